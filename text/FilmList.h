@@ -1,0 +1,77 @@
+// The film list file: 120-byte title records, an optional leading update record, the random draw.
+#pragma once
+
+#include "CellString.h"
+#include "Random.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace trivel {
+
+inline constexpr int FilmRecordSize = 120;
+inline constexpr int MaxMovieCount = 65535;
+inline constexpr const char* FilmFileName = "Filmovi.dat";
+
+// What went wrong when opening a film list.
+struct FilmListError {
+    enum class Kind {
+        CannotOpen, // missing or not accessible
+        NoTitle,    // empty, shorter than one record, or only an update record
+        NoPlayableTitle,
+        TooManyTitles,
+        ReadFailed,
+    };
+    Kind What;
+    std::string Message; // one line naming the file and the reason, for the player
+};
+
+// An open film list. It stays open for reading until destroyed; it is never written.
+class FilmList {
+public:
+    static std::variant<FilmList, FilmListError> Open(const std::string& path);
+
+    FilmList(FilmList&& other) noexcept;
+    FilmList& operator=(FilmList&& other) noexcept;
+    FilmList(const FilmList&) = delete;
+    FilmList& operator=(const FilmList&) = delete;
+    ~FilmList();
+
+    std::uint16_t MovieCount() const { return movieCount_; }
+    bool HasUpdateRecord() const { return hasUpdateRecord_; }
+    std::uint8_t UpdateNumber() const { return updateNumber_; }
+
+    // What the main window's caption gains: " (Update N)" when there is an update record, then
+    // " - N filmova".
+    std::string CaptionSuffix() const;
+
+    // Title t (0-based) as stored, whether or not it can be played. Throws FileError.
+    TCellString ReadTitle(std::uint16_t t) const;
+
+    // Draws a title evenly over all titles: r := Random(100000), then r := Random(r) while r is
+    // not below MovieCount. A title that cannot be played is drawn again; after a bounded number
+    // of such draws the first playable title from the last draw on is taken, so the draw always
+    // ends. Throws FileError when reading fails or no title can be played any more.
+    TCellString DrawTitle(RandomSource& random) const;
+
+    // The title number of one draw, before any record is read.
+    std::uint16_t DrawTitleNumber(RandomSource& random) const;
+
+private:
+    FilmList() = default;
+    std::uint16_t RecordOfTitle(std::uint16_t t) const;
+
+    int fd_ = -1;
+    std::string path_;
+    std::uint16_t movieCount_ = 0;
+    bool hasUpdateRecord_ = false;
+    std::uint8_t updateNumber_ = 0;
+};
+
+// Record 0 is an update record when the byte at offset 1 is below 20 (hex): no letter cell or
+// gap cell can hold that, since it is their first character.
+bool IsUpdateRecord(const TCellString& record0);
+
+} // namespace trivel
