@@ -1,0 +1,32 @@
+// The one place where an error escaping an event handler is reported and the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <utility>
+
+namespace trivel {
+
+// Shows the error's text in an error box.
+void ReportHandlerError(const std::exception& error);
+
+// Runs an event handler; an exception escaping it (a trivel::FileError carries the system's
+// text) is reported in an error box, the rest of the handler is skipped, and the program goes on.
+template <class Handler> void Guarded(Handler&& handler) noexcept {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        ReportHandlerError(error);
+    } catch (...) {
+        ReportHandlerError(std::runtime_error("unknown error"));
+    }
+}
+
+// The application object: a last guard so that no exception ever unwinds into Qt's event loop.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace trivel

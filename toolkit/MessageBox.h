@@ -1,0 +1,21 @@
+// Modal message boxes of the warning and error kinds, with a seam for tests to answer them.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace trivel {
+
+enum class MessageKind { Warning, Error };
+
+// Shows a modal box with the kind's icon and caption and one OK button; returns when it closes.
+void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text);
+
+// While set, ShowMessageBox hands the box to the hook instead of showing it (tests record and
+// answer boxes this way). Returns the previous hook.
+using MessageBoxHook = std::function<void(MessageKind kind, const QString& text)>;
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+} // namespace trivel
