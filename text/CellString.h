@@ -1,4 +1,5 @@
-// Cell strings: a title as 40 letter cells (120 bytes), and the string operations that count in cells.
+// Cell strings: a title as 40 letter cells (120 bytes), and the string operations that count in
+// cells.
 #pragma once
 
 #include "LetterCell.h"

@@ -43,7 +43,9 @@ bool ReadRecord(int fd, std::uint32_t record, TCellString& out, int& err) {
 
 } // namespace
 
-bool IsUpdateRecord(const TCellString& record0) { return record0.Cells[0].Chars[0] < 0x20; }
+bool IsUpdateRecord(const TCellString& record0) {
+    return record0.Cells[0].Chars[0] < 0x20;
+}
 
 std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
     using Kind = FilmListError::Kind;
@@ -92,14 +94,15 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
         TCellString title;
         if (!ReadRecord(list.fd_, list.RecordOfTitle(static_cast<std::uint16_t>(t)), title, err)) {
             return FilmListError{Kind::ReadFailed,
-                                 path + ": " + (err ? std::strerror(err) : "the file is too short")};
+                                 path + ": " +
+                                     (err ? std::strerror(err) : "the file is too short")};
         }
         anyPlayable = !FindTitleProblem(title).has_value();
     }
     if (!anyPlayable) {
-        return FilmListError{Kind::NoPlayableTitle,
-                             path + ": none of its " + std::to_string(titles) +
-                                 " titles can be played"};
+        return FilmListError{Kind::NoPlayableTitle, path + ": none of its " +
+                                                        std::to_string(titles) +
+                                                        " titles can be played"};
     }
     return list;
 }

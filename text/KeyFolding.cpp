@@ -15,20 +15,20 @@ std::uint8_t _UpCase(std::uint8_t ch) {
     case 0xE8: // č
     case 0xF0: // đ
         return static_cast<std::uint8_t>(ch - 0x20);
-    case 0x22: // "
-    case 0x27: // '
+    case 0x22:       // "
+    case 0x27:       // '
         return 0xC6; // Ć
-    case 0x2F: // /
-    case 0x3F: // ?
+    case 0x2F:       // /
+    case 0x3F:       // ?
         return 0x8E; // Ž
-    case 0x3A: // :
-    case 0x3B: // ;
+    case 0x3A:       // :
+    case 0x3B:       // ;
         return 0xC8; // Č
-    case 0x5B: // [
-    case 0x7B: // {
+    case 0x5B:       // [
+    case 0x7B:       // {
         return 0x8A; // Š
-    case 0x5D: // ]
-    case 0x7D: // }
+    case 0x5D:       // ]
+    case 0x7D:       // }
         return 0xD0; // Đ
     default:
         return ch;
@@ -38,13 +38,13 @@ std::uint8_t _UpCase(std::uint8_t ch) {
 LetterIndex KeyLetterIndex(std::uint8_t folded) {
     // The three Latin letters the alphabet lacks stand for its two-character letters.
     switch (folded) {
-    case 0x58: // X
-        return 7; // DŽ
-    case 0x57: // W
+    case 0x58:     // X
+        return 7;  // DŽ
+    case 0x57:     // W
         return 17; // LJ
-    case 0x59: // Y
+    case 0x59:     // Y
         return 20; // NJ
-    case 0x51: // Q selects nothing
+    case 0x51:     // Q selects nothing
         return 0;
     default:
         break;

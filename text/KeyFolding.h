@@ -15,6 +15,8 @@ std::uint8_t _UpCase(std::uint8_t ch);
 LetterIndex KeyLetterIndex(std::uint8_t folded);
 
 // Folding and lookup in one step: the letter a typed character selects, or 0.
-inline LetterIndex LetterOfKey(std::uint8_t typed) { return KeyLetterIndex(_UpCase(typed)); }
+inline LetterIndex LetterOfKey(std::uint8_t typed) {
+    return KeyLetterIndex(_UpCase(typed));
+}
 
 } // namespace trivel

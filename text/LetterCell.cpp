@@ -8,8 +8,12 @@
 namespace trivel {
 
 namespace {
-constexpr TLetterCell Single(std::uint8_t c) { return {2, {c, 0x20}}; }
-constexpr TLetterCell Double(std::uint8_t c1, std::uint8_t c2) { return {2, {c1, c2}}; }
+constexpr TLetterCell Single(std::uint8_t c) {
+    return {2, {c, 0x20}};
+}
+constexpr TLetterCell Double(std::uint8_t c1, std::uint8_t c2) {
+    return {2, {c1, c2}};
+}
 } // namespace
 
 const std::array<TLetterCell, LetterCount> Alphabet = {

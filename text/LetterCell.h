@@ -1,4 +1,5 @@
-// Letter cells: the three-byte letters of a title, the gap and end cells and the 30-letter alphabet.
+// Letter cells: the three-byte letters of a title, the gap and end cells and the 30-letter
+// alphabet.
 #pragma once
 
 #include <array>
