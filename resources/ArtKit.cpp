@@ -1,0 +1,218 @@
+// Drawing helpers shared by the pictures: fonts, text outlines, blur and glow, seeded noise.
+#include "ArtKit.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace trivel::art::kit {
+
+QStringList SerifFamilies() {
+    return {"Liberation Serif", "DejaVu Serif", "Nimbus Roman", "Times New Roman", "serif"};
+}
+
+QStringList SansFamilies() {
+    return {"Liberation Sans", "DejaVu Sans", "Nimbus Sans", "Arial", "sans-serif"};
+}
+
+QStringList VerdanaFamilies() {
+    return {"Verdana", "DejaVu Sans", "Liberation Sans", "sans-serif"};
+}
+
+QFont MakeFont(const QStringList& families, qreal pixelSize, QFont::Weight weight) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+QPainterPath TextPath(const QString& text, const QFont& font) {
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    return path;
+}
+
+QPainterPath FitAlongBaseline(const QPainterPath& path, qreal centreX, qreal maxWidth,
+                              qreal baseline) {
+    const QRectF bounds = path.boundingRect();
+    const qreal sx = bounds.width() > maxWidth ? maxWidth / bounds.width() : 1.0;
+    QTransform transform;
+    transform.translate(centreX - bounds.center().x() * sx, baseline);
+    transform.scale(sx, 1.0);
+    return transform.map(path);
+}
+
+namespace {
+
+// One box pass along a line of `count` pixels spaced `stride` apart in src, into the packed dst.
+void BoxLine(const std::uint32_t* src, std::uint32_t* dst, int count, int stride, int radius) {
+    const int window = 2 * radius + 1;
+    int sum[4] = {0, 0, 0, 0};
+    auto add = [&](int index, int sign) {
+        if (index < 0 || index >= count) {
+            return;
+        }
+        const std::uint32_t p = src[index * stride];
+        sum[0] += sign * static_cast<int>(p & 0xFF);
+        sum[1] += sign * static_cast<int>((p >> 8) & 0xFF);
+        sum[2] += sign * static_cast<int>((p >> 16) & 0xFF);
+        sum[3] += sign * static_cast<int>(p >> 24);
+    };
+    for (int i = -radius; i < radius; ++i) {
+        add(i, 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        add(i + radius, 1);
+        const std::uint32_t b = static_cast<std::uint32_t>(sum[0] / window);
+        const std::uint32_t g = static_cast<std::uint32_t>(sum[1] / window);
+        const std::uint32_t r = static_cast<std::uint32_t>(sum[2] / window);
+        const std::uint32_t a = static_cast<std::uint32_t>(sum[3] / window);
+        dst[i] = b | (g << 8) | (r << 16) | (a << 24);
+        add(i - radius, -1);
+    }
+}
+
+} // namespace
+
+void Blur(QImage& image, int radius) {
+    if (radius <= 0 || image.isNull()) {
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    const int w = image.width();
+    const int h = image.height();
+    const int stride = static_cast<int>(image.bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+            BoxLine(row, line.data(), w, 1, radius);
+            std::copy(line.begin(), line.begin() + w, row);
+        }
+        for (int x = 0; x < w; ++x) {
+            BoxLine(bits + x, line.data(), h, stride, radius);
+            for (int y = 0; y < h; ++y) {
+                bits[static_cast<std::ptrdiff_t>(y) * stride + x] =
+                    line[static_cast<std::size_t>(y)];
+            }
+        }
+    }
+}
+
+void Gain(QImage& image, qreal factor) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::uint32_t p = row[x];
+            const int a = std::min(255, static_cast<int>(std::lround((p >> 24) * factor)));
+            auto channel = [&](int shift) {
+                const int v = static_cast<int>(std::lround(((p >> shift) & 0xFF) * factor));
+                return static_cast<std::uint32_t>(std::min(a, v));
+            };
+            row[x] = channel(0) | (channel(8) << 8) | (channel(16) << 16) |
+                     (static_cast<std::uint32_t>(a) << 24);
+        }
+    }
+}
+
+QImage Canvas(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage Glow(const QPainterPath& path, QSize size, const QColor& colour, qreal spread, int radius,
+            qreal gain) {
+    QImage glow = Canvas(size);
+    {
+        QPainter p(&glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, colour);
+        if (spread > 0) {
+            p.strokePath(path, QPen(colour, spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+    }
+    Blur(glow, radius);
+    if (gain != 1.0) {
+        Gain(glow, gain);
+    }
+    return glow;
+}
+
+std::uint32_t Hash(int x, int y, std::uint32_t seed) {
+    std::uint32_t h = seed ^ 0x9E3779B9u;
+    h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
+    h = (h << 13) | (h >> 19);
+    h ^= static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
+    h ^= h >> 16;
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+namespace {
+
+float Lattice(int x, int y, std::uint32_t seed) {
+    return static_cast<float>(Hash(x, y, seed) >> 8) / static_cast<float>(1u << 24);
+}
+
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+} // namespace
+
+float Noise(float x, float y, std::uint32_t seed) {
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const int ix = static_cast<int>(fx);
+    const int iy = static_cast<int>(fy);
+    const float tx = Smooth(x - fx);
+    const float ty = Smooth(y - fy);
+    const float a = Lattice(ix, iy, seed);
+    const float b = Lattice(ix + 1, iy, seed);
+    const float c = Lattice(ix, iy + 1, seed);
+    const float d = Lattice(ix + 1, iy + 1, seed);
+    const float top = a + (b - a) * tx;
+    const float bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+}
+
+float Fractal(float x, float y, int octaves, std::uint32_t seed) {
+    float sum = 0.0f;
+    float weight = 1.0f;
+    float total = 0.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += Noise(x, y, seed + static_cast<std::uint32_t>(i) * 101u) * weight;
+        total += weight;
+        x *= 2.0f;
+        y *= 2.0f;
+        weight *= 0.5f;
+    }
+    return total > 0.0f ? sum / total : 0.0f;
+}
+
+QColor Mix(const QColor& a, const QColor& b, qreal t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto lerp = [t](int u, int v) { return static_cast<int>(std::lround(u + (v - u) * t)); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                  lerp(a.alpha(), b.alpha()));
+}
+
+} // namespace trivel::art::kit

@@ -1,0 +1,221 @@
+// trivel-artwork: writes every picture of the game as PNG (1x and 4x) plus a few mock-ups.
+#include "Artwork.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <array>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace trivel::art;
+
+constexpr std::array<const char*, 30> kLetterNames = {
+    "A", "B",  "C", "CH", "CJ", "D", "DZ", "DJ", "E", "F",  "G", "H", "I", "J", "K",
+    "L", "LJ", "M", "N",  "NJ", "O", "P",  "R",  "S", "SH", "T", "U", "V", "Z", "ZH"};
+
+constexpr std::array<std::pair<GallowsPiece, const char*>, 10> kPieces = {{
+    {GallowsPiece::Glava, "Glava"},
+    {GallowsPiece::Telo, "Telo"},
+    {GallowsPiece::LRuka, "LRuka"},
+    {GallowsPiece::DRuka, "DRuka"},
+    {GallowsPiece::LNoga, "LNoga"},
+    {GallowsPiece::DNoga, "DNoga"},
+    {GallowsPiece::DOko, "DOko"},
+    {GallowsPiece::LOko, "LOko"},
+    {GallowsPiece::Nos, "Nos"},
+    {GallowsPiece::Usta, "Usta"},
+}};
+
+// Where the main window places each piece (client coordinates).
+constexpr std::array<QPoint, 10> kPiecePlaces = {
+    QPoint(41, 222), QPoint(50, 241), QPoint(51, 245), QPoint(27, 245), QPoint(51, 274),
+    QPoint(31, 274), QPoint(45, 228), QPoint(53, 228), QPoint(50, 228), QPoint(47, 235)};
+
+bool Save(const QDir& dir, const QString& name, const QImage& image) {
+    const QImage big =
+        image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const bool ok =
+        image.save(dir.filePath(name + ".png")) && big.save(dir.filePath(name + "@4x.png"));
+    if (!ok) {
+        std::fprintf(stderr, "trivel-artwork: cannot write %s in %s\n", qPrintable(name),
+                     qPrintable(dir.absolutePath()));
+    }
+    return ok;
+}
+
+QImage Navy(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x00, 0x00, 0x80));
+    return image;
+}
+
+// The lower left of the main window: the gallows with the first `misses` pieces over it.
+void DrawGallowsScene(QPainter& painter, int misses) {
+    painter.drawPixmap(45, 207, Gallows());
+    for (int i = 0; i < misses && i < 10; ++i) {
+        painter.drawPixmap(kPiecePlaces[static_cast<std::size_t>(i)],
+                           Piece(kPieces[static_cast<std::size_t>(i)].first));
+    }
+}
+
+// A main window after a few letters: a title on the board, the legend and a part of the figure.
+QImage BoardMockup() {
+    QImage image = Navy({636, 353});
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 636, 27, QColor(0xF0, 0xF0, 0xF0));
+    // NJEGOVA DOMOVINA, with E, O, A, D, N, NJ, V revealed; M and I still hidden.
+    const std::vector<std::pair<int, int>> cells = {
+        {1, 20}, {2, 9},   {3, 0},   {4, 21},  {5, 28},  {6, 1},   {13, 6},  {14, 21},
+        {15, 0}, {16, 21}, {17, 28}, {18, 13}, {19, 19}, {20, 1},  {25, 7},  {26, 8},
+        {27, 4}, {28, 5},  {29, 25}, {30, 30}, {31, 17}, {32, 10}, {33, 11}, {34, 12}};
+    for (const auto& [slot, letter] : cells) {
+        const int c = (slot - 1) % 12;
+        const int r = (slot - 1) / 12;
+        painter.drawPixmap(50 + 45 * c, 70 + 40 * r, Underline());
+        if (letter > 0) {
+            painter.drawPixmap(50 + 45 * c, 40 + 40 * r, Letter(letter));
+        }
+    }
+    painter.drawPixmap(300, 210, KeyLegend());
+    DrawGallowsScene(painter, 6);
+    painter.end();
+    return image;
+}
+
+QImage AlphabetSheet() {
+    QImage image = Navy({10 * 45 + 10, 3 * 40 + 10});
+    QPainter painter(&image);
+    for (int i = 0; i < 30; ++i) {
+        const int x = 10 + 45 * (i % 10);
+        const int y = 5 + 40 * (i / 10);
+        painter.drawPixmap(x, y, Letter(i + 1));
+        painter.drawPixmap(x, y + 30, Underline());
+    }
+    painter.end();
+    return image;
+}
+
+QImage TableMockup() {
+    QImage image = ScoreTableBackground().toImage().convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QFont font;
+    font.setFamilies({"Verdana", "DejaVu Sans", "Liberation Sans"});
+    font.setPointSize(8);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &image);
+    for (int i = 1; i <= 20; ++i) {
+        const int x = i <= 10 ? 73 : 323;
+        const int centre = i <= 10 ? 212 : 462;
+        const int top = 41 + 23 * ((i - 1) % 10);
+        const QString name = i == 3 ? QStringLiteral("_") : QString::fromUtf8("Igrač %1").arg(i);
+        const QString points = QString::number(i == 1 ? 65535 : 100 - 4 * i);
+        painter.setPen(i == 3 ? QColor(0, 255, 0) : QColor(Qt::white));
+        painter.drawText(x, top + metrics.ascent(), name);
+        painter.drawText(centre - metrics.horizontalAdvance(points) / 2, top + metrics.ascent(),
+                         points);
+    }
+    painter.drawPixmap(437, 267, CloseButton(CloseButtonLook::Hover));
+    painter.end();
+    return image;
+}
+
+QImage NoticeMockup() {
+    QImage image = ScoreNotice().toImage().convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    font.setPixelSize(12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0x80));
+    painter.drawText(35, 95 + QFontMetrics(font).ascent(),
+                     QStringLiteral("Trenutni skor: 65535 poena"));
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The tool shows no window, so it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: trivel-artwork <output folder>\n");
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(".")) {
+        std::fprintf(stderr, "trivel-artwork: cannot create folder %s\n", argv[1]);
+        return 1;
+    }
+
+    // What the main window draws at start-up, timed from cold (fonts included).
+    QElapsedTimer timer;
+    timer.start();
+    Gallows();
+    for (const auto& piece : kPieces) {
+        Piece(piece.first);
+    }
+    Underline();
+    KeyLegend();
+    for (int i = 1; i <= 30; ++i) {
+        Letter(i);
+    }
+    AppIcon();
+    const double mainWindowMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    AboutPicture();
+    ScoreNotice();
+    ScoreTableBackground();
+    CloseButton(CloseButtonLook::Normal);
+    CloseButton(CloseButtonLook::Hover);
+    CloseButton(CloseButtonLook::Pressed);
+    const double otherMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    std::printf("main window pictures: %.2f ms; other windows: %.2f ms\n", mainWindowMs, otherMs);
+
+    bool ok = Save(dir, "gallows", Gallows().toImage());
+    for (const auto& [piece, name] : kPieces) {
+        ok &= Save(dir, QStringLiteral("piece-%1").arg(name), Piece(piece).toImage());
+    }
+    for (int i = 1; i <= 30; ++i) {
+        ok &= Save(dir,
+                   QStringLiteral("letter-%1-%2")
+                       .arg(i, 2, 10, QLatin1Char('0'))
+                       .arg(kLetterNames[static_cast<std::size_t>(i - 1)]),
+                   Letter(i).toImage());
+    }
+    ok &= Save(dir, "underline", Underline().toImage());
+    ok &= Save(dir, "key-legend", KeyLegend().toImage());
+    ok &= Save(dir, "about", AboutPicture().toImage());
+    ok &= Save(dir, "score-notice", ScoreNotice().toImage());
+    ok &= Save(dir, "score-table", ScoreTableBackground().toImage());
+    ok &= Save(dir, "close-normal", CloseButton(CloseButtonLook::Normal).toImage());
+    ok &= Save(dir, "close-hover", CloseButton(CloseButtonLook::Hover).toImage());
+    ok &= Save(dir, "close-pressed", CloseButton(CloseButtonLook::Pressed).toImage());
+    for (int size : {16, 32, 48, 64}) {
+        ok &= Save(dir, QStringLiteral("icon-%1").arg(size), AppIcon().pixmap(size).toImage());
+    }
+
+    QImage scene = Navy({636, 353});
+    {
+        QPainter painter(&scene);
+        DrawGallowsScene(painter, 10);
+    }
+    ok &= Save(dir, "check-gallows", scene);
+    ok &= Save(dir, "check-board", BoardMockup());
+    ok &= Save(dir, "check-alphabet", AlphabetSheet());
+    ok &= Save(dir, "check-table", TableMockup());
+    ok &= Save(dir, "check-notice", NoticeMockup());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,180 @@
+// The board's pictures: the 30 glowing letters, the underline tile and the key legend.
+#include "ArtCache.h"
+#include "ArtKit.h"
+#include "Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <array>
+
+namespace trivel::art {
+
+namespace {
+
+using kit::Navy;
+
+// In alphabet order, so entry i - 1 is the letter of letter index i.
+constexpr std::array<const char*, 30> kLetters = {
+    "A", "B",  "C", "Č", "Ć",  "D", "DŽ", "Đ", "E", "F", "G", "H", "I", "J", "K",
+    "L", "LJ", "M", "N", "NJ", "O", "P",  "R", "S", "Š", "T", "U", "V", "Z", "Ž"};
+
+QImage NavyCanvas(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Navy);
+    return image;
+}
+
+QPixmap DrawLetter(const QString& text) {
+    const QSize size(35, 30);
+    QImage image = NavyCanvas(size);
+    // One baseline for every letter, low enough that the carons and acutes of Č Ć Š Ž fit above
+    // the capitals and the letters of a word line up on the board.
+    constexpr qreal baseline = 24.5;
+    const QFont font = kit::MakeFont(kit::SerifFamilies(), 22, QFont::Bold);
+    const QPainterPath path = kit::FitAlongBaseline(kit::TextPath(text, font), 17.5, 31, baseline);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(0, 0, kit::Glow(path, size, QColor(0x70, 0xE8, 0xFF), 2.0, 2, 1.25));
+    QLinearGradient fill(0, baseline - 15, 0, baseline);
+    fill.setColorAt(0, QColor(0xE8, 0xFF, 0xFF));
+    fill.setColorAt(0.55, QColor(0x9C, 0xFF, 0xFF));
+    fill.setColorAt(1, QColor(0x50, 0xE0, 0xFF));
+    painter.fillPath(path, fill);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap DrawUnderline() {
+    const QSize size(35, 5);
+    QImage image = NavyCanvas(size);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(3, 1.6, 29, 1.8), 0.9, 0.9);
+    QLinearGradient along(2, 0, 33, 0);
+    along.setColorAt(0, QColor(0x60, 0xE0, 0xFF, 0));
+    along.setColorAt(0.14, QColor(0x80, 0xFF, 0xFF));
+    along.setColorAt(0.5, QColor(0xE0, 0xFF, 0xFF));
+    along.setColorAt(0.86, QColor(0x80, 0xFF, 0xFF));
+    along.setColorAt(1, QColor(0x60, 0xE0, 0xFF, 0));
+    QImage glow = kit::Canvas(size);
+    {
+        QPainter p(&glow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(bar, along);
+    }
+    kit::Blur(glow, 1);
+    kit::Gain(glow, 1.8);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(0, 0, glow);
+    painter.fillPath(bar, along);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// A small key cap with the key's character, light so it reads as a key on the dark panel.
+void KeyCap(QPainter& painter, QRectF cap, const QString& key) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0x30, 160));
+    painter.drawRoundedRect(cap.translated(1, 1.5), 3, 3);
+    QLinearGradient face(cap.topLeft(), cap.bottomLeft());
+    face.setColorAt(0, QColor(0xFF, 0xF8, 0xD0));
+    face.setColorAt(1, QColor(0xD8, 0xC0, 0x60));
+    painter.setPen(QPen(QColor(0x70, 0x58, 0x10), 1));
+    painter.setBrush(face);
+    painter.drawRoundedRect(cap, 3, 3);
+    painter.setPen(QColor(0x00, 0x00, 0x70));
+    painter.setFont(kit::MakeFont(kit::SansFamilies(), 12, QFont::Bold));
+    painter.drawText(cap.translated(0, -0.5), Qt::AlignCenter, key);
+}
+
+QPixmap DrawKeyLegend() {
+    const QSize size(190, 120);
+    QImage image = NavyCanvas(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF panel(1.5, 1.5, 187, 117);
+    QLinearGradient back(0, 0, 0, 120);
+    back.setColorAt(0, QColor(0x10, 0x14, 0xA8));
+    back.setColorAt(1, QColor(0x00, 0x00, 0x68));
+    painter.setPen(QPen(QColor(0xD8, 0xB0, 0x30, 190), 1));
+    painter.setBrush(back);
+    painter.drawRoundedRect(panel, 8, 8);
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 40), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 7, 7);
+
+    // Heading with a warm glow, then a rule that fades at both ends.
+    const QFont headingFont = kit::MakeFont(kit::SansFamilies(), 14, QFont::Bold);
+    const QPainterPath heading = kit::FitAlongBaseline(
+        kit::TextPath(QString::fromUtf8("Posebna slova"), headingFont), 95, 170, 20);
+    painter.drawImage(0, 0, kit::Glow(heading, size, QColor(0xFF, 0xB0, 0x00), 2, 2, 1.1));
+    painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
+    QLinearGradient rule(12, 0, 178, 0);
+    rule.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
+    rule.setColorAt(0.5, QColor(0xFF, 0xD0, 0x40, 220));
+    rule.setColorAt(1, QColor(0xFF, 0xD0, 0x40, 0));
+    painter.fillRect(QRectF(12, 27, 166, 1), rule);
+
+    QLinearGradient split(0, 34, 0, 112);
+    split.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
+    split.setColorAt(0.5, QColor(0xFF, 0xD0, 0x40, 110));
+    split.setColorAt(1, QColor(0xFF, 0xD0, 0x40, 0));
+    painter.fillRect(QRectF(95, 34, 1, 78), split);
+
+    struct Entry {
+        const char* letter;
+        const char* key;
+    };
+    constexpr std::array<std::array<Entry, 4>, 2> columns = {{
+        {{{"Š", "["}, {"Đ", "]"}, {"Č", ";"}, {"Ć", "'"}}},
+        {{{"Ž", "/"}, {"LJ", "W"}, {"NJ", "Y"}, {"DŽ", "X"}}},
+    }};
+    const QFont letterFont = kit::MakeFont(kit::SansFamilies(), 15, QFont::Bold);
+    const QFont wordFont = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const qreal left = c == 0 ? 9 : 101;
+        for (std::size_t r = 0; r < columns[c].size(); ++r) {
+            const qreal baseline = 48 + 20.0 * static_cast<qreal>(r);
+            const Entry& entry = columns[c][r];
+            const QPainterPath letter =
+                kit::FitAlongBaseline(kit::TextPath(QString::fromUtf8(entry.letter), letterFont),
+                                      left + 11, 22, baseline);
+            painter.fillPath(letter, QColor(0xFF, 0xF0, 0x20));
+            painter.setFont(wordFont);
+            painter.setPen(QColor(0xF8, 0xE8, 0x90));
+            painter.drawText(QPointF(left + 24, baseline), QString::fromUtf8("– taster"));
+            KeyCap(painter, QRectF(left + 69.5, baseline - 12.5, 15, 15),
+                   QString::fromUtf8(entry.key));
+        }
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap Letter(int letterIndex) {
+    static auto* shelf = new cache::Shelf<kLetters.size() + 1>;
+    // Any index outside 1..30 gets the bare navy tile (slot 0), never a read past the table.
+    const bool known = letterIndex >= 1 && letterIndex <= static_cast<int>(kLetters.size());
+    const auto slot = known ? static_cast<std::size_t>(letterIndex) : 0;
+    return cache::Keep(*shelf, slot, [slot] {
+        return slot == 0 ? QPixmap::fromImage(NavyCanvas({35, 30}))
+                         : DrawLetter(QString::fromUtf8(kLetters[slot - 1]));
+    });
+}
+
+QPixmap Underline() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawUnderline);
+}
+
+QPixmap KeyLegend() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawKeyLegend);
+}
+
+} // namespace trivel::art

@@ -1,0 +1,338 @@
+// The gallows, the ten pieces of the hanged man and the window icon.
+#include "ArtCache.h"
+#include "ArtKit.h"
+#include "Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointF>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trivel::art {
+
+namespace {
+
+using kit::Mix;
+using kit::Navy;
+
+// Light falls from the upper left: each member is bright on its upper/left face and dark on the
+// other, with a near-black rim so the wood stands out against the navy window.
+QColor WoodAcross(qreal u) {
+    static const QColor rim(0x3A, 0x20, 0x0C);
+    static const QColor light(0xF4, 0xD0, 0x96);
+    static const QColor mid(0xCE, 0x98, 0x58);
+    static const QColor dark(0x8C, 0x58, 0x28);
+    if (u < 0.12) {
+        return Mix(rim, light, u / 0.12);
+    }
+    if (u < 0.35) {
+        return Mix(light, mid, (u - 0.12) / 0.23);
+    }
+    if (u < 0.85) {
+        return Mix(mid, dark, (u - 0.35) / 0.5);
+    }
+    return Mix(dark, rim, (u - 0.85) / 0.15);
+}
+
+// A squared timber from a to b, `thickness` pixels across, with grain along its length. The
+// coverage of each pixel is sampled 4 x 4 so slanted members have smooth edges.
+void Timber(QImage& image, QPointF a, QPointF b, qreal thickness, std::uint32_t seed) {
+    const QPointF axis = b - a;
+    const qreal length = std::hypot(axis.x(), axis.y());
+    if (length <= 0) {
+        return;
+    }
+    const QPointF dir = axis / length;
+    const QPointF normal(-dir.y(), dir.x());
+    const qreal half = thickness / 2;
+    const QRectF box = QRectF(a, b).normalized().adjusted(-half - 1, -half - 1, half + 1, half + 1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.left())));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.top())));
+    const int x1 = std::min(image.width() - 1, static_cast<int>(std::ceil(box.right())));
+    const int y1 = std::min(image.height() - 1, static_cast<int>(std::ceil(box.bottom())));
+    // The across coordinate runs from the lit face (u = 0) to the shaded one (u = 1) whichever
+    // way the member points.
+    const bool flip = normal.x() + normal.y() < 0;
+    QPainter painter(&image);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const QPointF p(x + (sx + 0.5) / 4.0 - a.x(), y + (sy + 0.5) / 4.0 - a.y());
+                    const qreal along = p.x() * dir.x() + p.y() * dir.y();
+                    const qreal across = p.x() * normal.x() + p.y() * normal.y();
+                    if (along >= 0 && along <= length && std::abs(across) <= half) {
+                        ++inside;
+                    }
+                }
+            }
+            if (inside == 0) {
+                continue;
+            }
+            const QPointF p(x + 0.5 - a.x(), y + 0.5 - a.y());
+            const qreal along = p.x() * dir.x() + p.y() * dir.y();
+            qreal u = (p.x() * normal.x() + p.y() * normal.y() + half) / thickness;
+            if (flip) {
+                u = 1 - u;
+            }
+            QColor colour = WoodAcross(std::clamp(u, 0.0, 1.0));
+            // Grain: long streaks (noise stretched along the member) and a faint fine ripple.
+            const float streak = kit::Fractal(static_cast<float>(along) * 0.07f,
+                                              static_cast<float>(u * thickness) * 0.9f, 3, seed);
+            qreal shade = 0.80 + 0.34 * streak;
+            // End grain is darker, so the cut ends of each member read as ends.
+            const qreal toEnd = std::min(along, length - along);
+            if (toEnd < 1.2) {
+                shade *= 0.55;
+            }
+            colour = QColor(std::min(255, static_cast<int>(colour.red() * shade)),
+                            std::min(255, static_cast<int>(colour.green() * shade)),
+                            std::min(255, static_cast<int>(colour.blue() * shade)));
+            colour.setAlpha(inside * 255 / 16);
+            painter.setPen(Qt::NoPen);
+            painter.fillRect(QRect(x, y, 1, 1), colour);
+        }
+    }
+}
+
+// A round nail head with a glint.
+void Nail(QPainter& painter, QPointF centre) {
+    QRadialGradient gradient(centre + QPointF(-0.4, -0.4), 1.6);
+    gradient.setColorAt(0, QColor(0xE8, 0xE8, 0xF0));
+    gradient.setColorAt(0.5, QColor(0x80, 0x80, 0x90));
+    gradient.setColorAt(1, QColor(0x30, 0x28, 0x28));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, 1.3, 1.3);
+}
+
+// The hemp rope: three strands seen as a diagonal twist, lighter on the lit side.
+void RopeColumn(QImage& image, int left, int top, int bottom) {
+    static const QColor light(0xF2, 0xE4, 0xB8);
+    static const QColor mid(0xD2, 0xBC, 0x84);
+    static const QColor dark(0x7A, 0x62, 0x34);
+    for (int y = top; y <= bottom; ++y) {
+        for (int i = 0; i < 3; ++i) {
+            const bool groove = (y + i) % 3 == 0;
+            QColor colour = i == 0 ? light : (i == 1 ? mid : Mix(mid, dark, 0.5));
+            if (groove) {
+                colour = dark;
+            }
+            image.setPixelColor(left + i, y, colour);
+        }
+    }
+}
+
+QPixmap DrawGallows() {
+    QImage image = kit::Canvas({81, 140});
+    // Base plank, the brace (its ends tucked under post and beam), the post, then the beam laid
+    // over the post top.
+    Timber(image, {14, 135}, {81, 135}, 7, 11);
+    Timber(image, {37, 6}, {65, 37}, 6, 13);
+    Timber(image, {68.5, 2}, {68.5, 132}, 9, 12);
+    Timber(image, {0, 3.5}, {78, 3.5}, 7, 14);
+    // A foot block at the base of the post, so the upright does not stand on a bare edge.
+    Timber(image, {58, 129.5}, {79, 129.5}, 4, 15);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Nail(painter, {66, 3.5});
+        Nail(painter, {71, 3.5});
+        Nail(painter, {62.5, 34});
+        Nail(painter, {40.5, 9});
+        Nail(painter, {68.5, 135});
+    }
+    // The rope wraps the beam above the head and hangs down to just above it (window y 221).
+    RopeColumn(image, 4, 7, 13);
+    for (int y = 0; y <= 7; ++y) {
+        // Two turns around the beam, drawn as bands across it.
+        for (int x = 3; x <= 7; ++x) {
+            const int band = (x + y) % 4;
+            if (band == 0 || band == 1) {
+                image.setPixelColor(
+                    x, y, band == 0 ? QColor(0xF2, 0xE4, 0xB8) : QColor(0xC8, 0xB0, 0x78));
+            }
+        }
+    }
+    // The knot at the rope's end, a little wider than the rope.
+    for (int y = 11; y <= 14; ++y) {
+        for (int x = 3; x <= 7; ++x) {
+            const bool edge = x == 3 || x == 7 || y == 14;
+            const bool corner = (x == 3 || x == 7) && (y == 11 || y == 14);
+            if (corner) {
+                continue;
+            }
+            image.setPixelColor(
+                x, y,
+                edge ? QColor(0x8A, 0x70, 0x3C)
+                     : ((x + y) % 2 ? QColor(0xE6, 0xD4, 0xA0) : QColor(0xC0, 0xA6, 0x6C)));
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+QImage NavyTile(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Navy);
+    return image;
+}
+
+// A one-pixel wide antialiased white stroke between pixel centres.
+void WhiteLine(QImage& image, QPointF from, QPointF to, qreal width = 1.3) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(from, to);
+}
+
+void Pixels(QImage& image, std::initializer_list<QPoint> points, const QColor& colour) {
+    for (const QPoint& p : points) {
+        image.setPixelColor(p, colour);
+    }
+}
+
+QPixmap DrawPiece(GallowsPiece piece) {
+    const QColor white(Qt::white);
+    const QColor soft(0xB8, 0xB8, 0xE0);
+    switch (piece) {
+    case GallowsPiece::Glava: {
+        QImage image = NavyTile({19, 19});
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(white, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(9.5, 9.5), 8.6, 8.6);
+        painter.end();
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::Telo: {
+        QImage image = NavyTile({1, 33});
+        image.fill(white);
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::LRuka: {
+        QImage image = NavyTile({23, 23});
+        WhiteLine(image, {0.5, 0.5}, {22.3, 22.3});
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::DRuka: {
+        QImage image = NavyTile({23, 23});
+        WhiteLine(image, {22.5, 0.5}, {0.7, 22.3});
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::LNoga: {
+        QImage image = NavyTile({19, 38});
+        WhiteLine(image, {0.5, 0.5}, {18.3, 37.2});
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::DNoga: {
+        QImage image = NavyTile({19, 38});
+        WhiteLine(image, {18.5, 0.5}, {0.7, 37.2});
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::DOko:
+    case GallowsPiece::LOko: {
+        // Crossed-out eyes, drawn pixel by pixel: at 3 x 3 smoothing would only blur them.
+        QImage image = NavyTile({3, 3});
+        Pixels(image, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::Nos: {
+        QImage image = NavyTile({1, 5});
+        image.fill(white);
+        image.setPixelColor(0, 0, soft);
+        return QPixmap::fromImage(image);
+    }
+    case GallowsPiece::Usta: {
+        QImage image = NavyTile({7, 3});
+        Pixels(image, {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {6, 2}}, white);
+        Pixels(image, {{1, 0}, {5, 0}, {0, 1}, {6, 1}}, Mix(Navy, white, 0.35));
+        return QPixmap::fromImage(image);
+    }
+    }
+    return {};
+}
+
+// The icon: a wooden gallows with the white figure on a navy tile, drawn in 32-unit space so
+// every size comes out of the same outline.
+QPixmap DrawIcon(int size) {
+    QImage image = kit::Canvas({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    QLinearGradient tile(0, 0, 0, 32);
+    tile.setColorAt(0, QColor(0x24, 0x34, 0xC0));
+    tile.setColorAt(1, QColor(0x00, 0x00, 0x60));
+    p.setPen(QPen(QColor(0x0A, 0x0A, 0x30), 1));
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 31, 31), 5, 5);
+    p.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 4, 4);
+
+    const QColor rim(0x3A, 0x20, 0x0C);
+    auto wood = [&](QRectF r) {
+        QLinearGradient g(r.topLeft(), r.width() > r.height() ? r.bottomLeft() : r.topRight());
+        g.setColorAt(0, QColor(0xF4, 0xD0, 0x96));
+        g.setColorAt(1, QColor(0xA0, 0x68, 0x30));
+        p.setPen(QPen(rim, 0.8));
+        p.setBrush(g);
+        p.drawRect(r);
+    };
+    wood(QRectF(9, 26, 19, 3));   // base
+    wood(QRectF(22, 4, 3.5, 22)); // post
+    {
+        QLinearGradient g(0, 0, 4, 4);
+        g.setColorAt(0, QColor(0xF4, 0xD0, 0x96));
+        g.setColorAt(1, QColor(0xA0, 0x68, 0x30));
+        p.setPen(QPen(rim, 0.8));
+        p.setBrush(g);
+        const QPointF brace[] = {{15.5, 7}, {18.5, 7}, {22, 10.5}, {22, 13.5}};
+        p.drawPolygon(brace, 4);
+    }
+    wood(QRectF(6, 4, 21.5, 3)); // beam
+    p.setPen(QPen(QColor(0xE6, 0xD4, 0xA0), 1.2));
+    p.drawLine(QPointF(9.5, 7), QPointF(9.5, 10.2));
+    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(9.5, 12.6), 2.4, 2.4);
+    p.drawLine(QPointF(9.5, 15), QPointF(9.5, 20.5));
+    p.drawLine(QPointF(9.5, 16.3), QPointF(6.2, 19.3));
+    p.drawLine(QPointF(9.5, 16.3), QPointF(12.8, 19.3));
+    p.drawLine(QPointF(9.5, 20.5), QPointF(7, 24.5));
+    p.drawLine(QPointF(9.5, 20.5), QPointF(12, 24.5));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap Gallows() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawGallows);
+}
+
+QPixmap Piece(GallowsPiece piece) {
+    static auto* shelf = new cache::Shelf<10>;
+    const auto index = static_cast<std::size_t>(piece);
+    if (index >= shelf->pictures.size()) {
+        return {};
+    }
+    return cache::Keep(*shelf, index, [piece] { return DrawPiece(piece); });
+}
+
+QIcon AppIcon() {
+    static auto* icon = new QIcon;
+    if (icon->isNull()) {
+        for (int size : {16, 32, 48, 64}) {
+            icon->addPixmap(DrawIcon(size));
+        }
+    }
+    return *icon;
+}
+
+} // namespace trivel::art

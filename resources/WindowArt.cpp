@@ -1,0 +1,437 @@
+// Pictures of the secondary windows: about box, score notice, score table and its close button.
+#include "ArtCache.h"
+#include "ArtKit.h"
+#include "Artwork.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#ifndef TRIVEL_VERSION
+#define TRIVEL_VERSION "0.0.0"
+#endif
+
+namespace trivel::art {
+
+namespace {
+
+using kit::Mix;
+
+int Channel(qreal v) {
+    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+}
+
+// The marbled blue of the score table. The close button is cut from the same texture at its own
+// place, so it sits on the background without a seam.
+const QImage& BlueTexture() {
+    static const auto* texture = [] {
+        auto* image = new QImage(500, 300, QImage::Format_ARGB32_Premultiplied);
+        const QColor deep(0x04, 0x16, 0x6A);
+        const QColor bright(0x22, 0x4C, 0xC4);
+        for (int y = 0; y < image->height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+            for (int x = 0; x < image->width(); ++x) {
+                const float fx = static_cast<float>(x);
+                const float fy = static_cast<float>(y);
+                const float warp = kit::Fractal(fx / 70.0f, fy / 70.0f, 3, 401);
+                const float marble = kit::Fractal(fx / 38.0f + 2.6f * warp, fy / 110.0f, 4, 402);
+                // Darker towards the rim, so the middle where the names stand is the lightest.
+                const qreal dx = (x - 250.0) / 250.0;
+                const qreal dy = (y - 150.0) / 150.0;
+                const qreal vignette = 1.0 - 0.28 * (dx * dx * 0.6 + dy * dy);
+                const qreal t = std::clamp(0.15 + 0.85 * marble, 0.0, 1.0) * vignette;
+                const int grain = static_cast<int>(kit::Hash(x, y, 403) % 7) - 3;
+                const QColor c = Mix(deep, bright, t);
+                row[x] = qRgb(Channel(c.red() + grain), Channel(c.green() + grain),
+                              Channel(c.blue() + grain));
+            }
+        }
+        return image;
+    }();
+    return *texture;
+}
+
+// Draws text centred, left- or right-aligned on a point of its baseline.
+enum class Align { Left, Centre, Right };
+void Text(QPainter& painter, const QFont& font, const QColor& colour, QPointF at, Align align,
+          const QString& text) {
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal width = metrics.horizontalAdvance(text);
+    qreal x = at.x();
+    if (align == Align::Centre) {
+        x -= width / 2;
+    } else if (align == Align::Right) {
+        x -= width;
+    }
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPointF(x, at.y()), text);
+}
+
+QPixmap DrawScoreTableBackground() {
+    QImage image = BlueTexture().copy();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // A raised rim: the window has no frame of its own.
+    painter.setPen(QPen(QColor(0x00, 0x00, 0x38), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(0.5, 0.5, 499, 299));
+    painter.setPen(QPen(QColor(0x90, 0xB0, 0xFF, 150), 1));
+    painter.drawLine(QPointF(1.5, 1.5), QPointF(498.5, 1.5));
+    painter.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 298.5));
+    painter.setPen(QPen(QColor(0x00, 0x00, 0x40, 170), 1));
+    painter.drawLine(QPointF(1.5, 298.5), QPointF(498.5, 298.5));
+    painter.drawLine(QPointF(498.5, 1.5), QPointF(498.5, 298.5));
+
+    // Faint bands on every other row help the eye from a name to its points.
+    for (int k = 0; k < 10; k += 2) {
+        const qreal top = 38 + 23.0 * k;
+        for (const qreal left : {10.0, 260.0}) {
+            painter.fillRect(QRectF(left, top, 230, 20), QColor(0xFF, 0xFF, 0xFF, 16));
+        }
+    }
+
+    // The divider: a light line with a dark one beside it, fading out at both ends.
+    for (const auto& [x, colour] :
+         {std::pair{249.0, QColor(0x00, 0x00, 0x30)}, std::pair{250.0, QColor(0xB0, 0xC8, 0xFF)}}) {
+        QLinearGradient fade(0, 8, 0, 292);
+        QColor clear = colour;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.08, colour);
+        fade.setColorAt(0.92, colour);
+        fade.setColorAt(1, clear);
+        painter.fillRect(QRectF(x, 8, 1, 284), fade);
+    }
+
+    const QFont heading = kit::MakeFont(kit::VerdanaFamilies(), 12, QFont::Bold);
+    QFont rank;
+    rank.setFamilies(kit::VerdanaFamilies());
+    rank.setPointSize(8);
+    rank.setBold(true);
+    // The labels are 8-point text whose top edge is at 41 + 23k; the ranks share their baseline.
+    const qreal ascent = QFontMetricsF(rank, &image).ascent();
+    const QColor gold(0xFF, 0xE0, 0x70);
+    const QColor rule(0xFF, 0xE0, 0x70, 150);
+    for (int half = 0; half < 2; ++half) {
+        const qreal dx = 250.0 * half;
+        Text(painter, heading, QColor(0, 0, 0x30, 180), {15 + dx, 27}, Align::Left, "Mesto");
+        Text(painter, heading, QColor(0, 0, 0x30, 180), {74 + dx, 27}, Align::Left, "Ime");
+        Text(painter, heading, QColor(0, 0, 0x30, 180), {213 + dx, 27}, Align::Centre, "Poena");
+        Text(painter, heading, gold, {14 + dx, 26}, Align::Left, "Mesto");
+        Text(painter, heading, gold, {73 + dx, 26}, Align::Left, "Ime");
+        Text(painter, heading, gold, {212 + dx, 26}, Align::Centre, "Poena");
+        painter.fillRect(QRectF(12 + dx, 32, 226, 1), rule);
+        for (int k = 0; k < 10; ++k) {
+            const int number = half * 10 + k + 1;
+            const qreal baseline = 41 + 23.0 * k + ascent;
+            Text(painter, rank, QColor(0xC8, 0xD8, 0xFF), {52 + dx, baseline}, Align::Right,
+                 QString::number(number) + '.');
+        }
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap DrawCloseButton(CloseButtonLook look) {
+    const QSize size(49, 22);
+    QImage image = BlueTexture().copy(QRect(QPoint(437, 267), size));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool pressed = look == CloseButtonLook::Pressed;
+    const QRectF frame(0.5, 0.5, 48, 21);
+    QColor border;
+    QColor tint;
+    switch (look) {
+    case CloseButtonLook::Normal:
+        border = QColor(0xD0, 0xE0, 0xFF, 120);
+        tint = QColor(0x00, 0x00, 0x40, 50);
+        break;
+    case CloseButtonLook::Hover:
+        border = QColor(0xFF, 0xE0, 0x40, 220);
+        tint = QColor(0x60, 0x00, 0x20, 60);
+        break;
+    case CloseButtonLook::Pressed:
+        border = QColor(0xFF, 0xE0, 0x40, 255);
+        tint = QColor(0x00, 0x00, 0x30, 110);
+        break;
+    }
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(tint);
+    painter.drawRoundedRect(frame, 5, 5);
+
+    const QFont font = kit::MakeFont(kit::SansFamilies(), 12, QFont::Bold);
+    const qreal shift = pressed ? 1 : 0;
+    const QPainterPath word =
+        kit::FitAlongBaseline(kit::TextPath("Zatvori", font), 24.5 + shift, 40, 15.5 + shift);
+    switch (look) {
+    case CloseButtonLook::Normal:
+        painter.drawImage(0, 0, kit::Glow(word, size, QColor(0xC0, 0xE0, 0xFF), 1.5, 2, 1.3));
+        painter.fillPath(word, Qt::white);
+        break;
+    case CloseButtonLook::Hover:
+        painter.drawImage(0, 0, kit::Glow(word, size, QColor(0xFF, 0x20, 0x00), 2.5, 2, 2.2));
+        painter.fillPath(word, QColor(0xFF, 0xFF, 0x00));
+        break;
+    case CloseButtonLook::Pressed:
+        painter.fillPath(word, QColor(0xFF, 0xFF, 0x00));
+        break;
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// A dark red texture with strips of film along the top and bottom edges.
+QImage RedTexture(QSize size, int strip) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QColor deep(0x24, 0x02, 0x06);
+    const QColor warm(0x70, 0x0E, 0x18);
+    const qreal cx = size.width() / 2.0;
+    const qreal cy = size.height() / 2.0;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const float fx = static_cast<float>(x);
+            const float fy = static_cast<float>(y);
+            const float warp = kit::Fractal(fx / 60.0f, fy / 60.0f, 3, 501);
+            const float cloth = kit::Fractal(fx / 45.0f + 2.0f * warp, fy / 45.0f, 4, 502);
+            const qreal dx = (x - cx) / cx;
+            const qreal dy = (y - cy) / cy;
+            const qreal light = 1.0 - 0.45 * (dx * dx * 0.7 + dy * dy);
+            const int grain = static_cast<int>(kit::Hash(x, y, 503) % 9) - 4;
+            QColor c = Mix(deep, warm, std::clamp((0.1 + 0.9 * cloth) * light, 0.0, 1.0));
+            if (y < strip || y >= size.height() - strip) {
+                c = Mix(QColor(0x0C, 0x02, 0x02), c, 0.25);
+            }
+            row[x] = qRgb(Channel(c.red() + grain), Channel(c.green() + grain / 2),
+                          Channel(c.blue() + grain / 2));
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const int top : {0, size.height() - strip}) {
+        // Sprocket holes, lit from above so they look punched through.
+        for (int x = 6; x + 9 < size.width(); x += 16) {
+            const QRectF hole(x + 0.5, top + (strip - 8) / 2.0 + 0.5, 9, 7);
+            QLinearGradient inside(hole.topLeft(), hole.bottomLeft());
+            inside.setColorAt(0, QColor(0x10, 0x00, 0x00));
+            inside.setColorAt(1, QColor(0x5A, 0x26, 0x20));
+            painter.setPen(QPen(QColor(0x90, 0x40, 0x30, 120), 1));
+            painter.setBrush(inside);
+            painter.drawRoundedRect(hole, 2, 2);
+        }
+        const qreal edge = top == 0 ? strip - 0.5 : top + 0.5;
+        painter.setPen(QPen(QColor(0xC0, 0x70, 0x40, 110), 1));
+        painter.drawLine(QPointF(0, edge), QPointF(size.width(), edge));
+    }
+    painter.end();
+    return image;
+}
+
+QPixmap DrawAboutPicture() {
+    const QSize size(365, 217);
+    constexpr int strip = 18;
+    QImage image = RedTexture(size, strip);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The maker's name above the title, spaced out in old gold.
+    QFont small = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
+    small.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+    const QPainterPath maker =
+        kit::FitAlongBaseline(kit::TextPath("SOLVARO", small), 182.5, 200, 45);
+    painter.fillPath(maker.translated(1, 1), QColor(0, 0, 0, 150));
+    painter.fillPath(maker, QColor(0xE8, 0xC0, 0x70));
+
+    // The title: a soft black shadow, a red halo, a red face lit from above and a pale rim.
+    const QFont big = kit::MakeFont(kit::SerifFamilies(), 70, QFont::Bold);
+    const QPainterPath title = kit::FitAlongBaseline(kit::TextPath("TRIVEL", big), 182.5, 320, 108);
+    const QRectF box = title.boundingRect();
+    QImage shadow = kit::Canvas(size);
+    {
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(title.translated(3, 4), QColor(0, 0, 0, 230));
+    }
+    kit::Blur(shadow, 3);
+    painter.drawImage(0, 0, shadow);
+    painter.drawImage(0, 0, kit::Glow(title, size, QColor(0xFF, 0x30, 0x10), 4, 5, 1.1));
+    QLinearGradient face(0, box.top(), 0, box.bottom());
+    face.setColorAt(0, QColor(0xFF, 0x80, 0x70));
+    face.setColorAt(0.45, QColor(0xFF, 0x20, 0x18));
+    face.setColorAt(0.55, QColor(0xD8, 0x08, 0x10));
+    face.setColorAt(1, QColor(0x8C, 0x00, 0x08));
+    painter.fillPath(title, face);
+    painter.strokePath(title, QPen(QColor(0xFF, 0xD0, 0xB0, 150), 1));
+
+    const QFont tagline = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Normal);
+    QFont italic = tagline;
+    italic.setItalic(true);
+    Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
+         QString::fromUtf8("Igra pogađanja naslova filmova"));
+    const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
+    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
+         QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION)));
+    const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre,
+         QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana."));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPolygonF StarPoints(QPointF centre, qreal outer, qreal inner) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const qreal r = i % 2 == 0 ? outer : inner;
+        star << centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+    return star;
+}
+
+// A four-pointed glint.
+void Twinkle(QPainter& painter, QPointF at, qreal r) {
+    QPainterPath spark;
+    spark.moveTo(at + QPointF(0, -r));
+    spark.quadTo(at, at + QPointF(r, 0));
+    spark.quadTo(at, at + QPointF(0, r));
+    spark.quadTo(at, at + QPointF(-r, 0));
+    spark.quadTo(at, at + QPointF(0, -r));
+    painter.fillPath(spark, QColor(0xFF, 0xFF, 0xF0, 230));
+}
+
+QPixmap DrawScoreNotice() {
+    const QSize size(228, 153);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Frame: a dark gold band with a bevel, then the card inside it.
+    QLinearGradient frame(0, 0, 228, 153);
+    frame.setColorAt(0, QColor(0xE8, 0xA8, 0x10));
+    frame.setColorAt(1, QColor(0x98, 0x60, 0x00));
+    painter.fillRect(image.rect(), frame);
+    painter.setPen(QPen(QColor(0x50, 0x30, 0x00), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(0.5, 0.5, 227, 152));
+    const QRectF card(5.5, 5.5, 217, 142);
+    const QPointF centre(114, 84);
+    QRadialGradient glow(centre, 130);
+    glow.setColorAt(0, QColor(0xFF, 0xFC, 0xC0));
+    glow.setColorAt(0.55, QColor(0xFF, 0xEC, 0x50));
+    glow.setColorAt(1, QColor(0xFF, 0xD0, 0x10));
+    painter.setPen(QPen(QColor(0x80, 0x50, 0x00), 1));
+    painter.setBrush(glow);
+    painter.drawRoundedRect(card, 5, 5);
+    painter.setPen(QPen(QColor(0xFF, 0xFF, 0xE0, 160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 4, 4);
+
+    // Rays from the star, alternately a shade lighter, clipped to the card.
+    painter.save();
+    painter.setClipRect(card.adjusted(1, 1, -1, -1));
+    for (int i = 0; i < 24; i += 2) {
+        const qreal a0 = i * std::numbers::pi / 12;
+        const qreal a1 = (i + 1) * std::numbers::pi / 12;
+        QPolygonF wedge;
+        wedge << centre << centre + QPointF(200 * std::cos(a0), 200 * std::sin(a0))
+              << centre + QPointF(200 * std::cos(a1), 200 * std::sin(a1));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFF, 0xFF, 0xFF, 60));
+        painter.drawPolygon(wedge);
+    }
+    painter.restore();
+
+    // The star: a soft shadow, then ten facets, each point lit on one side and shaded on the other.
+    const QPolygonF star = StarPoints(centre, 47, 20);
+    QPainterPath starPath;
+    starPath.addPolygon(star);
+    starPath.closeSubpath();
+    QImage shadow = kit::Canvas(size);
+    {
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(starPath.translated(2, 3), QColor(0x90, 0x40, 0x00, 170));
+    }
+    kit::Blur(shadow, 3);
+    painter.drawImage(0, 0, shadow);
+    for (int i = 0; i < 10; ++i) {
+        QPolygonF facet;
+        facet << centre << star[i] << star[(i + 1) % 10];
+        QLinearGradient shade(centre, star[i % 2 == 0 ? i : (i + 1) % 10]);
+        const bool lit = i % 2 == 0;
+        shade.setColorAt(0, lit ? QColor(0xFF, 0xC8, 0x40) : QColor(0xFF, 0x9A, 0x10));
+        shade.setColorAt(1, lit ? QColor(0xFF, 0xA8, 0x20) : QColor(0xE8, 0x68, 0x00));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        painter.drawPolygon(facet);
+    }
+    painter.strokePath(
+        starPath, QPen(QColor(0xB0, 0x40, 0x00), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+
+    Twinkle(painter, {40, 62}, 6);
+    Twinkle(painter, {188, 58}, 7);
+    Twinkle(painter, {176, 128}, 5);
+    Twinkle(painter, {52, 128}, 4);
+
+    // The band where the game writes the score (left 35, top 95, navy 12 px bold): a pale ribbon
+    // across the star keeps the text readable.
+    QPainterPath ribbon;
+    ribbon.addRoundedRect(QRectF(20, 91, 188, 22), 4, 4);
+    painter.fillPath(ribbon.translated(0, 1.5), QColor(0x90, 0x50, 0x00, 90));
+    QLinearGradient paper(0, 91, 0, 113);
+    paper.setColorAt(0, QColor(0xFF, 0xFF, 0xF0, 235));
+    paper.setColorAt(1, QColor(0xFF, 0xF0, 0xC0, 235));
+    painter.fillPath(ribbon, paper);
+    painter.strokePath(ribbon, QPen(QColor(0xD0, 0x80, 0x10), 1));
+
+    // The heading: blue capitals on a white outline, like a sticker.
+    const QFont font = kit::MakeFont(kit::SansFamilies(), 27, QFont::Black);
+    const QPainterPath word = kit::FitAlongBaseline(kit::TextPath("POGODAK!", font), 114, 196, 36);
+    painter.fillPath(word.translated(1.5, 2), QColor(0x80, 0x50, 0x00, 120));
+    painter.strokePath(word, QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QRectF box = word.boundingRect();
+    QLinearGradient blue(0, box.top(), 0, box.bottom());
+    blue.setColorAt(0, QColor(0x40, 0x80, 0xFF));
+    blue.setColorAt(1, QColor(0x00, 0x20, 0xB8));
+    painter.fillPath(word, blue);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+QPixmap AboutPicture() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawAboutPicture);
+}
+
+QPixmap ScoreNotice() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawScoreNotice);
+}
+
+QPixmap ScoreTableBackground() {
+    static auto* shelf = new cache::Shelf<1>;
+    return cache::Keep(*shelf, 0, DrawScoreTableBackground);
+}
+
+QPixmap CloseButton(CloseButtonLook look) {
+    static auto* shelf = new cache::Shelf<3>;
+    const auto index = static_cast<std::size_t>(look);
+    if (index >= shelf->pictures.size()) {
+        return {};
+    }
+    return cache::Keep(*shelf, index, [look] { return DrawCloseButton(look); });
+}
+
+} // namespace trivel::art
