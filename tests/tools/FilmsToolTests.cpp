@@ -1,0 +1,366 @@
+// Tests of the trivel-films commands on real files, in-process and as the built executable.
+#include "FilmList.h"
+#include "FilmTestSupport.h"
+#include "FilmsTool.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace trivel::films {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+using testing::Record;
+
+struct ToolRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+ToolRun Films(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.Code = RunFilmsTool(args, out, err);
+    run.Out = out.str();
+    run.Err = err.str();
+    return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class FilmsTool : public testing::TempFolder {};
+
+TEST_F(FilmsTool, BuildWritesTheUpdateRecordAndTitlesByteForByte) {
+    const std::string list = Write("lista.txt", "# dva naslova\n"
+                                                "Ko to tamo peva\n"
+                                                "\n"
+                                                "ЏЕМ\n");
+    const ToolRun run = Films({"build", list, PathOf("Filmovi.dat"), "--update", "1"});
+    ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
+    const std::string expected =
+        Record("020100") +
+        Record("024B20 024F20 022020 025420 024F20 022020 025420 024120 024D20 024F20 022020 "
+               "025020 024520 025620 024120 020000") +
+        Record("02448E 024520 024D20 020000");
+    EXPECT_EQ(Hex(Read(PathOf("Filmovi.dat"))), Hex(expected));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Filmovi.dat", "lista.txt"}));
+}
+
+// A refused list must leave no output at all: no new file, an old file untouched, no temp file.
+TEST_F(FilmsTool, RefusedListWritesNothingAndKeepsTheOldFile) {
+    const std::string list = Write("lista.txt", "STARI GRAD\n"
+                                                "   \n"
+                                                "RAT 2\n"
+                                                "MAX\n");
+    ToolRun run = Films({"build", list, PathOf("novi.dat")});
+    EXPECT_EQ(run.Code, ExitRefused);
+    EXPECT_TRUE(Contains(run.Err, list + ":3:5: \"2\" is not a letter")) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, list + ":4:3: \"X\" is not a letter")) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "trivel-films: ")) << run.Err;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lista.txt"}));
+
+    const std::string old = Record("024120 020000");
+    const std::string oldPath = Write("stari.dat", old);
+    run = Films({"build", list, oldPath, "--update", "2"});
+    EXPECT_EQ(run.Code, ExitRefused);
+    EXPECT_EQ(Hex(Read(oldPath)), Hex(old));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lista.txt", "stari.dat"}));
+}
+
+TEST_F(FilmsTool, BuildWarnsOfDuplicatesNamingBothLinesAndStillWrites) {
+    const std::string list = Write("lista.txt", "LJUBAV\nPAD\nljubav\n");
+    const ToolRun run = Films({"build", list, PathOf("f.dat")});
+    EXPECT_EQ(run.Code, ExitSuccess);
+    EXPECT_TRUE(Contains(run.Err, list + ":3:1: warning: the same title as line 1")) << run.Err;
+    EXPECT_EQ(Read(PathOf("f.dat")).size(), 3u * 120u);
+}
+
+TEST_F(FilmsTool, BadArgumentsAndUnreadableFilesAreExitTwoAndWriteNothing) {
+    const std::string list = Write("lista.txt", "A\n");
+    const std::string out = PathOf("f.dat");
+    const std::vector<std::vector<std::string>> cases = {
+        {"build", list, out, "--update", "32"},
+        {"build", list, out, "--update", "-1"},
+        {"build", list, out, "--update", "x"},
+        {"build", list, out, "--update"},
+        {"build", list, out, "--verbose"},
+        {"build", list},
+        {"build", PathOf("nema.txt"), out},
+        {"build", dir_.string(), out},
+        {"build", list, PathOf("nema/f.dat")},
+        {"list"},
+        {"list", PathOf("nema.dat")},
+        {"check", PathOf("nema.dat")},
+        {"check", dir_.string()},
+        {"zbuild", list, out},
+        {},
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = Films(args);
+        std::string joined;
+        for (const auto& a : args) {
+            joined += a + " ";
+        }
+        EXPECT_EQ(run.Code, ExitUsageOrFile) << joined;
+        EXPECT_FALSE(run.Err.empty()) << joined;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lista.txt"}));
+    const ToolRun missing = Films({"check", PathOf("nema.dat")});
+    EXPECT_TRUE(Contains(missing.Err, PathOf("nema.dat") + ": No such file or directory"))
+        << missing.Err;
+}
+
+TEST_F(FilmsTool, BuildIntoAFolderPathFailsWithoutLeavingATempFile) {
+    const std::string list = Write("lista.txt", "A\n");
+    std::filesystem::create_directory(PathOf("folder"));
+    const ToolRun run = Films({"build", list, PathOf("folder")});
+    EXPECT_EQ(run.Code, ExitUsageOrFile);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "lista.txt"}));
+}
+
+TEST_F(FilmsTool, HelpDocumentsTheExitCodes) {
+    for (const char* flag : {"--help", "-h"}) {
+        const ToolRun run = Films({flag});
+        EXPECT_EQ(run.Code, ExitSuccess);
+        EXPECT_TRUE(Contains(run.Out, "0  success")) << run.Out;
+        EXPECT_TRUE(Contains(run.Out, "1  the list is refused")) << run.Out;
+        EXPECT_TRUE(Contains(run.Out, "2  usage error")) << run.Out;
+    }
+    const ToolRun bare = Films({});
+    EXPECT_TRUE(Contains(bare.Err, "Usage: trivel-films"));
+}
+
+TEST_F(FilmsTool, ListPrintsTheUpdateAndBarsBetweenCellsThatWouldJoin) {
+    const std::string file =
+        Write("f.dat", Record("020300") + Record("024E20 024120 024420 028E20 024920 020000") +
+                           Record("024C4A 025520 022020 024E20 024A20 020000"));
+    const ToolRun run = Films({"list", file});
+    EXPECT_EQ(run.Code, ExitSuccess) << run.Err;
+    EXPECT_EQ(run.Out, "# update 3\nNAD|ŽI\nLJU N|J\n");
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(FilmsTool, ListReportsRecordsItCannotWriteAndStillListsTheRest) {
+    const std::string file =
+        Write("f.dat", Record("024120 020000") + Record("025120 020000") +
+                           Record("022020 024220 020000") + Record("024320 020000") + "\x02\x41");
+    const ToolRun run = Films({"list", file});
+    EXPECT_EQ(run.Code, ExitRefused);
+    EXPECT_EQ(run.Out, "A\nC\n");
+    EXPECT_TRUE(Contains(run.Err, "record 1: cell 1 is not a letter")) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "record 2: the title starts with a gap")) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "last 2 bytes")) << run.Err;
+}
+
+struct DamageCase {
+    const char* Name;
+    std::string Bytes;
+    int Code;
+    std::vector<std::string> Reports; // each found in the output
+};
+
+std::string Repeat(const std::string& hex, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += hex;
+    }
+    return out;
+}
+
+TEST_F(FilmsTool, CheckReportsEveryDamagedRecord) {
+    const std::string good = Record("024120 020000");
+    const DamageCase cases[] = {
+        {"good, update 5", Record("020500") + good, ExitSuccess, {"1 title, update 5"}},
+        {"garbage",
+         std::string(240, '\xFF'),
+         ExitRefused,
+         {"record 0: cell 1 is not a letter (bytes FF FF FF)", "record 1: cell 1 is not a letter"}},
+        {"no end cell",
+         good + Record(Repeat("024120", 40)),
+         ExitRefused,
+         {"record 1: no end cell"}},
+        {"long word",
+         good + Record(Repeat("024120", 13) + "020000"),
+         ExitRefused,
+         {"record 1: word 1 has 13 letters"}},
+        // Six-letter words take a row each.
+        {"fifth row",
+         good + Record(Repeat(Repeat("024120", 6) + "022020", 4) + Repeat("024120", 6) + "020000"),
+         ExitRefused,
+         {"record 1: needs more than 4 rows"}},
+        {"partial record",
+         Record("020100") + good + Bytes("024120 02"),
+         ExitRefused,
+         {"last 4 bytes are not a whole 120-byte record"}},
+        {"empty file", "", ExitRefused, {"holds no title"}},
+        {"short file", Bytes("024120 020000"), ExitRefused, {"holds no title", "last 6 bytes"}},
+        {"update record only", Record("020700"), ExitRefused, {"holds no title"}},
+        {"empty title",
+         good + Record("020000") + Record("022020 020000"),
+         ExitRefused,
+         {"record 1: the title has no letter", "record 2: the title has no letter"}},
+    };
+    for (const DamageCase& c : cases) {
+        const std::string path = Write("f.dat", c.Bytes);
+        const ToolRun run = Films({"check", path});
+        EXPECT_EQ(run.Code, c.Code) << c.Name << "\n" << run.Out << run.Err;
+        for (const std::string& report : c.Reports) {
+            EXPECT_TRUE(Contains(run.Out, report)) << c.Name << ": no \"" << report << "\" in\n"
+                                                   << run.Out;
+        }
+    }
+}
+
+// check and list read files anybody may hand them; random bytes and damaged cells must give
+// reports, never a crash or a read outside the record (the sanitizer build watches that).
+TEST_F(FilmsTool, CheckAndListSurviveRandomFiles) {
+    std::mt19937 random(20240607);
+    const std::string pieces[] = {Bytes("024120"),        Bytes("022020"),     Bytes("020000"),
+                                  Bytes("02448E"),        Bytes("024C4A"),     Bytes("02FF"),
+                                  std::string(1, '\x01'), std::string(7, '\0')};
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 700);
+        while (static_cast<int>(bytes.size()) < length) {
+            if (random() % 4 == 0) {
+                bytes += static_cast<char>(random() % 256);
+            } else {
+                bytes += pieces[random() % std::size(pieces)];
+            }
+        }
+        const std::string path = Write("f.dat", bytes);
+        const ToolRun check = Films({"check", path});
+        EXPECT_TRUE(check.Code == ExitSuccess || check.Code == ExitRefused) << Hex(bytes);
+        const ToolRun list = Films({"list", path});
+        EXPECT_TRUE(list.Code == ExitSuccess || list.Code == ExitRefused) << Hex(bytes);
+        // A playable file that lists cleanly must build again into a file that lists the same.
+        if (check.Code == ExitSuccess && list.Code == ExitSuccess) {
+            const std::string text = Write("f.txt", list.Out);
+            std::vector<std::string> args = {"build", text, PathOf("g.dat")};
+            if (list.Out.rfind("# update ", 0) == 0) {
+                args.push_back("--update=" + list.Out.substr(9, list.Out.find('\n') - 9));
+            }
+            ASSERT_EQ(Films(args).Code, ExitSuccess) << Hex(bytes);
+            EXPECT_EQ(Films({"list", PathOf("g.dat")}).Out, list.Out) << Hex(bytes);
+        }
+    }
+}
+
+// The shipped list: compiled, listed and compiled again it must give the same bytes, and every
+// title in it must be playable.
+TEST_F(FilmsTool, ShippedListRoundTripsByteForByte) {
+    const std::string first = PathOf("prvi.dat");
+    ToolRun run = Films({"build", TRIVEL_FILM_LIST_SOURCE, first, "--update", "1"});
+    ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
+    EXPECT_EQ(run.Err, "") << "the shipped list should have no warnings";
+
+    run = Films({"check", first});
+    EXPECT_EQ(run.Code, ExitSuccess) << run.Out;
+
+    run = Films({"list", first});
+    ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
+    EXPECT_EQ(run.Out.rfind("# update 1\n", 0), 0u);
+    const std::string text = Write("lista.txt", run.Out);
+    const std::string second = PathOf("drugi.dat");
+    run = Films({"build", text, second, "--update", "1"});
+    ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
+    EXPECT_EQ(Read(first), Read(second));
+
+    // The game itself opens it and counts one title per listed line.
+    auto opened = FilmList::Open(first);
+    ASSERT_TRUE(std::holds_alternative<FilmList>(opened));
+    const FilmList& list = std::get<FilmList>(opened);
+    EXPECT_EQ(list.UpdateNumber(), 1);
+    EXPECT_EQ(list.MovieCount() + 1u, Read(first).size() / 120);
+}
+
+// The executable itself: exit codes and files as a build step or a user sees them.
+class FilmsProgram : public testing::TempFolder {
+protected:
+    // Runs the tool with stdout sent to outPath (or a file in the folder); returns the exit code.
+    int Exec(const std::vector<std::string>& args, const std::string& outPath = "") {
+        const std::string out = outPath.empty() ? PathOf("stdout.txt") : outPath;
+        const std::string err = PathOf("stderr.txt");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (outFd < 0 || errFd < 0) {
+                ::_exit(120);
+            }
+            ::dup2(outFd, 1);
+            ::dup2(errFd, 2);
+            std::vector<char*> argv;
+            std::string program = TRIVEL_FILMS_TOOL;
+            argv.push_back(program.data());
+            std::vector<std::string> copies = args;
+            for (auto& a : copies) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(121);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        stderr_ = Read(err);
+        stdout_ = outPath.empty() ? Read(out) : "";
+        std::filesystem::remove(err);
+        if (outPath.empty()) {
+            std::filesystem::remove(out);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::string stdout_;
+    std::string stderr_;
+};
+
+TEST_F(FilmsProgram, ExitCodesMatchTheUsageText) {
+    EXPECT_EQ(Exec({"--help"}), 0);
+    EXPECT_TRUE(Contains(stdout_, "Exit codes"));
+    EXPECT_EQ(Exec({}), 2);
+    EXPECT_EQ(Exec({"check", PathOf("nema.dat")}), 2);
+    EXPECT_TRUE(Contains(stderr_, "trivel-films: ")) << stderr_;
+
+    const std::string bad = Write("los.txt", "RAT 2\n");
+    EXPECT_EQ(Exec({"build", bad, PathOf("f.dat")}), 1);
+    EXPECT_TRUE(Contains(stderr_, bad + ":1:5: ")) << stderr_;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("f.dat")));
+
+    const std::string good = Write("dobar.txt", "STARI GRAD\nNAD|ŽIVETI\n");
+    EXPECT_EQ(Exec({"build", good, PathOf("f.dat"), "--update=4"}), 0);
+    EXPECT_EQ(Exec({"check", PathOf("f.dat")}), 0);
+    EXPECT_EQ(Exec({"list", PathOf("f.dat")}), 0);
+    EXPECT_EQ(stdout_, "# update 4\nSTARI GRAD\nNAD|ŽIVETI\n");
+
+    Write("los.dat", Record("024120 020000") + Record(Repeat("024120", 13) + "020000"));
+    EXPECT_EQ(Exec({"check", PathOf("los.dat")}), 1);
+    EXPECT_TRUE(Contains(stdout_, "record 1: word 1 has 13 letters")) << stdout_;
+}
+
+// A listing that cannot be written out entirely must not report success.
+TEST_F(FilmsProgram, ListIntoAFullDeviceFailsWithExitTwo) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    std::string many;
+    for (int i = 0; i < 2000; ++i) {
+        many += Record("024120 020000");
+    }
+    const std::string file = Write("f.dat", many);
+    EXPECT_EQ(Exec({"list", file}, "/dev/full"), 2);
+    EXPECT_TRUE(Contains(stderr_, "cannot write")) << stderr_;
+}
+
+} // namespace
+} // namespace trivel::films

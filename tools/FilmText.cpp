@@ -1,0 +1,494 @@
+// Reading and writing title lines, compiling a text list and the record tests of the film-list
+// tool.
+#include "FilmText.h"
+
+#include "BoardLayout.h"
+#include "CodePage1250.h"
+#include "FilmList.h"
+#include "LetterCell.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace trivel::films {
+
+namespace {
+
+// The letter index of a letter as the letter bar writes it ("A", "DŽ", ...).
+LetterIndex IndexOfCaption(std::string_view caption) {
+    for (int i = 1; i <= LetterCount; ++i) {
+        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
+            return static_cast<LetterIndex>(i);
+        }
+    }
+    return 0;
+}
+
+// The letters the digraph rules name, looked up once in the alphabet.
+struct DigraphLetters {
+    LetterIndex D = IndexOfCaption("D");
+    LetterIndex DZh = IndexOfCaption("DŽ");
+    LetterIndex Zh = IndexOfCaption("Ž");
+    LetterIndex L = IndexOfCaption("L");
+    LetterIndex LJ = IndexOfCaption("LJ");
+    LetterIndex N = IndexOfCaption("N");
+    LetterIndex NJ = IndexOfCaption("NJ");
+    LetterIndex J = IndexOfCaption("J");
+};
+
+const DigraphLetters& Digraphs() {
+    static const DigraphLetters letters;
+    return letters;
+}
+
+struct CyrillicLetter {
+    char32_t Capital;
+    const char* Latin;
+};
+
+// Serbian Cyrillic capitals and the letter each one is.
+constexpr std::array<CyrillicLetter, LetterCount> CyrillicLetters = {{
+    {U'А', "A"}, {U'Б', "B"},  {U'В', "V"}, {U'Г', "G"}, {U'Д', "D"},  {U'Ђ', "Đ"},
+    {U'Е', "E"}, {U'Ж', "Ž"},  {U'З', "Z"}, {U'И', "I"}, {U'Ј', "J"},  {U'К', "K"},
+    {U'Л', "L"}, {U'Љ', "LJ"}, {U'М', "M"}, {U'Н', "N"}, {U'Њ', "NJ"}, {U'О', "O"},
+    {U'П', "P"}, {U'Р', "R"},  {U'С', "S"}, {U'Т', "T"}, {U'Ћ', "Ć"},  {U'У', "U"},
+    {U'Ф', "F"}, {U'Х', "H"},  {U'Ц', "C"}, {U'Ч', "Č"}, {U'Џ', "DŽ"}, {U'Ш', "Š"},
+}};
+
+LetterIndex CyrillicLetterIndex(char32_t ch) {
+    if (ch >= 0x430 && ch <= 0x44F) {
+        ch -= 0x20; // а..я
+    } else if (ch >= 0x450 && ch <= 0x45F) {
+        ch -= 0x50; // ѐ..џ
+    }
+    for (const CyrillicLetter& letter : CyrillicLetters) {
+        if (letter.Capital == ch) {
+            return IndexOfCaption(letter.Latin);
+        }
+    }
+    return 0;
+}
+
+// The Latin capital of a Latin letter of the alphabet's script, or 0.
+char32_t LatinCapital(char32_t ch) {
+    if (ch >= U'a' && ch <= U'z') {
+        ch -= 0x20;
+    }
+    switch (ch) {
+    case U'č':
+        return U'Č';
+    case U'ć':
+        return U'Ć';
+    case U'đ':
+        return U'Đ';
+    case U'š':
+        return U'Š';
+    case U'ž':
+        return U'Ž';
+    case U'Č':
+    case U'Ć':
+    case U'Đ':
+    case U'Š':
+    case U'Ž':
+        return ch;
+    default:
+        return ch >= U'A' && ch <= U'Z' ? ch : 0;
+    }
+}
+
+// The letter of one Latin capital, through its code page 1250 cell (Q, W, X, Y have none).
+LetterIndex LatinLetterIndex(char32_t capital) {
+    const std::optional<std::uint8_t> byte = UnicodeToCp1250(capital);
+    if (!byte) {
+        return 0;
+    }
+    return SOrd(TLetterCell{2, {*byte, 0x20}});
+}
+
+LetterIndex DigraphCharIndex(char32_t ch) {
+    if (ch >= 0x1C4 && ch <= 0x1C6) {
+        return Digraphs().DZh;
+    }
+    if (ch >= 0x1C7 && ch <= 0x1C9) {
+        return Digraphs().LJ;
+    }
+    if (ch >= 0x1CA && ch <= 0x1CC) {
+        return Digraphs().NJ;
+    }
+    return 0;
+}
+
+std::string Describe(char32_t ch) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+    if (control) {
+        return std::string("character ") + code;
+    }
+    std::string text = "\"" + EncodeUtf8(ch) + "\"";
+    if (ch >= 0x80) {
+        text += std::string(" (") + code + ")";
+    }
+    return text;
+}
+
+std::string NotALetter(char32_t ch) {
+    std::string reason = Describe(ch) + " is not a letter of the alphabet";
+    const char32_t upper = ch >= U'a' && ch <= U'z' ? ch - 0x20 : ch;
+    if (upper == U'Q' || upper == U'W' || upper == U'X' || upper == U'Y') {
+        reason += " (it has no Q, W, X or Y)";
+    } else if (ch >= U'0' && ch <= U'9') {
+        reason += " (write numbers in words)";
+    }
+    return reason;
+}
+
+bool IsBlank(char32_t ch) {
+    return ch == U' ' || ch == U'\t';
+}
+
+// One piece of a line on its way to cells.
+struct Token {
+    enum class Kind { Letter, Gap, Bar };
+    Kind What = Kind::Letter;
+    int Column = 0;
+    LetterIndex Letter = 0;
+    char32_t Latin =
+        0; // the Latin capital it was written as; 0 for Cyrillic and digraph characters
+};
+
+// The letter a Latin pair makes, when the first is D, L or N and the second Ž or J to match.
+LetterIndex PairLetter(const Token& first, const Token& second) {
+    if (first.What != Token::Kind::Letter || second.What != Token::Kind::Letter) {
+        return 0;
+    }
+    if (first.Latin == U'D' && second.Latin == U'Ž') {
+        return Digraphs().DZh;
+    }
+    if (first.Latin == U'L' && second.Latin == U'J') {
+        return Digraphs().LJ;
+    }
+    if (first.Latin == U'N' && second.Latin == U'J') {
+        return Digraphs().NJ;
+    }
+    return 0;
+}
+
+struct PlacedCell {
+    TLetterCell Cell;
+    int Column = 0;
+};
+
+std::string WordText(const std::vector<PlacedCell>& cells, std::size_t from, std::size_t to) {
+    std::string text;
+    for (std::size_t i = from; i < to; ++i) {
+        text += LetterCaption(SOrd(cells[i].Cell));
+    }
+    return text;
+}
+
+std::string RecordKey(const TCellString& title) {
+    return std::string(reinterpret_cast<const char*>(&title), sizeof(TCellString));
+}
+
+} // namespace
+
+ParsedLine ParseTitleLine(std::string_view line) {
+    ParsedLine result;
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') {
+        return result;
+    }
+
+    std::vector<LineProblem> problems;
+    const Utf8Decoded decoded = DecodeUtf8(line);
+    std::vector<Token> tokens;
+    int column = 0;
+    for (char32_t ch : decoded.Chars) {
+        ++column;
+        Token token;
+        token.Column = column;
+        if (IsBlank(ch)) {
+            // Leading blanks and runs of blanks make no extra gap.
+            if (!tokens.empty() && tokens.back().What != Token::Kind::Gap) {
+                token.What = Token::Kind::Gap;
+                tokens.push_back(token);
+            }
+            continue;
+        }
+        if (ch == U'|') {
+            token.What = Token::Kind::Bar;
+            tokens.push_back(token);
+            continue;
+        }
+        if (const char32_t capital = LatinCapital(ch); capital != 0) {
+            token.Letter = LatinLetterIndex(capital);
+            token.Latin = capital;
+        } else if (LetterIndex cyrillic = CyrillicLetterIndex(ch); cyrillic != 0) {
+            token.Letter = cyrillic;
+        } else {
+            token.Letter = DigraphCharIndex(ch);
+        }
+        if (token.Letter == 0) {
+            problems.push_back({column, NotALetter(ch)});
+            continue;
+        }
+        tokens.push_back(token);
+    }
+    if (!tokens.empty() && tokens.back().What == Token::Kind::Gap) {
+        tokens.pop_back();
+    }
+
+    // Pairs to cells: Latin DŽ, LJ and NJ are one letter; a bar between them keeps two.
+    std::vector<PlacedCell> cells;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        if (token.What == Token::Kind::Bar) {
+            const bool splitsPair =
+                i > 0 && i + 1 < tokens.size() && PairLetter(tokens[i - 1], tokens[i + 1]) != 0;
+            if (!splitsPair) {
+                problems.push_back(
+                    {token.Column, "\"|\" may only stand between D and Ž, L and J, or N and J"});
+            }
+            continue;
+        }
+        if (token.What == Token::Kind::Gap) {
+            cells.push_back({GapCell, token.Column});
+            continue;
+        }
+        LetterIndex letter = token.Letter;
+        if (i + 1 < tokens.size()) {
+            if (const LetterIndex pair = PairLetter(token, tokens[i + 1]); pair != 0) {
+                letter = pair;
+                ++i;
+            }
+        }
+        cells.push_back({AlphabetLetter(letter), token.Column});
+    }
+
+    if (decoded.ErrorOffset) {
+        problems.push_back({column + 1, "invalid UTF-8"});
+    }
+    if (!problems.empty()) {
+        // Without every character read, words and lengths would be guesses.
+        result.What = ParsedLine::Kind::Refused;
+        result.Problems = std::move(problems);
+        return result;
+    }
+
+    std::size_t wordStart = 0;
+    for (std::size_t i = 0; i <= cells.size(); ++i) {
+        if (i < cells.size() && !(cells[i].Cell == GapCell)) {
+            continue;
+        }
+        const std::size_t letters = i - wordStart;
+        if (letters > static_cast<std::size_t>(BoardColumns)) {
+            problems.push_back({cells[wordStart].Column, "word \"" + WordText(cells, wordStart, i) +
+                                                             "\" has " + std::to_string(letters) +
+                                                             " letters; a board row holds " +
+                                                             std::to_string(BoardColumns)});
+        }
+        wordStart = i + 1;
+    }
+    constexpr std::size_t MaxCells = CellStringCapacity - 1;
+    if (cells.size() > MaxCells) {
+        problems.push_back(
+            {cells[MaxCells].Column, "the title has " + std::to_string(cells.size()) +
+                                         " cells (letters and gaps); a title holds at most " +
+                                         std::to_string(MaxCells)});
+    }
+    if (!problems.empty()) {
+        result.What = ParsedLine::Kind::Refused;
+        result.Problems = std::move(problems);
+        return result;
+    }
+
+    TCellString title{}; // zero after the end cell, as every record we write
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        title.Cells[i] = cells[i].Cell;
+    }
+    title.Cells[cells.size()] = EndCell;
+
+    const BoardLayout layout = WrapTitle(title);
+    if (layout.Problem == LayoutProblem::TooManyRows) {
+        // The wrap stops at the word that would open a fifth row; the letters before it are placed.
+        std::size_t placed = 0;
+        while (placed + 1 < layout.CellSlot.size() && layout.CellSlot[placed + 1] != 0) {
+            ++placed;
+        }
+        int overflowColumn = cells.front().Column;
+        std::size_t letter = 0;
+        for (const PlacedCell& cell : cells) {
+            if (cell.Cell == GapCell) {
+                continue;
+            }
+            if (letter++ == placed) {
+                overflowColumn = cell.Column;
+                break;
+            }
+        }
+        problems.push_back({overflowColumn, "the title needs more than " +
+                                                std::to_string(BoardRows) +
+                                                " rows on the board; this word starts the fifth"});
+    } else if (std::optional<std::string> problem = FindTitleProblem(title)) {
+        problems.push_back({1, *problem});
+    }
+    if (!problems.empty()) {
+        result.What = ParsedLine::Kind::Refused;
+        result.Problems = std::move(problems);
+        return result;
+    }
+    result.What = ParsedLine::Kind::Title;
+    result.Title = title;
+    return result;
+}
+
+TitleLine FormatTitleLine(const TCellString& title) {
+    TitleLine result;
+    char text[96];
+    int length = -1;
+    for (int n = 1; n <= CellStringCapacity; ++n) {
+        const TLetterCell& cell = title.Cell(n);
+        if (!IsTitleCell(cell)) {
+            std::snprintf(text, sizeof text,
+                          "cell %d is not a letter, a gap or the end cell (bytes %02X %02X %02X)",
+                          n, cell.Length, cell.Chars[0], cell.Chars[1]);
+            result.Problem = text;
+            return result;
+        }
+        if (cell == EndCell) {
+            length = n - 1;
+            break;
+        }
+    }
+    if (length < 0) {
+        result.Problem = "no end cell within the 40 cells";
+        return result;
+    }
+    if (length == 0) {
+        result.Problem = "the title is empty";
+        return result;
+    }
+    if (title.Cell(1) == GapCell) {
+        result.Problem = "the title starts with a gap";
+        return result;
+    }
+    if (title.Cell(length) == GapCell) {
+        result.Problem = "the title ends with a gap";
+        return result;
+    }
+    std::string line;
+    for (int n = 1; n <= length; ++n) {
+        const TLetterCell& cell = title.Cell(n);
+        if (cell == GapCell) {
+            if (title.Cell(n - 1) == GapCell) {
+                result.Problem = "two gaps in a row at cells " + std::to_string(n - 1) + " and " +
+                                 std::to_string(n);
+                return result;
+            }
+            line += ' ';
+            continue;
+        }
+        const LetterIndex letter = SOrd(cell);
+        if (n > 1) {
+            const LetterIndex before = SOrd(title.Cell(n - 1));
+            const DigraphLetters& d = Digraphs();
+            const bool wouldJoin = (before == d.D && letter == d.Zh) ||
+                                   (before == d.L && letter == d.J) ||
+                                   (before == d.N && letter == d.J);
+            if (wouldJoin) {
+                line += '|';
+            }
+        }
+        line += LetterCaption(letter);
+    }
+    result.Text = std::move(line);
+    return result;
+}
+
+CompiledList CompileList(std::string_view text) {
+    CompiledList list;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3); // a byte order mark some editors write
+    }
+    std::map<std::string, int> lineOfTitle;
+    bool tooMany = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+        ParsedLine parsed = ParseTitleLine(line);
+        if (parsed.What == ParsedLine::Kind::Refused) {
+            for (LineProblem& problem : parsed.Problems) {
+                list.Errors.push_back({lineNumber, problem.Column, std::move(problem.Reason)});
+            }
+            continue;
+        }
+        if (parsed.What != ParsedLine::Kind::Title) {
+            continue;
+        }
+        const auto [seen, fresh] = lineOfTitle.emplace(RecordKey(parsed.Title), lineNumber);
+        if (!fresh) {
+            list.Warnings.push_back(
+                {lineNumber, 1, "the same title as line " + std::to_string(seen->second)});
+        }
+        if (list.Titles.size() >= static_cast<std::size_t>(MaxMovieCount)) {
+            if (!tooMany) {
+                list.Errors.push_back({lineNumber, 1,
+                                       "one title too many: a film list holds at most " +
+                                           std::to_string(MaxMovieCount) + " titles"});
+                tooMany = true;
+            }
+            continue;
+        }
+        list.Titles.push_back(parsed.Title);
+    }
+    if (list.Titles.empty() && list.Errors.empty()) {
+        list.Errors.push_back({0, 0, "the list holds no title"});
+    }
+    return list;
+}
+
+std::string FilmFileBytes(const std::vector<TCellString>& titles,
+                          std::optional<std::uint8_t> update) {
+    std::string bytes;
+    bytes.reserve((titles.size() + 1) * FilmRecordSize);
+    if (update) {
+        std::string record(FilmRecordSize, '\0');
+        record[0] = '\x02'; // reads like a cell's length byte
+        record[1] = static_cast<char>(*update);
+        bytes += record;
+    }
+    for (const TCellString& title : titles) {
+        bytes += RecordKey(title);
+    }
+    return bytes;
+}
+
+std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0) {
+    if (!IsUpdateRecord(record0)) {
+        return std::nullopt;
+    }
+    return record0.Cells[0].Chars[0];
+}
+
+std::optional<std::string> FindRecordProblem(const TCellString& record) {
+    if (std::optional<std::string> problem = FindTitleProblem(record)) {
+        return problem;
+    }
+    if (KolikoSlova(record) == 0) {
+        return std::string("the title has no letter");
+    }
+    return std::nullopt;
+}
+
+} // namespace trivel::films

@@ -1,0 +1,75 @@
+// Film titles as text: one UTF-8 line to a title record and back, and the whole list compiled or
+// checked.
+#pragma once
+
+#include "CellString.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivel::films {
+
+// Something wrong with one line of a text list. Column counts characters from 1.
+struct LineProblem {
+    int Column = 1;
+    std::string Reason;
+};
+
+// One line of a text list: a title, a line to skip (blank or a # comment), or a refusal with
+// every problem found in it.
+struct ParsedLine {
+    enum class Kind { Title, Skipped, Refused };
+    Kind What = Kind::Skipped;
+    TCellString Title = TCellString::Empty(); // when Title: the record, zero after the end cell
+    std::vector<LineProblem> Problems;        // when Refused
+};
+
+// Reads one line (without its line break; a trailing CR is ignored). Latin letters in either
+// case, Serbian Cyrillic and the single digraph characters are accepted; Latin DŽ, LJ, NJ are one
+// letter unless a | stands between the two characters. Runs of spaces and tabs make one gap.
+// A title is refused when it holds anything else, is not valid UTF-8, has more than 39 cells, a
+// word of more than 12 letters, or needs more than 4 board rows.
+ParsedLine ParseTitleLine(std::string_view line);
+
+// A title record written as a line that ParseTitleLine reads back to the same 120 bytes
+// (Latin capitals; D|Ž, L|J, N|J where two letters would otherwise read as one), or why it
+// cannot be: a cell that is no letter, gap or end cell, no end cell, an empty title, or gaps
+// that a line cannot hold (leading, trailing or doubled). Bytes after the end cell are not
+// looked at; a line always reads back with zeros there.
+struct TitleLine {
+    std::optional<std::string> Text;
+    std::string Problem; // when there is no text
+};
+TitleLine FormatTitleLine(const TCellString& title);
+
+// A whole text list compiled. Problems and warnings carry the line number (from 1); line 0
+// means the list as a whole.
+struct ListMessage {
+    int Line = 0;
+    int Column = 0;
+    std::string Text;
+};
+struct CompiledList {
+    std::vector<TCellString> Titles;
+    std::vector<ListMessage> Errors;   // any error refuses the whole list
+    std::vector<ListMessage> Warnings; // duplicate titles; not fatal
+    bool Ok() const { return Errors.empty(); }
+};
+CompiledList CompileList(std::string_view text);
+
+// The bytes of a film list file: the update record when an update number (0..31) is given
+// (02, the number, then zeros), then one 120-byte record per title.
+std::string FilmFileBytes(const std::vector<TCellString>& titles,
+                          std::optional<std::uint8_t> update);
+
+// The update record's number when record 0 is one, as the game decides it.
+std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0);
+
+// Why a title record cannot be played, or nothing. Beyond the board's own test, a title with
+// no letter at all (empty, or gaps only) is refused: it would count as solved before a guess.
+std::optional<std::string> FindRecordProblem(const TCellString& record);
+
+} // namespace trivel::films
