@@ -1,0 +1,103 @@
+// Benchmark harness: the music form alone, playing a folder for a given time without any window.
+#include "TMuzika.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: music-harness --folder DIR [--seconds N] [--driver NAME]... "
+                 "[--out FILE] [--soundfont FILE]\n"
+                 "Plays the *.mid files of DIR as the game does for N seconds (default 30), then "
+                 "stops the music and reports the driver used and the time the stop took.\n");
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+const char* StateName(trivel::TTrivelThread::State state) {
+    using State = trivel::TTrivelThread::State;
+    switch (state) {
+    case State::Starting:
+        return "starting";
+    case State::Playing:
+        return "playing";
+    case State::Off:
+        return "off";
+    case State::NothingPlayable:
+        return "nothing playable";
+    case State::Stopped:
+        return "stopped";
+    }
+    return "?";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string folder;
+    double seconds = 30;
+    trivel::MusicOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--folder" && hasValue) {
+            folder = argv[++i];
+        } else if (arg == "--seconds" && hasValue) {
+            seconds = std::atof(argv[++i]);
+        } else if (arg == "--driver" && hasValue) {
+            options.Output.Drivers.emplace_back(argv[++i]);
+        } else if (arg == "--out" && hasValue) {
+            options.Output.FileName = argv[++i];
+        } else if (arg == "--soundfont" && hasValue) {
+            options.Output.SoundFonts.emplace_back(argv[++i]);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (folder.empty() || seconds <= 0) {
+        Usage();
+        return 2;
+    }
+    if (folder.back() != '/') {
+        folder += '/';
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+
+    auto* music = new trivel::TMuzika(folder, options);
+    std::printf("folder: %s\nfiles: %u\n", folder.c_str(), unsigned{music->MidiCount()});
+    std::fflush(stdout);
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QCoreApplication::quit);
+    app.exec();
+
+    const auto* thread = music->Thread();
+    std::printf("state: %s\ndriver: %s\nfiles started: %u\n",
+                thread ? StateName(thread->CurrentState()) : "no thread",
+                music->DriverName().c_str(), thread ? unsigned{thread->FilesStarted()} : 0U);
+    const double cpu = CpuSeconds();
+    const auto before = std::chrono::steady_clock::now();
+    delete music;
+    const auto stopMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count();
+    std::printf("cpu seconds while playing: %.2f\nstop took: %.1f ms\n", cpu, stopMs);
+    return 0;
+}

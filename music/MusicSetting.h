@@ -1,0 +1,27 @@
+// The music folder setting: the first line of Muzika.dir, read (or created) and tested at start-up.
+#pragma once
+
+#include <string>
+
+namespace trivel {
+
+inline constexpr const char* MusicSettingFileName = "Muzika.dir";
+inline constexpr const char* MusicFolderMissingText = "Direktorijum sa muzikom ne postoji!";
+
+struct MusicSetting {
+    // The music folder as an absolute path ending in "/", or empty for no music.
+    std::string MusicFolder;
+    // The named folder could not be made the current directory: the caller shows the error box
+    // MusicFolderMissingText, and MusicFolder is empty.
+    bool FolderMissing = false;
+};
+
+// Reads the first line of programFolder + "Muzika.dir" (programFolder ends in "/"), creating the
+// file with the line programFolder + "Muzika/" and CR LF when it does not exist. Trailing spaces
+// are removed and one "/" is appended when missing; a line that is empty or only spaces means no
+// music. The folder is tested by making it the current directory, where it then stays. A relative
+// folder is resolved against the current directory at the time of the call. Throws FileError when
+// Muzika.dir exists but cannot be read, or cannot be created or written.
+MusicSetting ReadMusicSetting(const std::string& programFolder);
+
+} // namespace trivel

@@ -1,0 +1,56 @@
+// The music form: never shown; it lists the music folder and runs the music thread.
+#pragma once
+
+#include "PlayLoop.h"
+#include "Playlist.h"
+#include "TMediaPlayer.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace trivel {
+
+// What the game leaves at its defaults: tests and the benchmark harness choose them.
+struct MusicOptions {
+    AudioOutput Output;
+    PlayLoopHooks Hooks;
+};
+
+class TMuzika : public QWidget {
+    Q_OBJECT
+
+public:
+    // An empty musicFolder means no music: no list, no thread.
+    explicit TMuzika(std::string musicFolder, QWidget* parent = nullptr);
+    TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent = nullptr);
+    // Stops the music: sets StopMusic, waits for the thread, then destroys the media player.
+    ~TMuzika() override;
+
+    // Lists the music folder into MidiList and MidiCount and sets the caption to the count.
+    void Init();
+
+    std::uint16_t MidiCount() const { return playlist_.MidiCount; }
+    const TMidiStr& MidiList() const { return playlist_.MidiList; }
+    // The music thread, or nothing when no music was started.
+    const TTrivelThread* Thread() const { return thread_.get(); }
+    // The audio driver in use once the thread plays; empty before and without music.
+    std::string DriverName() const;
+
+protected:
+    // FormClose: the form is never shown, so this only runs if someone closes it anyway.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+
+    std::string musicFolder_;
+    MusicOptions options_;
+    Playlist playlist_;
+    std::unique_ptr<TMediaPlayer> mediaPlayer_;
+    std::unique_ptr<TTrivelThread> thread_; // after the player: it is stopped first
+};
+
+} // namespace trivel
