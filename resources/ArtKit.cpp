@@ -53,30 +53,34 @@ QPainterPath FitAlongBaseline(const QPainterPath& path, qreal centreX, qreal max
 namespace {
 
 // One box pass along a line of `count` pixels spaced `stride` apart in src, into the packed dst.
+// A running sum per channel; the division is a multiply by a 16-bit reciprocal.
 void BoxLine(const std::uint32_t* src, std::uint32_t* dst, int count, int stride, int radius) {
-    const int window = 2 * radius + 1;
-    int sum[4] = {0, 0, 0, 0};
-    auto add = [&](int index, int sign) {
-        if (index < 0 || index >= count) {
-            return;
-        }
-        const std::uint32_t p = src[index * stride];
-        sum[0] += sign * static_cast<int>(p & 0xFF);
-        sum[1] += sign * static_cast<int>((p >> 8) & 0xFF);
-        sum[2] += sign * static_cast<int>((p >> 16) & 0xFF);
-        sum[3] += sign * static_cast<int>(p >> 24);
+    const std::uint32_t reciprocal = (1u << 16) / static_cast<std::uint32_t>(2 * radius + 1);
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    auto add = [&](std::uint32_t p) {
+        sum[0] += p & 0xFF;
+        sum[1] += (p >> 8) & 0xFF;
+        sum[2] += (p >> 16) & 0xFF;
+        sum[3] += p >> 24;
     };
-    for (int i = -radius; i < radius; ++i) {
-        add(i, 1);
+    auto remove = [&](std::uint32_t p) {
+        sum[0] -= p & 0xFF;
+        sum[1] -= (p >> 8) & 0xFF;
+        sum[2] -= (p >> 16) & 0xFF;
+        sum[3] -= p >> 24;
+    };
+    for (int i = 0; i <= radius && i < count; ++i) {
+        add(src[static_cast<std::ptrdiff_t>(i) * stride]);
     }
     for (int i = 0; i < count; ++i) {
-        add(i + radius, 1);
-        const std::uint32_t b = static_cast<std::uint32_t>(sum[0] / window);
-        const std::uint32_t g = static_cast<std::uint32_t>(sum[1] / window);
-        const std::uint32_t r = static_cast<std::uint32_t>(sum[2] / window);
-        const std::uint32_t a = static_cast<std::uint32_t>(sum[3] / window);
-        dst[i] = b | (g << 8) | (r << 16) | (a << 24);
-        add(i - radius, -1);
+        auto channel = [&](int c) { return std::min(255u, (sum[c] * reciprocal) >> 16); };
+        dst[i] = channel(0) | (channel(1) << 8) | (channel(2) << 16) | (channel(3) << 24);
+        if (i + radius + 1 < count) {
+            add(src[static_cast<std::ptrdiff_t>(i + radius + 1) * stride]);
+        }
+        if (i - radius >= 0) {
+            remove(src[static_cast<std::ptrdiff_t>(i - radius) * stride]);
+        }
     }
 }
 
@@ -135,12 +139,13 @@ QImage Canvas(QSize size) {
     return image;
 }
 
-QImage Glow(const QPainterPath& path, QSize size, const QColor& colour, qreal spread, int radius,
-            qreal gain) {
-    QImage glow = Canvas(size);
+QImage Glow(const QPainterPath& path, const QRect& area, const QColor& colour, qreal spread,
+            int radius, qreal gain) {
+    QImage glow = Canvas(area.size());
     {
         QPainter p(&glow);
         p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-area.topLeft());
         p.fillPath(path, colour);
         if (spread > 0) {
             p.strokePath(path, QPen(colour, spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -206,6 +211,37 @@ float Fractal(float x, float y, int octaves, std::uint32_t seed) {
         weight *= 0.5f;
     }
     return total > 0.0f ? sum / total : 0.0f;
+}
+
+std::vector<float> SmoothField(QSize size, int step, const std::function<float(float, float)>& f) {
+    const int w = std::max(0, size.width());
+    const int h = std::max(0, size.height());
+    step = std::max(1, step);
+    const int gw = w / step + 2;
+    const int gh = h / step + 2;
+    std::vector<float> grid(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+    for (int gy = 0; gy < gh; ++gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            grid[static_cast<std::size_t>(gy * gw + gx)] =
+                f(static_cast<float>(gx * step), static_cast<float>(gy * step));
+        }
+    }
+    std::vector<float> field(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const float inv = 1.0f / static_cast<float>(step);
+    for (int y = 0; y < h; ++y) {
+        const int gy = y / step;
+        const float ty = static_cast<float>(y % step) * inv;
+        const float* top = &grid[static_cast<std::size_t>(gy * gw)];
+        const float* bottom = top + gw;
+        for (int x = 0; x < w; ++x) {
+            const int gx = x / step;
+            const float tx = static_cast<float>(x % step) * inv;
+            const float upper = top[gx] + (top[gx + 1] - top[gx]) * tx;
+            const float lower = bottom[gx] + (bottom[gx + 1] - bottom[gx]) * tx;
+            field[static_cast<std::size_t>(y * w + x)] = upper + (lower - upper) * ty;
+        }
+    }
+    return field;
 }
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {

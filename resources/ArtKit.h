@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace trivel::art::kit {
 
@@ -39,8 +41,9 @@ void Blur(QImage& image, int radius);
 void Gain(QImage& image, qreal factor);
 
 // A soft halo of an outline: the shape filled (and widened by `spread`), blurred and brightened.
-QImage Glow(const QPainterPath& path, QSize size, const QColor& colour, qreal spread, int radius,
-            qreal gain);
+// Only `area` is worked on; draw the result at area.topLeft().
+QImage Glow(const QPainterPath& path, const QRect& area, const QColor& colour, qreal spread,
+            int radius, qreal gain);
 
 // A blank transparent premultiplied canvas.
 QImage Canvas(QSize size);
@@ -51,6 +54,10 @@ float Noise(float x, float y, std::uint32_t seed);
 float Fractal(float x, float y, int octaves, std::uint32_t seed);
 // A well mixed 32-bit hash of a lattice point, for sparse speckles.
 std::uint32_t Hash(int x, int y, std::uint32_t seed);
+
+// Samples a smooth field every `step` pixels and fills in between by linear interpolation, which
+// is indistinguishable for fields that change slowly and many times cheaper. Row-major, w * h.
+std::vector<float> SmoothField(QSize size, int step, const std::function<float(float, float)>& f);
 
 // Mixes two colours; t = 0 gives a, t = 1 gives b.
 QColor Mix(const QColor& a, const QColor& b, qreal t);

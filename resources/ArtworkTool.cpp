@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -160,29 +162,72 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // What the main window draws at start-up, timed from cold (fonts included).
-    QElapsedTimer timer;
-    timer.start();
+    // Wall time and this thread's processor time: on a busy machine the second is the fairer one.
+    struct Clock {
+        QElapsedTimer wall;
+        double cpuStart = 0;
+        static double Cpu() {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        }
+        void Start() {
+            wall.start();
+            cpuStart = Cpu();
+        }
+        std::pair<double, double> Read() const {
+            return {static_cast<double>(wall.nsecsElapsed()) / 1e6, Cpu() - cpuStart};
+        }
+    };
+    auto print = [](const char* name, std::pair<double, double> t) {
+        std::printf("%-22s %8.2f ms wall %8.2f ms cpu\n", name, t.first, t.second);
+    };
+
+    // The font system starts on the first text anywhere (the window's menu would start it too), so
+    // it is timed apart from the drawing.
+    Clock step;
+    step.Start();
+    QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Igra"));
+    print("font system start", step.Read());
+
+    // What the main window draws at start-up.
+    Clock total;
+    total.Start();
+    auto lap = [&](const char* name) {
+        print(name, step.Read());
+        step.Start();
+    };
+    step.Start();
     Gallows();
+    lap("gallows");
     for (const auto& piece : kPieces) {
         Piece(piece.first);
     }
+    lap("10 pieces");
     Underline();
-    KeyLegend();
-    for (int i = 1; i <= 30; ++i) {
+    lap("underline");
+    Letter(1);
+    lap("first letter");
+    for (int i = 2; i <= 30; ++i) {
         Letter(i);
     }
+    lap("29 more letters");
+    KeyLegend();
+    lap("key legend");
     AppIcon();
-    const double mainWindowMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
+    lap("icon");
+    print("= main window, total", total.Read());
+    step.Start();
     AboutPicture();
+    lap("about");
     ScoreNotice();
+    lap("score notice");
     ScoreTableBackground();
+    lap("score table");
     CloseButton(CloseButtonLook::Normal);
     CloseButton(CloseButtonLook::Hover);
     CloseButton(CloseButtonLook::Pressed);
-    const double otherMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    std::printf("main window pictures: %.2f ms; other windows: %.2f ms\n", mainWindowMs, otherMs);
+    lap("3 close buttons");
 
     bool ok = Save(dir, "gallows", Gallows().toImage());
     for (const auto& [piece, name] : kPieces) {

@@ -30,16 +30,19 @@ QPixmap DrawLetter(const QString& text) {
     QImage image = NavyCanvas(size);
     // One baseline for every letter, low enough that the carons and acutes of Č Ć Š Ž fit above
     // the capitals and the letters of a word line up on the board.
-    constexpr qreal baseline = 24.5;
-    const QFont font = kit::MakeFont(kit::SerifFamilies(), 22, QFont::Bold);
+    constexpr qreal baseline = 25;
+    const QFont font = kit::MakeFont(kit::SerifFamilies(), 24, QFont::Bold);
     const QPainterPath path = kit::FitAlongBaseline(kit::TextPath(text, font), 17.5, 31, baseline);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(0, 0, kit::Glow(path, size, QColor(0x70, 0xE8, 0xFF), 2.0, 2, 1.25));
-    QLinearGradient fill(0, baseline - 15, 0, baseline);
-    fill.setColorAt(0, QColor(0xE8, 0xFF, 0xFF));
-    fill.setColorAt(0.55, QColor(0x9C, 0xFF, 0xFF));
-    fill.setColorAt(1, QColor(0x50, 0xE0, 0xFF));
+    painter.drawImage(
+        0, 0, kit::Glow(path, QRect(QPoint(), size), QColor(0x80, 0xF0, 0xFF), 0.0, 2, 3.0));
+    // A thin dark edge keeps the letter crisp against its own glow.
+    painter.strokePath(path, QPen(QColor(0x00, 0x10, 0x60, 200), 1.4));
+    QLinearGradient fill(0, baseline - 16, 0, baseline);
+    fill.setColorAt(0, QColor(0xF0, 0xFF, 0xFF));
+    fill.setColorAt(0.5, QColor(0xA8, 0xFF, 0xFF));
+    fill.setColorAt(1, QColor(0x60, 0xE8, 0xFF));
     painter.fillPath(path, fill);
     painter.end();
     return QPixmap::fromImage(image);
@@ -84,7 +87,7 @@ void KeyCap(QPainter& painter, QRectF cap, const QString& key) {
     painter.setBrush(face);
     painter.drawRoundedRect(cap, 3, 3);
     painter.setPen(QColor(0x00, 0x00, 0x70));
-    painter.setFont(kit::MakeFont(kit::SansFamilies(), 12, QFont::Bold));
+    painter.setFont(kit::MakeFont(kit::SerifFamilies(), 12, QFont::Bold));
     painter.drawText(cap.translated(0, -0.5), Qt::AlignCenter, key);
 }
 
@@ -107,10 +110,12 @@ QPixmap DrawKeyLegend() {
     painter.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 7, 7);
 
     // Heading with a warm glow, then a rule that fades at both ends.
-    const QFont headingFont = kit::MakeFont(kit::SansFamilies(), 14, QFont::Bold);
+    // The same bold serif as the board letters, so the legend costs no extra font at start-up.
+    const QFont headingFont = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Bold);
     const QPainterPath heading = kit::FitAlongBaseline(
         kit::TextPath(QString::fromUtf8("Posebna slova"), headingFont), 95, 170, 20);
-    painter.drawImage(0, 0, kit::Glow(heading, size, QColor(0xFF, 0xB0, 0x00), 2, 2, 1.1));
+    painter.drawImage(
+        0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 2, 2, 1.1));
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
     QLinearGradient rule(12, 0, 178, 0);
     rule.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
@@ -132,21 +137,22 @@ QPixmap DrawKeyLegend() {
         {{{"Š", "["}, {"Đ", "]"}, {"Č", ";"}, {"Ć", "'"}}},
         {{{"Ž", "/"}, {"LJ", "W"}, {"NJ", "Y"}, {"DŽ", "X"}}},
     }};
-    const QFont letterFont = kit::MakeFont(kit::SansFamilies(), 15, QFont::Bold);
-    const QFont wordFont = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
+    // Letters are right-aligned so the dashes line up whether the letter has one character or two.
+    const QFont letterFont = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
+    const QFont wordFont = kit::MakeFont(kit::SerifFamilies(), 12, QFont::Normal);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const qreal left = c == 0 ? 9 : 101;
+        const qreal left = c == 0 ? 8 : 100;
         for (std::size_t r = 0; r < columns[c].size(); ++r) {
             const qreal baseline = 48 + 20.0 * static_cast<qreal>(r);
             const Entry& entry = columns[c][r];
-            const QPainterPath letter =
-                kit::FitAlongBaseline(kit::TextPath(QString::fromUtf8(entry.letter), letterFont),
-                                      left + 11, 22, baseline);
+            QPainterPath letter = kit::TextPath(QString::fromUtf8(entry.letter), letterFont);
+            letter.translate(left + 21 - letter.boundingRect().right(), baseline);
+            painter.fillPath(letter.translated(1, 1), QColor(0, 0, 0x30, 200));
             painter.fillPath(letter, QColor(0xFF, 0xF0, 0x20));
             painter.setFont(wordFont);
             painter.setPen(QColor(0xF8, 0xE8, 0x90));
-            painter.drawText(QPointF(left + 24, baseline), QString::fromUtf8("– taster"));
-            KeyCap(painter, QRectF(left + 69.5, baseline - 12.5, 15, 15),
+            painter.drawText(QPointF(left + 26, baseline), QString::fromUtf8("– taster"));
+            KeyCap(painter, QRectF(left + 68.5, baseline - 12.5, 15, 15),
                    QString::fromUtf8(entry.key));
         }
     }

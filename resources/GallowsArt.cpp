@@ -131,7 +131,7 @@ QPixmap DrawGallows() {
     QImage image = kit::Canvas({81, 140});
     // Base plank, the brace (its ends tucked under post and beam), the post, then the beam laid
     // over the post top.
-    Timber(image, {14, 135}, {81, 135}, 7, 11);
+    Timber(image, {3, 135}, {81, 135}, 7, 11);
     Timber(image, {37, 6}, {65, 37}, 6, 13);
     Timber(image, {68.5, 2}, {68.5, 132}, 9, 12);
     Timber(image, {0, 3.5}, {78, 3.5}, 7, 14);

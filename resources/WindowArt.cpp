@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #ifndef TRIVEL_VERSION
 #define TRIVEL_VERSION "0.0.0"
@@ -23,8 +24,15 @@ namespace {
 
 using kit::Mix;
 
-int Channel(qreal v) {
-    return std::clamp(static_cast<int>(std::lround(v)), 0, 255);
+// Mixes two opaque colours and adds grain, without QColor's overhead in the per-pixel loops.
+QRgb Shade(QRgb a, QRgb b, float t, int grainRed, int grainRest) {
+    auto lerp = [t](int u, int v, int grain) {
+        return std::clamp(static_cast<int>(static_cast<float>(u) + static_cast<float>(v - u) * t +
+                                           static_cast<float>(grain) + 0.5f),
+                          0, 255);
+    };
+    return qRgb(lerp(qRed(a), qRed(b), grainRed), lerp(qGreen(a), qGreen(b), grainRest),
+                lerp(qBlue(a), qBlue(b), grainRest));
 }
 
 // The marbled blue of the score table. The close button is cut from the same texture at its own
@@ -32,24 +40,23 @@ int Channel(qreal v) {
 const QImage& BlueTexture() {
     static const auto* texture = [] {
         auto* image = new QImage(500, 300, QImage::Format_ARGB32_Premultiplied);
-        const QColor deep(0x04, 0x16, 0x6A);
-        const QColor bright(0x22, 0x4C, 0xC4);
+        const QRgb deep = qRgb(0x04, 0x16, 0x6A);
+        const QRgb bright = qRgb(0x22, 0x4C, 0xC4);
+        const std::vector<float> marble = kit::SmoothField(image->size(), 3, [](float x, float y) {
+            const float warp = kit::Fractal(x / 70.0f, y / 70.0f, 3, 401);
+            return kit::Fractal(x / 38.0f + 2.6f * warp, y / 110.0f, 4, 402);
+        });
         for (int y = 0; y < image->height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
             for (int x = 0; x < image->width(); ++x) {
-                const float fx = static_cast<float>(x);
-                const float fy = static_cast<float>(y);
-                const float warp = kit::Fractal(fx / 70.0f, fy / 70.0f, 3, 401);
-                const float marble = kit::Fractal(fx / 38.0f + 2.6f * warp, fy / 110.0f, 4, 402);
                 // Darker towards the rim, so the middle where the names stand is the lightest.
-                const qreal dx = (x - 250.0) / 250.0;
-                const qreal dy = (y - 150.0) / 150.0;
-                const qreal vignette = 1.0 - 0.28 * (dx * dx * 0.6 + dy * dy);
-                const qreal t = std::clamp(0.15 + 0.85 * marble, 0.0, 1.0) * vignette;
+                const float dx = (static_cast<float>(x) - 250.0f) / 250.0f;
+                const float dy = (static_cast<float>(y) - 150.0f) / 150.0f;
+                const float vignette = 1.0f - 0.28f * (dx * dx * 0.6f + dy * dy);
+                const float m = marble[static_cast<std::size_t>(y * 500 + x)];
+                const float t = std::clamp(0.15f + 0.85f * m, 0.0f, 1.0f) * vignette;
                 const int grain = static_cast<int>(kit::Hash(x, y, 403) % 7) - 3;
-                const QColor c = Mix(deep, bright, t);
-                row[x] = qRgb(Channel(c.red() + grain), Channel(c.green() + grain),
-                              Channel(c.blue() + grain));
+                row[x] = Shade(deep, bright, t, grain, grain);
             }
         }
         return image;
@@ -174,11 +181,13 @@ QPixmap DrawCloseButton(CloseButtonLook look) {
         kit::FitAlongBaseline(kit::TextPath("Zatvori", font), 24.5 + shift, 40, 15.5 + shift);
     switch (look) {
     case CloseButtonLook::Normal:
-        painter.drawImage(0, 0, kit::Glow(word, size, QColor(0xC0, 0xE0, 0xFF), 1.5, 2, 1.3));
+        painter.drawImage(
+            0, 0, kit::Glow(word, QRect(QPoint(), size), QColor(0xC0, 0xE0, 0xFF), 1.5, 2, 1.3));
         painter.fillPath(word, Qt::white);
         break;
     case CloseButtonLook::Hover:
-        painter.drawImage(0, 0, kit::Glow(word, size, QColor(0xFF, 0x20, 0x00), 2.5, 2, 2.2));
+        painter.drawImage(
+            0, 0, kit::Glow(word, QRect(QPoint(), size), QColor(0xFF, 0x28, 0x00), 1.0, 2, 1.5));
         painter.fillPath(word, QColor(0xFF, 0xFF, 0x00));
         break;
     case CloseButtonLook::Pressed:
@@ -192,27 +201,29 @@ QPixmap DrawCloseButton(CloseButtonLook look) {
 // A dark red texture with strips of film along the top and bottom edges.
 QImage RedTexture(QSize size, int strip) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const QColor deep(0x24, 0x02, 0x06);
-    const QColor warm(0x70, 0x0E, 0x18);
-    const qreal cx = size.width() / 2.0;
-    const qreal cy = size.height() / 2.0;
+    const QRgb deep = qRgb(0x24, 0x02, 0x06);
+    const QRgb warm = qRgb(0x70, 0x0E, 0x18);
+    const QRgb film = qRgb(0x0C, 0x02, 0x02);
+    const float cx = static_cast<float>(size.width()) / 2.0f;
+    const float cy = static_cast<float>(size.height()) / 2.0f;
+    const std::vector<float> cloth = kit::SmoothField(size, 3, [](float x, float y) {
+        const float warp = kit::Fractal(x / 60.0f, y / 60.0f, 3, 501);
+        return kit::Fractal(x / 45.0f + 2.0f * warp, y / 45.0f, 4, 502);
+    });
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const float fx = static_cast<float>(x);
-            const float fy = static_cast<float>(y);
-            const float warp = kit::Fractal(fx / 60.0f, fy / 60.0f, 3, 501);
-            const float cloth = kit::Fractal(fx / 45.0f + 2.0f * warp, fy / 45.0f, 4, 502);
-            const qreal dx = (x - cx) / cx;
-            const qreal dy = (y - cy) / cy;
-            const qreal light = 1.0 - 0.45 * (dx * dx * 0.7 + dy * dy);
+            const float dx = (static_cast<float>(x) - cx) / cx;
+            const float dy = (static_cast<float>(y) - cy) / cy;
+            const float light = 1.0f - 0.45f * (dx * dx * 0.7f + dy * dy);
             const int grain = static_cast<int>(kit::Hash(x, y, 503) % 9) - 4;
-            QColor c = Mix(deep, warm, std::clamp((0.1 + 0.9 * cloth) * light, 0.0, 1.0));
+            const float v = cloth[static_cast<std::size_t>(y * size.width() + x)];
+            const float t = std::clamp((0.1f + 0.9f * v) * light, 0.0f, 1.0f);
+            row[x] = Shade(deep, warm, t, grain, grain / 2);
             if (y < strip || y >= size.height() - strip) {
-                c = Mix(QColor(0x0C, 0x02, 0x02), c, 0.25);
+                // The film strips: the same cloth, mostly in shadow.
+                row[x] = Shade(film, row[x], 0.25f, 0, 0);
             }
-            row[x] = qRgb(Channel(c.red() + grain), Channel(c.green() + grain / 2),
-                          Channel(c.blue() + grain / 2));
         }
     }
     QPainter painter(&image);
@@ -256,15 +267,18 @@ QPixmap DrawAboutPicture() {
     const QFont big = kit::MakeFont(kit::SerifFamilies(), 70, QFont::Bold);
     const QPainterPath title = kit::FitAlongBaseline(kit::TextPath("TRIVEL", big), 182.5, 320, 108);
     const QRectF box = title.boundingRect();
-    QImage shadow = kit::Canvas(size);
+    // Shadow and halo are worked out only around the title, where they can reach.
+    const QRect halo = box.toAlignedRect().adjusted(-20, -20, 20, 20) & image.rect();
+    QImage shadow = kit::Canvas(halo.size());
     {
         QPainter p(&shadow);
         p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-halo.topLeft());
         p.fillPath(title.translated(3, 4), QColor(0, 0, 0, 230));
     }
     kit::Blur(shadow, 3);
-    painter.drawImage(0, 0, shadow);
-    painter.drawImage(0, 0, kit::Glow(title, size, QColor(0xFF, 0x30, 0x10), 4, 5, 1.1));
+    painter.drawImage(halo.topLeft(), shadow);
+    painter.drawImage(halo.topLeft(), kit::Glow(title, halo, QColor(0xFF, 0x30, 0x10), 4, 5, 1.1));
     QLinearGradient face(0, box.top(), 0, box.bottom());
     face.setColorAt(0, QColor(0xFF, 0x80, 0x70));
     face.setColorAt(0.45, QColor(0xFF, 0x20, 0x18));
