@@ -1,0 +1,366 @@
+// The score table window: its labels, filling, name typing, closing rules and dragging.
+#include "TForm4.h"
+
+#include "Artwork.h"
+#include "CodePage1250.h"
+#include "Colors.h"
+#include "Fonts.h"
+#include "PictureControl.h"
+#include "TMojaImage.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace trivel {
+
+bool TableOpened = false;
+
+namespace {
+
+constexpr QSize ClientSize{500, 300};
+constexpr QRect CloseButtonPlace{437, 267, 49, 22};
+constexpr QRect HiddenPicturePlace{365, 267, 49, 22};
+
+constexpr int NameLeft(int rank) {
+    return rank <= 10 ? 73 : 323;
+}
+constexpr int PointsCentre(int rank) {
+    return rank <= 10 ? 212 : 462;
+}
+constexpr int RowTop(int rank) {
+    return 41 + 23 * ((rank - 1) % 10);
+}
+
+constexpr std::uint8_t KeyBackspace = 8;
+constexpr std::uint8_t KeyEnter = 13;
+constexpr std::uint8_t KeyEsc = 27;
+constexpr char Cursor = '_';
+constexpr std::size_t EditCapacity = NameCapacity + 1; // the name and the cursor
+
+// Verdana 8 pt as the table's pictures were laid out for it: 11 pixels, whatever the screen's
+// DPI, so that the rows stay on the background's rank numbers.
+QFont LabelFont() {
+    QFont font = fonts::Verdana(8);
+    font.setPixelSize(11);
+    return font;
+}
+
+void SetLabelColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The left button alone: no other button, no Shift, Ctrl, Alt or Meta, not a double click.
+bool StartsDrag(const QMouseEvent* event) {
+    constexpr Qt::KeyboardModifiers held =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return event->type() == QEvent::MouseButtonPress && event->buttons() == Qt::LeftButton &&
+           (event->modifiers() & held) == 0;
+}
+
+} // namespace
+
+TForm4::TForm4(ScoreTable& table, const std::uint8_t& newRank, QWidget* parent)
+    : TBorderlessForm(ClientSize, parent), table_(table), newRank_(newRank) {
+    setWindowTitle(QStringLiteral("Tabela"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors::Navy);
+    setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+
+    gifImage1_ = new TPictureControl(this);
+    gifImage1_->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
+    gifImage1_->SetPicture(art::ScoreTableBackground());
+
+    gifImage2_ = new TPictureControl(this);
+    gifImage2_->setGeometry(HiddenPicturePlace);
+    gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal));
+    gifImage2_->hide();
+
+    gifImage3_ = new TPictureControl(this);
+    gifImage3_->setGeometry(HiddenPicturePlace);
+    gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover));
+    gifImage3_->hide();
+
+    mojaImage1_ = new TMojaImage(this);
+    mojaImage1_->setGeometry(CloseButtonPlace);
+
+    gifImage4_ = new TPictureControl(this);
+    gifImage4_->setGeometry(HiddenPicturePlace);
+    gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed));
+    gifImage4_->hide();
+
+    connect(gifImage1_, &TPictureControl::MouseDown, this, &TForm4::GIFImage1MouseDown);
+    connect(gifImage1_, &TPictureControl::MouseMove, this, &TForm4::GIFImage1MouseMove);
+    connect(gifImage1_, &TPictureControl::MouseUp, this, &TForm4::GIFImage1MouseUp);
+    connect(mojaImage1_, &TPictureControl::MouseDown, this, &TForm4::MojaImage1MouseDown);
+    connect(mojaImage1_, &TPictureControl::MouseUp, this, &TForm4::MojaImage1MouseUp);
+
+    FormCreate();
+}
+
+void TForm4::FormCreate() {
+    const QFont font = LabelFont();
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        const auto index = static_cast<std::size_t>(rank - 1);
+        for (bool points : {false, true}) {
+            auto* label = new QLabel(this);
+            // Names come from a file: never let one be taken for markup.
+            label->setTextFormat(Qt::PlainText);
+            label->setFont(font);
+            SetLabelColour(label, colors::White);
+            label->move(points ? PointsCentre(rank) : NameLeft(rank), RowTop(rank));
+            label->installEventFilter(this);
+            label->show();
+            (points ? pointLabels_ : nameLabels_)[index] = label;
+        }
+    }
+
+    mojaImage1_->HoverEnabled = true;
+    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
+    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
+    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
+    mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
+}
+
+int TForm4::ActiveRank() const {
+    return newRank_ >= 1 && newRank_ <= ScoreRows ? newRank_ : 0;
+}
+
+QLabel* TForm4::NameLabel(int rank) const {
+    return rank >= 1 && rank <= ScoreRows ? nameLabels_[static_cast<std::size_t>(rank - 1)]
+                                          : nullptr;
+}
+
+QLabel* TForm4::PointLabel(int rank) const {
+    return rank >= 1 && rank <= ScoreRows ? pointLabels_[static_cast<std::size_t>(rank - 1)]
+                                          : nullptr;
+}
+
+void TForm4::SetLabelText(QLabel* label, const std::string& cp1250) {
+    label->setText(QString::fromStdString(Cp1250ToUtf8(cp1250)));
+    label->adjustSize();
+}
+
+bool TForm4::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return TBorderlessForm::event(event);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    TBorderlessForm::showEvent(event);
+    // Without a window manager activation may never come; the guard keeps this to one fill.
+    FormActivate();
+}
+
+void TForm4::FormActivate() {
+    if (TableOpened) {
+        return;
+    }
+    TableOpened = true;
+    dragging_ = false;
+    nameDone_ = true;
+
+    const int newRank = ActiveRank();
+    if (newRank != 0) {
+        nameDone_ = false;
+        editName_ = std::string(1, Cursor);
+        SetLabelText(NameLabel(newRank), editName_);
+        mojaImage1_->HoverEnabled = false;
+    }
+
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        const TScoreEntry& entry = table_[static_cast<std::size_t>(rank - 1)];
+        QLabel* name = NameLabel(rank);
+        QLabel* points = PointLabel(rank);
+        if (rank == newRank) {
+            SetLabelColour(name, colors::Lime);
+            SetLabelColour(points, colors::Lime);
+        } else {
+            SetLabelColour(name, colors::White);
+            SetLabelColour(points, colors::White);
+            SetLabelText(name, EntryNameCp1250(entry));
+        }
+        points->setText(QString::number(entry.Points()));
+        points->adjustSize();
+        points->move(PointsCentre(rank) - points->width() / 2, RowTop(rank));
+    }
+}
+
+void TForm4::FormKeyPress(std::uint8_t key) {
+    const int newRank = ActiveRank();
+    if (newRank != 0 && !nameDone_) {
+        QLabel* label = NameLabel(newRank);
+        if (key == KeyBackspace && editName_.size() > 1) {
+            editName_.pop_back();
+            editName_.back() = Cursor;
+            SetLabelText(label, editName_);
+            return;
+        }
+        // 127 is a control character too; it never makes a name.
+        if (key >= 32 && key != 127 && editName_.size() < EditCapacity) {
+            editName_.back() = static_cast<char>(key);
+            editName_.push_back(Cursor);
+            SetLabelText(label, editName_);
+            return;
+        }
+        if (key == KeyEnter) {
+            editName_.pop_back();
+            SetLabelText(label, editName_);
+            table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
+            nameDone_ = true;
+            mojaImage1_->HoverEnabled = true;
+            if (mojaImage1_->Hovered) {
+                mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
+            }
+            return;
+        }
+    }
+    if (key == KeyEsc) {
+        close();
+    }
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FormKeyPress(KeyEnter);
+        return;
+    case Qt::Key_Backspace:
+        FormKeyPress(KeyBackspace);
+        return;
+    case Qt::Key_Escape:
+        FormKeyPress(KeyEsc);
+        return;
+    default:
+        break;
+    }
+    // Qt hands over Unicode; a name holds code page 1250 bytes, so a character the code page
+    // lacks is dropped rather than stored as some other byte.
+    for (const char32_t ch : event->text().toUcs4()) {
+        if (ch == KeyBackspace || ch == KeyEnter || ch == KeyEsc) {
+            FormKeyPress(static_cast<std::uint8_t>(ch));
+        } else if (ch >= 32 && ch != 127) {
+            if (const auto byte = UnicodeToCp1250(ch)) {
+                FormKeyPress(*byte);
+            }
+        }
+    }
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    TBorderlessForm::closeEvent(event);
+}
+
+void TForm4::done(int result) {
+    if (!FormCloseQuery()) {
+        return;
+    }
+    TBorderlessForm::done(result);
+}
+
+void TForm4::StartDrag(QMouseEvent* event, int clientX, int clientY) {
+    if (!StartsDrag(event) || dragging_) {
+        return;
+    }
+    // Wayland lets no client place its own window; the compositor moves it instead.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
+        windowHandle() != nullptr) {
+        windowHandle()->startSystemMove();
+        return;
+    }
+    dragging_ = true;
+    dragX_ = static_cast<std::uint16_t>(clientX);
+    dragY_ = static_cast<std::uint16_t>(clientY);
+}
+
+void TForm4::DragMove(QMouseEvent* event) {
+    if (!dragging_) {
+        return;
+    }
+    // Brings the anchor back under the pointer. Taken from the pointer's screen position, which
+    // is the window's left plus the client position without lagging behind the window manager
+    // while the window is on its way.
+    const QPoint global = event->globalPosition().toPoint();
+    move(global.x() - dragX_, global.y() - dragY_);
+}
+
+void TForm4::GIFImage1MouseDown(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    StartDrag(event, p.x(), p.y());
+}
+
+void TForm4::GIFImage1MouseMove(QMouseEvent* event) {
+    DragMove(event);
+}
+
+void TForm4::GIFImage1MouseUp(QMouseEvent*) {
+    dragging_ = false;
+}
+
+void TForm4::LabelMouseDown(QLabel* sender, QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    StartDrag(event, sender->x() + p.x(), sender->y() + p.y());
+}
+
+void TForm4::LabelMouseMove(QLabel*, QMouseEvent* event) {
+    DragMove(event);
+}
+
+void TForm4::LabelMouseUp(QLabel*, QMouseEvent*) {
+    dragging_ = false;
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == nullptr || label->parent() != this) {
+        return TBorderlessForm::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        LabelMouseDown(label, static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        LabelMouseMove(label, static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        LabelMouseUp(label, static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return TBorderlessForm::eventFilter(watched, event);
+    }
+}
+
+void TForm4::MojaImage1MouseDown(QMouseEvent*) {
+    if (mojaImage1_->HoverEnabled) {
+        mojaImage1_->HoverEnabled = false;
+        mojaImage1_->SetPicture(mojaImage1_->PressedPicture);
+    }
+}
+
+void TForm4::MojaImage1MouseUp(QMouseEvent*) {
+    if (nameDone_) {
+        mojaImage1_->HoverEnabled = true;
+        // Released away from the button, the lit picture would stay on it into the next opening.
+        mojaImage1_->SetPicture(mojaImage1_->Hovered ? mojaImage1_->HoverPicture
+                                                     : mojaImage1_->NormalPicture);
+        close();
+    }
+}
+
+} // namespace trivel

@@ -1,0 +1,89 @@
+// TForm4: the borderless window that shows the 20 best scores and takes the name of a new row.
+#pragma once
+
+#include "Forms.h"
+#include "ScoreTable.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QMouseEvent;
+
+namespace trivel {
+
+class TMojaImage;
+class TPictureControl;
+
+// Cleared by whoever opens the window; set by the first activation, so that the window fills
+// itself once per opening however often it is activated.
+extern bool TableOpened;
+
+class TForm4 : public TBorderlessForm {
+    Q_OBJECT
+public:
+    // The window reads the table and the pending rank (0: none) of the main window, and writes only
+    // the name of row `newRank`.
+    TForm4(ScoreTable& table, const std::uint8_t& newRank, QWidget* parent = nullptr);
+
+    void FormActivate();
+    // One typed character in code page 1250 (8 Backspace, 13 Enter, 27 Esc).
+    void FormKeyPress(std::uint8_t key);
+    bool FormCloseQuery() const { return nameDone_; }
+
+    void GIFImage1MouseDown(QMouseEvent* event);
+    void GIFImage1MouseMove(QMouseEvent* event);
+    void GIFImage1MouseUp(QMouseEvent* event);
+    void LabelMouseDown(QLabel* sender, QMouseEvent* event);
+    void LabelMouseMove(QLabel* sender, QMouseEvent* event);
+    void LabelMouseUp(QLabel* sender, QMouseEvent* event);
+    void MojaImage1MouseDown(QMouseEvent* event);
+    void MojaImage1MouseUp(QMouseEvent* event);
+
+    // Every way of ending the dialog (Esc, the close button, reject(), accept()) asks the close
+    // query first.
+    void done(int result) override;
+
+    // For tests and the looks check: rank 1..20.
+    QLabel* NameLabel(int rank) const;
+    QLabel* PointLabel(int rank) const;
+    TMojaImage* CloseButton() const { return mojaImage1_; }
+    TPictureControl* Background() const { return gifImage1_; }
+    bool NameDone() const { return nameDone_; }
+    bool Dragging() const { return dragging_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    // NewRank when it names a row, else 0.
+    int ActiveRank() const;
+    void SetLabelText(QLabel* label, const std::string& cp1250);
+    void StartDrag(QMouseEvent* event, int clientX, int clientY);
+    void DragMove(QMouseEvent* event);
+
+    ScoreTable& table_;
+    const std::uint8_t& newRank_;
+
+    TPictureControl* gifImage1_ = nullptr;
+    TPictureControl* gifImage2_ = nullptr;
+    TPictureControl* gifImage3_ = nullptr;
+    TMojaImage* mojaImage1_ = nullptr;
+    TPictureControl* gifImage4_ = nullptr;
+
+    bool nameDone_ = true;
+    bool dragging_ = false;
+    std::uint16_t dragX_ = 0;
+    std::uint16_t dragY_ = 0;
+    std::string editName_; // code page 1250, the typed name followed by the cursor "_"
+    std::array<QLabel*, ScoreRows> nameLabels_{};
+    std::array<QLabel*, ScoreRows> pointLabels_{};
+};
+
+} // namespace trivel

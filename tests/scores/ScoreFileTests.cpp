@@ -1,0 +1,427 @@
+// Tests of Tabela.dat: its bytes, the size check, ranking, insertion and saves that never lose it.
+#include "FileError.h"
+#include "ScoreTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using trivel::ScoreTable;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// The default row, byte for byte: length 9, "Bezimenko", filler 0, points 0.
+const Bytes BezimenkoRow = {0x09, 0x42, 0x65, 0x7A, 0x69, 0x6D, 0x65,
+                            0x6E, 0x6B, 0x6F, 0x00, 0x00, 0x00, 0x00};
+
+Bytes Repeat(const Bytes& row, int times) {
+    Bytes out;
+    for (int i = 0; i < times; ++i) {
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+Bytes TableBytes(const ScoreTable& table) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(table.data());
+    return Bytes(p, p + sizeof(ScoreTable));
+}
+
+// A row with a given name, points and distinctive leftovers in the unused name bytes and filler.
+Bytes Row(const std::string& name, std::uint16_t points, std::uint8_t leftover = 0xEE,
+          std::uint8_t filler = 0xAB) {
+    Bytes row(14, leftover);
+    row[0] = static_cast<std::uint8_t>(name.size());
+    std::memcpy(row.data() + 1, name.data(), name.size());
+    row[11] = filler;
+    row[12] = static_cast<std::uint8_t>(points & 0xFF);
+    row[13] = static_cast<std::uint8_t>(points >> 8);
+    return row;
+}
+
+ScoreTable TableWithPoints(const std::vector<std::uint16_t>& points) {
+    ScoreTable table = trivel::DefaultScoreTable();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        table[i].SetPoints(points[i]);
+    }
+    return table;
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+class ScoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/trivel-scores-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        path_ = (folder_ / trivel::ScoreFileName).string();
+    }
+    void TearDown() override {
+        trivel::SetScoreSaveHookForTests(nullptr);
+        fs::remove_all(folder_);
+    }
+
+    void Write(const Bytes& bytes) const {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes Read() const {
+        std::ifstream in(path_, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path folder_;
+    std::string path_;
+};
+
+TEST_F(ScoreFile, MissingFileIsCreatedWithTwentyBezimenkoRowsByteForByte) {
+    ScoreTable table = TableWithPoints({99});
+    EXPECT_EQ(trivel::LoadOrCreateScoreTable(path_, table), trivel::ScoreLoadResult::Created);
+    EXPECT_EQ(Read(), Repeat(BezimenkoRow, 20));
+    EXPECT_EQ(TableBytes(table), Repeat(BezimenkoRow, 20));
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+}
+
+// Only 20 whole rows are accepted; a refused file must not be touched, since it may still hold
+// the player's scores.
+TEST_F(ScoreFile, SizeCheckCountsWholeRowsAndLeavesRefusedFilesUntouched) {
+    struct Case {
+        std::size_t size;
+        trivel::ScoreLoadResult expected;
+    };
+    const Case cases[] = {
+        {0, trivel::ScoreLoadResult::WrongSize},   {279, trivel::ScoreLoadResult::WrongSize},
+        {280, trivel::ScoreLoadResult::Loaded},    {293, trivel::ScoreLoadResult::Loaded},
+        {294, trivel::ScoreLoadResult::WrongSize}, {560, trivel::ScoreLoadResult::WrongSize},
+    };
+    Bytes rows;
+    for (int i = 0; i < 20; ++i) {
+        const Bytes row = Row("Igrac" + std::to_string(i), static_cast<std::uint16_t>(300 - i));
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Bytes file = Repeat(rows, 2);
+        file.resize(c.size, 0x5A);
+        Write(file);
+        ScoreTable table = trivel::DefaultScoreTable();
+        EXPECT_EQ(trivel::LoadOrCreateScoreTable(path_, table), c.expected);
+        EXPECT_EQ(Read(), file);
+        if (c.expected == trivel::ScoreLoadResult::Loaded) {
+            EXPECT_EQ(TableBytes(table), rows);
+        } else {
+            EXPECT_EQ(TableBytes(table), Repeat(BezimenkoRow, 20));
+        }
+    }
+}
+
+TEST_F(ScoreFile, SaveAfterLoadingALongFileLeavesExactlyTheTwentyRowsAsRead) {
+    // Leftover name bytes and fillers are not ours to clean: they go back as read.
+    Bytes rows;
+    for (int i = 0; i < 20; ++i) {
+        const Bytes row = Row(i % 2 ? "Ana" : "", static_cast<std::uint16_t>(0x0102 * i),
+                              static_cast<std::uint8_t>(0xC0 + i), static_cast<std::uint8_t>(i));
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    Bytes file = rows;
+    file.insert(file.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    Write(file);
+    ScoreTable table{};
+    ASSERT_EQ(trivel::LoadOrCreateScoreTable(path_, table), trivel::ScoreLoadResult::Loaded);
+    trivel::SaveScoreTable(path_, table);
+    EXPECT_EQ(Read(), rows);
+}
+
+TEST_F(ScoreFile, LoadingNeverWritesAnExistingTable) {
+    const Bytes rows = Repeat(Row("Mika", 7), 20);
+    Write(rows);
+    const auto before = fs::last_write_time(path_);
+    ScoreTable table{};
+    ASSERT_EQ(trivel::LoadOrCreateScoreTable(path_, table), trivel::ScoreLoadResult::Loaded);
+    EXPECT_EQ(Read(), rows);
+    EXPECT_EQ(fs::last_write_time(path_), before);
+    EXPECT_EQ(table[19].Points(), 7);
+}
+
+TEST_F(ScoreFile, PointsAreLittleEndianOnDisk) {
+    ScoreTable table = trivel::DefaultScoreTable();
+    table[0].SetPoints(0x1234);
+    table[19].SetPoints(65535);
+    trivel::SaveScoreTable(path_, table);
+    const Bytes bytes = Read();
+    ASSERT_EQ(bytes.size(), 280u);
+    EXPECT_EQ(bytes[12], 0x34);
+    EXPECT_EQ(bytes[13], 0x12);
+    EXPECT_EQ(bytes[278], 0xFF);
+    EXPECT_EQ(bytes[279], 0xFF);
+}
+
+TEST(ScoreName, LengthByteAboveTenShowsTenCharactersAndNothingBeyondTheRow) {
+    struct Case {
+        std::uint8_t length;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, ""}, {3, "ABC"}, {10, "ABCDEFGHIJ"}, {11, "ABCDEFGHIJ"}, {255, "ABCDEFGHIJ"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.length});
+        trivel::TScoreEntry entry{};
+        entry.NameLength = c.length;
+        std::memcpy(entry.NameChars, "ABCDEFGHIJ", 10);
+        entry.Filler = 'X';
+        EXPECT_EQ(trivel::EntryNameCp1250(entry), c.expected);
+    }
+}
+
+TEST(ScoreRanking, SearchScansUpFromRankTwentyAndPlacesTiesBelow) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> points; // ranks 1.. ; the rest stay 0
+        std::uint16_t score;
+        int expected;
+    };
+    const Case cases[] = {
+        {"tie goes below both 8s", {10, 8, 8, 5}, 8, 4},
+        {"one more than the 8s", {10, 8, 8, 5}, 9, 2},
+        {"above rank 1", {10, 8, 8, 5}, 11, 1},
+        {"equal to rank 1", {10, 8, 8, 5}, 10, 2},
+        {"zero never enters the default table", {}, 0, 0},
+        {"one point enters an empty table at rank 1", {}, 1, 1},
+        {"equal to rank 20 does not enter",
+         {40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21},
+         21,
+         0},
+        {"one more than rank 20 replaces rank 20",
+         {40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21},
+         22,
+         20},
+        {"unsorted: stops at the lowest row holding at least the score",
+         {1, 9, 2, 7, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         5,
+         5},
+        {"unsorted: a higher rank with fewer points is not reached",
+         {2, 50, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         3,
+         3},
+        {"the largest score in a full table", {65534}, 65535, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(int{trivel::RankOfScore(TableWithPoints(c.points), c.score)}, c.expected);
+    }
+}
+
+TEST(ScoreInsert, ShiftsRowsDownWholeAndDropsRowTwenty) {
+    struct Case {
+        int rank;
+        std::vector<int> order; // the old rank now at each rank 1..20; 0 for the new row
+    };
+    const Case cases[] = {
+        {1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {4, {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {19, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 19}},
+        {20, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        ScoreTable table{};
+        std::vector<Bytes> old(21);
+        for (int r = 1; r <= 20; ++r) {
+            old[static_cast<std::size_t>(r)] =
+                Row("R" + std::to_string(r), static_cast<std::uint16_t>(1000 - r),
+                    static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(0x80 + r));
+            std::memcpy(&table[static_cast<std::size_t>(r - 1)],
+                        old[static_cast<std::size_t>(r)].data(), 14);
+        }
+        trivel::InsertScore(table, "", 777, static_cast<std::uint8_t>(c.rank));
+        for (int r = 1; r <= 20; ++r) {
+            SCOPED_TRACE(r);
+            const int from = c.order[static_cast<std::size_t>(r - 1)];
+            Bytes expected;
+            if (from != 0) {
+                expected = old[static_cast<std::size_t>(from)];
+            } else {
+                // The row that was at this rank, with length 0 and the new points: its name
+                // bytes and filler stay.
+                expected = old[static_cast<std::size_t>(c.rank)];
+                expected[0] = 0;
+                expected[12] = 0x09; // 777 = 0x0309
+                expected[13] = 0x03;
+            }
+            const auto* p =
+                reinterpret_cast<const std::uint8_t*>(&table[static_cast<std::size_t>(r - 1)]);
+            EXPECT_EQ(Bytes(p, p + 14), expected);
+        }
+    }
+}
+
+TEST(ScoreInsert, NameIsCutToTenAndAShortNameKeepsTheLongerNamesTrailingBytes) {
+    ScoreTable table = trivel::DefaultScoreTable();
+    trivel::InsertScore(table, "Dragoslavica", 5, 20); // 12 characters
+    const Bytes cut = {0x0A, 'D', 'r', 'a', 'g', 'o', 's', 'l', 'a', 'v', 'i', 0x00, 0x05, 0x00};
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&table[19]);
+    EXPECT_EQ(Bytes(p, p + 14), cut);
+
+    // "Šana" over "Dragoslavi": "oslavi" stays behind the new name.
+    table[19].SetName("\x8A"
+                      "ana"); // Šana in code page 1250
+    const Bytes over = {0x04, 0x8A, 'a', 'n', 'a', 'o', 's', 'l', 'a', 'v', 'i', 0x00, 0x05, 0x00};
+    EXPECT_EQ(Bytes(p, p + 14), over);
+    EXPECT_EQ(trivel::EntryNameCp1250(table[19]), "\x8A"
+                                                  "ana");
+}
+
+TEST(ScoreInsert, RankOutsideOneToTwentyIsRefusedWithoutTouchingTheTable) {
+    for (int rank : {0, 21, 255}) {
+        SCOPED_TRACE(rank);
+        ScoreTable table = TableWithPoints({5, 4, 3});
+        const Bytes before = TableBytes(table);
+        EXPECT_THROW(trivel::InsertScore(table, "X", 9, static_cast<std::uint8_t>(rank)),
+                     std::out_of_range);
+        EXPECT_EQ(TableBytes(table), before);
+    }
+}
+
+// A save that fails must say why in the system's words and leave the old table and no debris.
+TEST_F(ScoreFile, FailedSaveReportsTheSystemTextAndKeepsTheOldTable) {
+    const Bytes old = Repeat(Row("Stari", 3), 20);
+    Write(old);
+    const ScoreTable fresh = TableWithPoints({100});
+
+    struct Case {
+        const char* what;
+        std::string path;
+        int err;
+        bool hook;
+    };
+    const std::string fileAsFolder = (folder_ / "file").string();
+    std::ofstream(fileAsFolder) << "not a folder";
+    const Case cases[] = {
+        {"folder missing", (folder_ / "nowhere" / "Tabela.dat").string(), ENOENT, false},
+        {"folder is a file", fileAsFolder + "/Tabela.dat", ENOTDIR, false},
+        {"disk full before the rename", path_, ENOSPC, true},
+        {"read-only folder before the rename", path_, EROFS, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hook) {
+            trivel::SetScoreSaveHookForTests([err = c.err](const std::string&) {
+                throw trivel::FileError::FromErrno("Tabela.dat", err);
+            });
+        }
+        try {
+            trivel::SaveScoreTable(c.path, fresh);
+            ADD_FAILURE() << "the save reported success";
+        } catch (const trivel::FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(std::strerror(c.err)), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("Tabela.dat"), std::string::npos);
+        }
+        trivel::SetScoreSaveHookForTests(nullptr);
+        EXPECT_EQ(Read(), old);
+        std::vector<std::string> listing = Listing(folder_);
+        std::sort(listing.begin(), listing.end());
+        EXPECT_EQ(listing, (std::vector<std::string>{"Tabela.dat", "file"}));
+    }
+}
+
+// A real write failure, no seam: the file size limit makes write() fail with EFBIG in a child.
+TEST_F(ScoreFile, WriteFailureOfTheSystemLeavesTheOldTableAndNoDebris) {
+    const Bytes old = Repeat(Row("Stari", 3), 20);
+    Write(old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            trivel::SaveScoreTable(path_, TableWithPoints({100}));
+        } catch (const trivel::FileError& error) {
+            ::_exit(std::string(error.what()).find(std::strerror(EFBIG)) != std::string::npos ? 7
+                                                                                              : 8);
+        }
+        ::_exit(9);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "8: wrong text, 9: the failure was not reported";
+    EXPECT_EQ(Read(), old);
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+}
+
+// Killed after the new table is written but before it replaces the old one: the next start
+// must find a whole table, not a short file it refuses.
+TEST_F(ScoreFile, CrashBetweenWriteAndRenameLeavesAWholeTable) {
+    const Bytes old = Repeat(Row("Stari", 3), 20);
+    Write(old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        trivel::SetScoreSaveHookForTests([](const std::string&) { ::raise(SIGKILL); });
+        trivel::SaveScoreTable(path_, TableWithPoints({100}));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ScoreTable table{};
+    ASSERT_EQ(trivel::LoadOrCreateScoreTable(path_, table), trivel::ScoreLoadResult::Loaded);
+    EXPECT_EQ(TableBytes(table), old);
+
+    // The next save still works beside the left-over new file.
+    const ScoreTable fresh = TableWithPoints({100});
+    trivel::SaveScoreTable(path_, fresh);
+    EXPECT_EQ(Read(), TableBytes(fresh));
+}
+
+TEST_F(ScoreFile, SaveKeepsTheRightsOfTheExistingFile) {
+    Write(Repeat(BezimenkoRow, 20));
+    ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
+    trivel::SaveScoreTable(path_, TableWithPoints({3}));
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ScoreFile, ADirectoryInTheFilesPlaceIsReportedNotReplaced) {
+    fs::create_directory(path_);
+    fs::create_directory(fs::path(path_) / "inside");
+    ScoreTable table{};
+    try {
+        trivel::LoadOrCreateScoreTable(path_, table);
+        ADD_FAILURE() << "a folder was taken for a score table";
+    } catch (const trivel::FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
+    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+}
+
+} // namespace
