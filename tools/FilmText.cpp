@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -64,9 +63,16 @@ LetterIndex CyrillicLetterIndex(char32_t ch) {
     } else if (ch >= 0x450 && ch <= 0x45F) {
         ch -= 0x50; // ѐ..џ
     }
-    for (const CyrillicLetter& letter : CyrillicLetters) {
-        if (letter.Capital == ch) {
-            return IndexOfCaption(letter.Latin);
+    static const std::array<LetterIndex, LetterCount> indexes = [] {
+        std::array<LetterIndex, LetterCount> found{};
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            found[i] = IndexOfCaption(CyrillicLetters[i].Latin);
+        }
+        return found;
+    }();
+    for (std::size_t i = 0; i < CyrillicLetters.size(); ++i) {
+        if (CyrillicLetters[i].Capital == ch) {
+            return indexes[i];
         }
     }
     return 0;

@@ -59,9 +59,9 @@ private:
     int fd_;
 };
 
-// Opens a regular file (or anything readable that is not a folder) for reading.
+// Opens a regular file for reading. Devices and pipes are refused: /dev/zero would never end.
 int OpenForReading(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
         return -1;
@@ -74,6 +74,11 @@ int OpenForReading(const std::string& path, std::string& error) {
     }
     if (S_ISDIR(info.st_mode)) {
         error = std::strerror(EISDIR);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "not a regular file";
         ::close(fd);
         return -1;
     }

@@ -102,6 +102,10 @@ TEST_F(FilmsTool, BadArgumentsAndUnreadableFilesAreExitTwoAndWriteNothing) {
         {"list", PathOf("nema.dat")},
         {"check", PathOf("nema.dat")},
         {"check", dir_.string()},
+        // A device never ends; it is refused rather than read forever.
+        {"check", "/dev/zero"},
+        {"list", "/dev/zero"},
+        {"build", "/dev/zero", out},
         {"zbuild", list, out},
         {},
     };
