@@ -1,0 +1,152 @@
+// Tests of the music folder setting: trimming, the default file, relative and missing folders.
+#include "FileError.h"
+#include "MusicSetting.h"
+#include "MusicTestSupport.h"
+#include "Playlist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace trivel {
+namespace {
+
+using test::CurrentDirectory;
+using test::ReadFile;
+using test::WriteFile;
+
+class MusicSettingTest : public ::testing::Test {
+protected:
+    MusicSettingTest() {
+        std::filesystem::create_directory(root / "Trivel");
+        std::filesystem::create_directory(root / "Muzika");
+        std::filesystem::create_directory(root / "Sa razmakom");
+    }
+
+    // "{root}" in a line stands for the temporary folder.
+    std::string Expand(std::string text) const {
+        const std::string mark = "{root}";
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            text.replace(at, mark.size(), root.Path());
+        }
+        return text;
+    }
+
+    test::CurrentDirectoryGuard keepCurrentDirectory;
+    test::TempFolder root;
+    std::string programFolder = root / "Trivel/";
+    std::string settingFile = programFolder + "Muzika.dir";
+};
+
+struct TrimCase {
+    const char* name;
+    const char* fileBytes;
+    const char* musicFolder; // expected; empty for no music
+    bool folderMissing;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MusicSettingTrimTest : public MusicSettingTest,
+                             public ::testing::WithParamInterface<TrimCase> {};
+
+TEST_P(MusicSettingTrimTest, OnlyTrailingSpacesGoAndOneSeparatorEndsTheFolder) {
+    const TrimCase& c = GetParam();
+    WriteFile(settingFile, Expand(c.fileBytes));
+    const std::string before = CurrentDirectory();
+
+    const MusicSetting setting = ReadMusicSetting(programFolder);
+
+    EXPECT_EQ(setting.MusicFolder, Expand(c.musicFolder));
+    EXPECT_EQ(setting.FolderMissing, c.folderMissing);
+    if (setting.MusicFolder.empty()) {
+        EXPECT_EQ(CurrentDirectory(), before) << "no folder, so the current one must stay";
+    } else {
+        EXPECT_EQ(CurrentDirectory() + "/", setting.MusicFolder);
+    }
+    EXPECT_EQ(ReadFile(settingFile), Expand(c.fileBytes)) << "an existing file is only read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MusicSettingTrimTest,
+    ::testing::Values(
+        TrimCase{"SpacesThenCrLf", "{root}/Muzika   \r\n", "{root}/Muzika/", false},
+        TrimCase{"SeparatorAlreadyThere", "{root}/Muzika/\r\n", "{root}/Muzika/", false},
+        TrimCase{"SpacesAfterSeparatorNoLineEnd", "{root}/Muzika/   ", "{root}/Muzika/", false},
+        TrimCase{"LfOnlyAndSecondLineIgnored", "{root}/Muzika\n{root}/Sa razmakom\n",
+                 "{root}/Muzika/", false},
+        TrimCase{"InnerSpaceKept", "{root}/Sa razmakom \r\n", "{root}/Sa razmakom/", false},
+        TrimCase{"TabIsNotTrimmed", "{root}/Muzika\t\r\n", "", true},
+        TrimCase{"LeadingSpaceIsKept", " {root}/Muzika\r\n", "", true},
+        TrimCase{"FolderDoesNotExist", "{root}/Nema\r\n", "", true},
+        TrimCase{"OnlySpacesMeansNoMusic", "   \r\n{root}/Muzika\r\n", "", false},
+        TrimCase{"EmptyLineMeansNoMusic", "\r\n", "", false},
+        TrimCase{"EmptyFileMeansNoMusic", "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MusicSettingTest, MissingFileIsCreatedWithTheDefaultLineAndTested) {
+    const MusicSetting setting = ReadMusicSetting(programFolder);
+
+    EXPECT_EQ(ReadFile(settingFile), root.Path() + "/Trivel/Muzika/\r\n");
+    // The default folder does not exist yet: reported like any other missing folder.
+    EXPECT_TRUE(setting.FolderMissing);
+    EXPECT_EQ(setting.MusicFolder, "");
+
+    std::filesystem::create_directory(root / "Trivel/Muzika");
+    const MusicSetting later = ReadMusicSetting(programFolder);
+    EXPECT_FALSE(later.FolderMissing);
+    EXPECT_EQ(later.MusicFolder, root.Path() + "/Trivel/Muzika/");
+    EXPECT_EQ(CurrentDirectory(), root.Path() + "/Trivel/Muzika");
+}
+
+// Once a relative folder is the current directory, the same relative name points inside it; the
+// playlist search must still find the folder's files.
+TEST_F(MusicSettingTest, RelativeFolderBecomesAbsoluteSoThePlaylistFindsItsFiles) {
+    std::filesystem::create_directories(root / "igra/muzika");
+    WriteFile(root / "igra/muzika/tema.mid", test::NoteMidi);
+    WriteFile(settingFile, "igra/muzika\r\n");
+    std::filesystem::current_path(root.Path());
+
+    const MusicSetting setting = ReadMusicSetting(programFolder);
+
+    ASSERT_FALSE(setting.FolderMissing);
+    EXPECT_EQ(setting.MusicFolder, root.Path() + "/igra/muzika/");
+    const Playlist playlist = FindMidiFiles(setting.MusicFolder);
+    ASSERT_EQ(playlist.MidiCount, 1);
+    EXPECT_EQ(playlist.MidiList[0], root.Path() + "/igra/muzika/tema.mid");
+}
+
+TEST_F(MusicSettingTest, LineLongerThanAnyPathIsAMissingFolderNotATruncatedOne) {
+    // Cut short, this line would name the existing folder {root}/Muzika.
+    WriteFile(settingFile, root.Path() + "/Muzika/" + std::string(70000, ' ') + "x\r\n");
+    const MusicSetting setting = ReadMusicSetting(programFolder);
+    EXPECT_TRUE(setting.FolderMissing);
+    EXPECT_EQ(setting.MusicFolder, "");
+}
+
+TEST_F(MusicSettingTest, UnreadableOrUncreatableSettingIsAFileErrorNamingIt) {
+    std::filesystem::create_directory(settingFile);
+    try {
+        ReadMusicSetting(programFolder);
+        ADD_FAILURE() << "a folder named Muzika.dir was read as the setting";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(settingFile), std::string::npos) << error.what();
+    }
+
+    const std::string nowhere = root / "nema/";
+    try {
+        ReadMusicSetting(nowhere);
+        ADD_FAILURE() << "a setting in a missing folder was reported as created";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(nowhere + "Muzika.dir"), std::string::npos)
+            << error.what();
+    }
+}
+
+} // namespace
+} // namespace trivel

@@ -1,0 +1,68 @@
+// Helpers of the tests that make real sound: the test SoundFont and WAV reading.
+#pragma once
+
+#include "MusicTestSupport.h"
+#include "TMediaPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace trivel::test {
+
+// The small General MIDI SoundFont first: it loads in a blink.
+inline std::optional<std::string> TestSoundFont() {
+    return FindSoundFont(
+        "", {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"});
+}
+
+struct WavSound {
+    bool complete = false; // the header's sizes match the file: the writer was closed
+    std::size_t samples = 0;
+    double rmsDb = -200; // RMS of all 16-bit samples against full scale
+};
+
+inline std::uint32_t Le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+// Reads a 16-bit PCM WAV file: RIFF header, then chunks, "data" holding the samples.
+inline WavSound ReadWav(const std::string& path) {
+    const std::string b = ReadFile(path);
+    WavSound sound;
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        return sound;
+    }
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::string id = b.substr(at, 4);
+        const std::uint32_t size = Le32(b, at + 4);
+        if (id == "data") {
+            sound.complete = Le32(b, 4) + 8 == b.size() && at + 8 + size == b.size();
+            const std::size_t available = std::min<std::size_t>(size, b.size() - at - 8);
+            sound.samples = available / 2;
+            double sum = 0;
+            for (std::size_t n = 0; n < sound.samples; ++n) {
+                std::int16_t sample;
+                std::memcpy(&sample, b.data() + at + 8 + 2 * n, 2);
+                sum += static_cast<double>(sample) * sample;
+            }
+            if (sound.samples > 0 && sum > 0) {
+                sound.rmsDb = 10 * std::log10(sum / sound.samples) - 20 * std::log10(32768.0);
+            }
+            return sound;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return sound;
+}
+
+} // namespace trivel::test

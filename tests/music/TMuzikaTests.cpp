@@ -1,0 +1,144 @@
+// Tests of the music form: the list and caption, music off, and stopping while music plays.
+#include "SoundTestSupport.h"
+#include "TMuzika.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace trivel {
+namespace {
+
+using State = TTrivelThread::State;
+
+class TMuzikaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soundFont = test::TestSoundFont();
+        if (!soundFont) {
+            GTEST_SKIP() << "no General MIDI SoundFont installed";
+        }
+        musicFolder = folder.Path() + "/";
+        options.Output.Drivers = {"file"};
+        options.Output.FileName = output / "izlaz.wav";
+        options.Hooks.Report = [this](const std::string& line) { lines.push_back(line); };
+    }
+
+    // The SoundFont sits in the music folder, where the player looks first.
+    void PutSoundFontInFolder(const std::string& path) {
+        std::filesystem::create_symlink(path, folder / "zvuk.sf2");
+    }
+
+    test::TempFolder folder;
+    test::TempFolder output;
+    std::string musicFolder;
+    std::optional<std::string> soundFont;
+    MusicOptions options;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TMuzikaTest, MusicOffBuildsNoListAndStartsNoThread) {
+    test::WriteFile(folder / "a.mid", test::NoteMidi);
+    TMuzika music("", options);
+    EXPECT_EQ(music.MidiCount(), 0);
+    EXPECT_EQ(music.Thread(), nullptr);
+    EXPECT_FALSE(music.isVisible());
+}
+
+TEST_F(TMuzikaTest, ListHoldsTheFolderFilesAndTheCaptionIsTheirCount) {
+    for (const char* name : {"a.mid", "b.MID", "c.mid", "d.txt"}) {
+        test::WriteFile(folder / name, test::NoteMidi);
+    }
+    options.Output.Drivers = {"nema-takvog"};
+    TMuzika music(musicFolder, options);
+
+    EXPECT_EQ(music.MidiCount(), 3);
+    EXPECT_EQ(music.windowTitle(), QString("3"));
+    const std::set<std::string> listed(music.MidiList().begin(), music.MidiList().begin() + 3);
+    EXPECT_EQ(listed,
+              (std::set<std::string>{folder / "a.mid", folder / "b.MID", folder / "c.mid"}));
+    EXPECT_NE(music.Thread(), nullptr);
+}
+
+TEST_F(TMuzikaTest, EmptyFolderStartsNoThreadAndSaysNothing) {
+    TMuzika music(musicFolder, options);
+    EXPECT_EQ(music.MidiCount(), 0);
+    EXPECT_EQ(music.windowTitle(), QString("0"));
+    EXPECT_EQ(music.Thread(), nullptr);
+    EXPECT_TRUE(lines.empty());
+}
+
+// The player belongs to the form; the thread must be joined before it is destroyed, and the
+// device closed (the file driver finishes its WAV header only when it is closed).
+TEST_F(TMuzikaTest, DestroyingTheFormWhileAPiecePlaysJoinsTheThreadAndClosesTheOutput) {
+    PutSoundFontInFolder(*soundFont);
+    test::WriteFile(folder / "orgulje.mid", test::HeldNoteMidi);
+    auto music = std::make_unique<TMuzika>(musicFolder, options);
+    ASSERT_NE(music->Thread(), nullptr);
+    ASSERT_TRUE(test::EventuallyTrue([&music] { return music->Thread()->FilesStarted() > 0; }));
+    EXPECT_EQ(music->DriverName(), "file");
+
+    music.reset();
+
+    const test::WavSound sound = test::ReadWav(options.Output.FileName);
+    EXPECT_TRUE(sound.complete) << "the audio output was left open";
+    EXPECT_TRUE(lines.empty());
+}
+
+// A close right at start-up lands while the SoundFont loads; it must neither crash nor leave the
+// thread running on a destroyed player.
+TEST_F(TMuzikaTest, DestroyingTheFormDuringStartUpIsSafe) {
+    PutSoundFontInFolder(
+        FindSoundFont("", {"/usr/share/sounds/sf2/FluidR3_GM.sf2"}).value_or(*soundFont));
+    test::WriteFile(folder / "a.mid", test::NoteMidi);
+    for (int round = 0; round < 3; ++round) {
+        auto music = std::make_unique<TMuzika>(musicFolder, options);
+        music.reset();
+    }
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(TMuzikaTest, ClosingTheFormStopsTheMusic) {
+    PutSoundFontInFolder(*soundFont);
+    test::WriteFile(folder / "orgulje.mid", test::HeldNoteMidi);
+    TMuzika music(musicFolder, options);
+    ASSERT_TRUE(test::EventuallyTrue([&music] { return music.Thread()->FilesStarted() > 0; }));
+
+    music.close();
+
+    EXPECT_TRUE(test::EventuallyTrue(
+        [&music] { return music.Thread()->CurrentState() == State::Stopped; }));
+}
+
+// Each of these passes FluidSynth's own test or fails only once it plays; a folder of nothing
+// else must end the music rather than reopen them for ever.
+TEST_F(TMuzikaTest, FolderOfUnplayableFilesEndsTheMusicWithALine) {
+    PutSoundFontInFolder(*soundFont);
+    test::WriteFile(folder / "skraceno.mid", test::TruncatedMidi);
+    test::WriteFile(folder / "prazno.mid", std::string());
+    std::filesystem::create_directory(folder / "zbirka.mid");
+    TMuzika music(musicFolder, options);
+    ASSERT_EQ(music.MidiCount(), 3);
+
+    ASSERT_TRUE(test::EventuallyTrue(
+        [&music] { return music.Thread()->CurrentState() == State::NothingPlayable; }));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("none of the 3 files"), std::string::npos) << lines.back();
+}
+
+} // namespace
+} // namespace trivel
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
