@@ -1,6 +1,9 @@
 // The game's pictures, drawn in code at the sizes the windows place them.
 #pragma once
 
+// Each picture is drawn on its first request and kept for the life of the program, so later calls
+// are cheap copies. A QGuiApplication (or QApplication) must exist before the first call.
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -25,7 +28,7 @@ enum class GallowsPiece {
 QPixmap Piece(GallowsPiece piece);
 
 // A letter of the board, light cyan with a soft glow on navy (35 x 30); index 1..30 in alphabet
-// order (A B C Č Ć D DŽ Đ E ... Z Ž).
+// order (A B C Č Ć D DŽ Đ E ... Z Ž). Any other index gives a bare navy tile of the same size.
 QPixmap Letter(int letterIndex);
 
 // The underline tile under every letter place of the board (35 x 5).
