@@ -43,6 +43,8 @@ public:
     bool deviceFails = false;
     // Called at every Play with the count of plays so far; may set the stop flag.
     std::function<void(int)> onPlay;
+    // Set after a hundred opens, so a loop that would go round for ever fails instead of hanging.
+    StopSignal* runaway = nullptr;
 
     std::vector<std::string> events;
     std::vector<std::string> played;
@@ -56,6 +58,9 @@ public:
     }
     void Open() override {
         events.push_back("open " + FileName());
+        if (runaway != nullptr && ++opens_ == 100) {
+            runaway->Set();
+        }
         current_ = scripts.at(FileName());
         reads_ = 0;
         if (current_.openFails) {
@@ -84,6 +89,7 @@ public:
 private:
     FileScript current_;
     std::size_t reads_ = 0;
+    int opens_ = 0;
 };
 
 // Draws handed out in order; records the range of each request.
@@ -246,6 +252,7 @@ TEST_P(PlayLoopUnplayable, CycleWithNoPlayableFileEndsTheMusicWithOneLine) {
     ScriptedPlayer player;
     player.scripts = {{"a", GetParam().script}, {"b", GetParam().script}, {"c", GetParam().script}};
     StopSignal stop;
+    player.runaway = &stop;
     SeededRandom random(7);
     TMidiStr list = ListOf({"a", "b", "c"});
     Collected report;
