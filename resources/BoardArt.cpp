@@ -115,7 +115,7 @@ QPixmap DrawKeyLegend() {
     const QPainterPath heading = kit::FitAlongBaseline(
         kit::TextPath(QString::fromUtf8("Posebna slova"), headingFont), 95, 170, 20);
     painter.drawImage(
-        0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 2, 2, 1.1));
+        0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 0, 2, 2.2));
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
     QLinearGradient rule(12, 0, 178, 0);
     rule.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
