@@ -1,0 +1,444 @@
+// The main window: its start-up, its controls and the flow of a game.
+#include "TForm1.h"
+
+#include "Artwork.h"
+#include "CodePage1250.h"
+#include "Colors.h"
+#include "ErrorGuard.h"
+#include "FileError.h"
+#include "Fonts.h"
+#include "KeyFolding.h"
+#include "MessageBox.h"
+#include "MusicSetting.h"
+#include "PictureControl.h"
+#include "ProgramWindows.h"
+#include "SpeedButton.h"
+#include "TAboutBox.h"
+#include "TForm4.h"
+#include "TForm6.h"
+#include "TMuzika.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+
+namespace trivel {
+
+TForm1* Form1 = nullptr;
+TMuzika* Muzika = nullptr;
+TAboutBox* AboutBox = nullptr;
+TForm4* Form4 = nullptr;
+TForm6* Form6 = nullptr;
+std::string MusicFolder;
+
+namespace {
+
+constexpr int ClientWidth = 636;
+constexpr int ClientHeight = 353;
+const char* const BaseCaption = "Solvaro Trivel";
+
+// The message for a film list that opens but cannot be played from.
+QString FilmListRefusal(const FilmListError& error) {
+    using Kind = FilmListError::Kind;
+    switch (error.What) {
+    case Kind::NoTitle:
+        return QStringLiteral("Datoteka Filmovi.dat ne sadrži nijedan naslov!");
+    case Kind::NoPlayableTitle:
+        return QStringLiteral("Datoteka Filmovi.dat nema nijedan naslov koji može da se igra!");
+    case Kind::TooManyTitles:
+        return QStringLiteral("Datoteka Filmovi.dat ima više od 65535 naslova!");
+    case Kind::CannotOpen:
+    case Kind::ReadFailed:
+        break;
+    }
+    return QStringLiteral("Datoteka Filmovi.dat ne može da se pročita!\n") +
+           QString::fromStdString(error.Message);
+}
+
+} // namespace
+
+TForm1::TForm1(Options options)
+    : programFolder_(std::move(options.ProgramFolder)), random_(std::move(options.Random)) {
+    if (programFolder_.empty()) {
+        programFolder_ = QCoreApplication::applicationDirPath().toStdString() + "/";
+    }
+    if (!random_) {
+        random_ = std::make_shared<ClockRandom>();
+    }
+    BuildWindow();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildWindow() {
+    setWindowTitle(QString::fromLatin1(BaseCaption));
+    setWindowIcon(art::AppIcon());
+    // A fixed window: a title bar with the system menu, minimise and close, and no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFocusPolicy(Qt::StrongFocus);
+
+    QMenuBar* menu = menuBar();
+    QMenu* igra = menu->addMenu(QStringLiteral("&Igra"));
+    Nova1 = igra->addAction(QStringLiteral("&Nova"));
+    Tabela1 = igra->addAction(QStringLiteral("&Tabela"));
+    igra->addSeparator();
+    Kraj1 = igra->addAction(QStringLiteral("&Kraj"));
+    Oprogramu1 = menu->addAction(QStringLiteral("&O programu"));
+    connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
+    connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
+    connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
+    connect(Oprogramu1, &QAction::triggered, this,
+            [this] { Guarded([this] { Oprogramu1Click(); }); });
+
+    client_ = new QWidget(this);
+    client_->setFixedSize(ClientWidth, ClientHeight);
+    client_->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = client_->palette();
+    palette.setColor(QPalette::Window, colors::Navy);
+    client_->setPalette(palette);
+    client_->setAutoFillBackground(true);
+    setCentralWidget(client_);
+
+    auto picture = [this](int x, int y, int w, int h, const QPixmap& pixmap, bool visible) {
+        auto* control = new TPictureControl(client_);
+        control->setGeometry(x, y, w, h);
+        control->SetPicture(pixmap);
+        control->setVisible(visible);
+        return control;
+    };
+    using art::GallowsPiece;
+    GIFImage1 = picture(45, 207, 81, 140, art::Gallows(), true);
+    Glava = picture(41, 222, 19, 19, art::Piece(GallowsPiece::Glava), false);
+    Telo = picture(50, 241, 1, 33, art::Piece(GallowsPiece::Telo), false);
+    LRuka = picture(51, 245, 23, 23, art::Piece(GallowsPiece::LRuka), false);
+    DRuka = picture(27, 245, 23, 23, art::Piece(GallowsPiece::DRuka), false);
+    LNoga = picture(51, 274, 19, 38, art::Piece(GallowsPiece::LNoga), false);
+    DNoga = picture(31, 274, 19, 38, art::Piece(GallowsPiece::DNoga), false);
+    DOko = picture(45, 228, 3, 3, art::Piece(GallowsPiece::DOko), false);
+    LOko = picture(53, 228, 3, 3, art::Piece(GallowsPiece::LOko), false);
+    Nos = picture(50, 228, 1, 5, art::Piece(GallowsPiece::Nos), false);
+    Usta = picture(47, 235, 7, 3, art::Piece(GallowsPiece::Usta), false);
+    GIFPodloga = picture(0, 57, 35, 5, art::Underline(), false);
+    for (int i = 1; i <= LetterCount; ++i) {
+        LetterSources[static_cast<std::size_t>(i)] = picture(0, 27, 35, 30, art::Letter(i), false);
+    }
+    Image1 = picture(300, 210, 190, 120, art::KeyLegend(), true);
+
+    Panel1 = new QFrame(client_);
+    Panel1->setGeometry(0, 0, ClientWidth, 27);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    QPalette panelPalette = Panel1->palette();
+    panelPalette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    panelPalette.setColor(QPalette::Light, Qt::white);
+    panelPalette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    Panel1->setPalette(panelPalette);
+    Panel1->setAutoFillBackground(true);
+
+    // The client area is fixed, and so is the window around it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+std::array<TPictureControl*, 10> TForm1::GallowsStages() const {
+    return {Glava, Telo, DNoga, LNoga, DRuka, LRuka, DOko, LOko, Nos, Usta};
+}
+
+bool TForm1::FormCreate() {
+    // The film list first: without it nothing else is touched.
+    {
+        auto opened = FilmList::Open(programFolder_ + FilmFileName);
+        if (auto* error = std::get_if<FilmListError>(&opened)) {
+            if (error->What == FilmListError::Kind::CannotOpen) {
+                ShowMessageBox(nullptr, MessageKind::Warning,
+                               QStringLiteral("Datoteka Filmovi.dat ne postoji!"));
+                startupExitCode_ = 0;
+            } else {
+                ShowMessageBox(nullptr, MessageKind::Error, FilmListRefusal(*error));
+                startupExitCode_ = 1;
+            }
+            return false;
+        }
+        films_.emplace(std::move(std::get<FilmList>(opened)));
+        setWindowTitle(windowTitle() + QString::fromStdString(films_->CaptionSuffix()));
+    }
+
+    try {
+        if (LoadOrCreateScoreTable(programFolder_ + ScoreFileName, scoreTable_) ==
+            ScoreLoadResult::WrongSize) {
+            ShowMessageBox(nullptr, MessageKind::Warning,
+                           QStringLiteral("Datoteka Tabela.dat je losa!"));
+            startupExitCode_ = 0;
+            return false;
+        }
+
+        const MusicSetting music = ReadMusicSetting(programFolder_);
+        if (music.FolderMissing) {
+            ShowMessageBox(nullptr, MessageKind::Error,
+                           QStringLiteral("Direktorijum sa muzikom ne postoji!"));
+        }
+        MusicFolder = music.MusicFolder;
+    } catch (const std::exception& error) {
+        // A data file that cannot be created or read: the game cannot run without it.
+        ReportHandlerError(error);
+        startupExitCode_ = 1;
+        return false;
+    }
+
+    BuildLetterBar();
+    BuildBoard();
+
+    state_ = GameState{};
+    state_.GameActive = false;
+    state_.NewRank = 0;
+    state_.CurrentTitle = TCellString::Empty();
+    InitDugmice(false);
+    return true;
+}
+
+void TForm1::BuildLetterBar() {
+    const QFont font = fonts::Serif(8);
+    for (int i = 1; i <= LetterCount; ++i) {
+        auto* button = new TSpeedButton(Panel1);
+        button->setGeometry(21 * i - 18, 3, 21, 21);
+        button->setText(QString::fromStdString(LetterCaption(static_cast<LetterIndex>(i))));
+        button->setFont(font);
+        button->SetFontColor(colors::Navy);
+        button->SetGroupIndex(i);
+        button->setEnabled(false);
+        button->SetFlat(true);
+        connect(button, &TSpeedButton::clicked, this,
+                [this, button] { Guarded([this, button] { DugmeClick(button); }); });
+        LetterButtons[static_cast<std::size_t>(i)] = button;
+
+        // The partner is the only way to release a latched letter: setting it down does.
+        auto* partner = new TSpeedButton(Panel1);
+        partner->SetGroupIndex(i);
+        partner->SetDown(true);
+        partner->setVisible(false);
+        PartnerButtons[static_cast<std::size_t>(i)] = partner;
+    }
+}
+
+void TForm1::BuildBoard() {
+    const QPixmap& underline = GIFPodloga->Bitmap();
+    for (int s = 1; s <= BoardSlots; ++s) {
+        const int column = (s - 1) % BoardColumns;
+        const int row = (s - 1) / BoardColumns;
+        auto* letter = new TPictureControl(client_);
+        letter->setGeometry(50 + 45 * column, 40 + 40 * row, 35, 30);
+        letter->hide();
+        LetterPictures[static_cast<std::size_t>(s)] = letter;
+
+        auto* tile = new TPictureControl(client_);
+        tile->setGeometry(50 + 45 * column, 70 + 40 * row, 35, 5);
+        tile->SetPicture(underline);
+        tile->hide();
+        UnderlineTiles[static_cast<std::size_t>(s)] = tile;
+    }
+}
+
+void TForm1::InitDugmice(bool value) {
+    for (int i = 1; i <= LetterCount; ++i) {
+        TSpeedButton* button = LetterButtons[static_cast<std::size_t>(i)];
+        button->SetFontColor(colors::Navy);
+        button->setEnabled(value);
+        button->SetFlat(!value);
+        PartnerButtons[static_cast<std::size_t>(i)]->SetDown(true);
+    }
+}
+
+void TForm1::Nova1Click() {
+    state_.Misses = 0;
+    state_.Score = 0;
+    for (TPictureControl* piece : GallowsStages()) {
+        piece->hide();
+    }
+    state_.CurrentTitle = TCellString::Empty();
+    InitAll(true);
+}
+
+void TForm1::InitAll(bool enable) {
+    state_.UsedLetters.fill(false);
+    state_.GameActive = true;
+    InitDugmice(enable);
+    TCellString title;
+    try {
+        title = films_->DrawTitle(*random_);
+    } catch (...) {
+        // No title to play: leave the game idle rather than half started, then report.
+        state_.GameActive = false;
+        InitDugmice(false);
+        throw;
+    }
+    StartTitle(state_, title);
+    CrtajPodlogu();
+}
+
+void TForm1::CrtajPodlogu() {
+    for (int s = 1; s <= BoardSlots; ++s) {
+        UnderlineTiles[static_cast<std::size_t>(s)]->hide();
+        LetterPictures[static_cast<std::size_t>(s)]->hide();
+    }
+    for (int n = 1; n <= state_.Layout.LetterTotal; ++n) {
+        UnderlineTiles[state_.Layout.CellSlot[static_cast<std::size_t>(n)]]->show();
+    }
+}
+
+const QPixmap& TForm1::NadjiSlovo(LetterIndex letter) const {
+    return LetterSources.at(letter)->Bitmap();
+}
+
+void TForm1::Pogadjaj(LetterIndex letter) {
+    int n = 0;
+    const int length = SLength(state_.CurrentTitle);
+    for (int c = 1; c <= length; ++c) {
+        const TLetterCell& cell = state_.CurrentTitle.Cell(c);
+        if (cell == GapCell) {
+            continue;
+        }
+        ++n;
+        const LetterIndex index = SOrd(cell);
+        if (index == letter || state_.Misses == MaxMisses) {
+            TPictureControl* place =
+                LetterPictures[state_.Layout.CellSlot[static_cast<std::size_t>(n)]];
+            place->SetPicture(NadjiSlovo(index));
+            place->show();
+        }
+    }
+}
+
+void TForm1::DugmeClick(TSpeedButton* sender) {
+    LetterIndex letter = 0;
+    for (int i = 1; i <= LetterCount; ++i) {
+        if (LetterButtons[static_cast<std::size_t>(i)] == sender) {
+            letter = static_cast<LetterIndex>(i);
+        }
+    }
+    if (letter == 0) {
+        return;
+    }
+    if (!state_.GameActive) {
+        PartnerButtons[letter]->SetDown(true);
+        return;
+    }
+    if (state_.UsedLetters[letter]) {
+        return;
+    }
+    sender->SetDown(true);
+    TryLetter(state_, letter);
+    sender->SetFontColor(colors::Maroon);
+    CrtajTrivel(letter, sender);
+}
+
+void TForm1::CrtajTrivel(LetterIndex letter, TSpeedButton*) {
+    Pogadjaj(letter);
+    const auto stages = GallowsStages();
+    for (int stage = 1; stage <= MaxMisses - 1; ++stage) {
+        if (state_.Misses >= stage) {
+            stages[static_cast<std::size_t>(stage) - 1]->show();
+        }
+    }
+    if (state_.Misses == MaxMisses) {
+        Usta->show();
+        EndGame();
+    }
+    if (state_.LettersLeft == 0 && state_.GameActive) {
+        AddPoint(state_);
+        ShowScoreNotice();
+        InitAll(true);
+    }
+}
+
+void TForm1::ShowScoreNotice() {
+    Form6->Label1->setText(QString::fromStdString(ScoreText(state_.Score)));
+    Form6->exec();
+}
+
+void TForm1::EndGame() {
+    // Whatever happens to the score table below, the game is over afterwards: a game left
+    // active with ten misses could never end again.
+    struct EndsGame {
+        TForm1* form;
+        ~EndsGame() {
+            form->state_.NewRank = 0;
+            form->InitDugmice(false);
+            form->state_.GameActive = false;
+        }
+    } endsGame{this};
+
+    const std::uint8_t rank = RankOfScore(scoreTable_, state_.Score);
+    if (rank == 0) {
+        Tabela1Click();
+        return;
+    }
+    state_.NewRank = rank;
+    Ubaci(std::string(), state_.Score, rank);
+    Tabela1Click();
+    SaveScoreTable(programFolder_ + ScoreFileName, scoreTable_);
+}
+
+void TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank) {
+    const trivel::ScoreTable before = scoreTable_;
+    InsertScore(scoreTable_, nameCp1250, points, rank);
+    try {
+        SaveScoreTable(programFolder_ + ScoreFileName, scoreTable_);
+    } catch (...) {
+        // The table in memory stays what the file holds.
+        scoreTable_ = before;
+        throw;
+    }
+}
+
+void TForm1::Tabela1Click() {
+    TableOpened = false;
+    Form4->exec();
+}
+
+void TForm1::Kraj1Click() {
+    close();
+}
+
+void TForm1::Oprogramu1Click() {
+    AboutBox->exec();
+}
+
+void TForm1::FormKeyPress(std::uint8_t key) {
+    const LetterIndex letter = LetterOfKey(key);
+    if (letter == 0) {
+        return;
+    }
+    DugmeClick(LetterButtons[letter]);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.size() == 1) {
+        if (const auto key = UnicodeToCp1250(text.at(0).unicode())) {
+            Guarded([this, key] { FormKeyPress(*key); });
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TForm1::FormCloseQuery() {
+    // The music stops before anything else goes; a second close request finds it gone.
+    delete Muzika;
+    Muzika = nullptr;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace trivel

@@ -1,0 +1,473 @@
+// The main window driven for real: letter bar, whole games by mouse and keys, losses, start-up.
+#include "GameTestSupport.h"
+
+#include "Colors.h"
+#include "GameRules.h"
+#include "LetterCell.h"
+#include "MessageBox.h"
+#include "PictureControl.h"
+#include "ProgramWindows.h"
+#include "ScoreTable.h"
+#include "SpeedButton.h"
+#include "TAboutBox.h"
+#include "TForm1.h"
+#include "TForm4.h"
+#include "TForm6.h"
+#include "TMuzika.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace trivel;
+using namespace trivel::testing;
+
+namespace {
+
+LetterIndex L(const std::string& caption) {
+    for (int i = 1; i <= LetterCount; ++i) {
+        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
+            return static_cast<LetterIndex>(i);
+        }
+    }
+    throw std::invalid_argument(caption);
+}
+
+const TCellString StariGrad = TitleOf({{"S", "T", "A", "R", "I"}, {"G", "R", "A", "D"}});
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path().toStdString() + "/";
+        SetMessageBoxHook([this](MessageKind kind, const QString& text) {
+            boxes_.push_back({kind, text});
+        });
+        // An empty first line turns the music off.
+        WriteFileBytes(folder_ + "Muzika.dir", "\r\n");
+    }
+
+    void TearDown() override {
+        CancelPendingAnswers();
+        delete Muzika;
+        Muzika = nullptr;
+        delete Form1; // the other windows are its children
+        Form1 = nullptr;
+        AboutBox = nullptr;
+        Form4 = nullptr;
+        Form6 = nullptr;
+        SetMessageBoxHook({});
+    }
+
+    bool Start(const std::vector<TCellString>& titles) {
+        WriteFilmList(folder_ + "Filmovi.dat", titles);
+        return StartWithFiles();
+    }
+
+    bool StartWithFiles() {
+        Form1 = new TForm1({folder_, std::make_shared<FixedRandom>(0)});
+        if (!Form1->FormCreate()) {
+            return false;
+        }
+        Muzika = new TMuzika(MusicFolder);
+        AboutBox = new TAboutBox(Form1);
+        Form4 = new TForm4(Form1->ScoreTableRef(), Form1->NewRank(), Form1);
+        Form6 = new TForm6(Form1);
+        Form1->show();
+        return true;
+    }
+
+    void Click(const std::string& caption) {
+        QTest::mouseClick(Form1->LetterButtons[L(caption)], Qt::LeftButton);
+    }
+
+    // A character typed on the main window, as the keyboard delivers it.
+    static void Type(const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(Form1, &press);
+    }
+
+    int VisiblePieces() const {
+        int shown = 0;
+        for (TPictureControl* piece : Form1->GallowsStages()) {
+            shown += piece->isVisibleTo(Form1) ? 1 : 0;
+        }
+        return shown;
+    }
+
+    std::vector<int> VisibleTiles() const {
+        std::vector<int> found;
+        for (int s = 1; s <= BoardSlots; ++s) {
+            if (Form1->UnderlineTiles[static_cast<std::size_t>(s)]->isVisibleTo(Form1)) {
+                found.push_back(s);
+            }
+        }
+        return found;
+    }
+
+    std::vector<int> VisibleLetters() const {
+        std::vector<int> found;
+        for (int s = 1; s <= BoardSlots; ++s) {
+            if (Form1->LetterPictures[static_cast<std::size_t>(s)]->isVisibleTo(Form1)) {
+                found.push_back(s);
+            }
+        }
+        return found;
+    }
+
+    // Closes the score notice with Enter once it shows, remembering its text.
+    void AnswerScoreNotice(QString* text) {
+        AnswerNextModal([text](QWidget* modal) {
+            if (auto* notice = qobject_cast<TForm6*>(modal)) {
+                *text = notice->Label1->text();
+            }
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_;
+    std::vector<std::pair<MessageKind, QString>> boxes_;
+};
+
+TEST_F(GameWindow, LetterBarSitsOnOneRowWithTheAlphabetsCaptions) {
+    ASSERT_TRUE(Start({StariGrad}));
+    const QStringList captions = QString::fromUtf8("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O "
+                                                   "P R S Š T U V Z Ž")
+                                     .split(' ');
+    for (int i = 1; i <= LetterCount; ++i) {
+        TSpeedButton* button = Form1->LetterButtons[static_cast<std::size_t>(i)];
+        EXPECT_EQ(button->geometry(), QRect(21 * i - 18, 3, 21, 21)) << i;
+        EXPECT_EQ(button->text(), captions[i - 1]) << i;
+        EXPECT_EQ(button->parentWidget(), Form1->Panel1);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(button->Flat());
+        EXPECT_FALSE(button->Down());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        TSpeedButton* partner = Form1->PartnerButtons[static_cast<std::size_t>(i)];
+        EXPECT_FALSE(partner->isVisibleTo(Form1));
+        EXPECT_TRUE(partner->Down());
+        EXPECT_EQ(partner->GroupIndex(), i);
+    }
+    EXPECT_EQ(Form1->Client()->size(), QSize(636, 353));
+    EXPECT_EQ(Form1->windowTitle(), QString("Solvaro Trivel - 1 filmova"));
+    EXPECT_EQ(VisiblePieces(), 0);
+    EXPECT_TRUE(VisibleTiles().empty());
+}
+
+TEST_F(GameWindow, WholeGameByMouseSolvesTitlesAndCarriesMissesAcrossThem) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    EXPECT_TRUE(Form1->State().GameActive);
+    EXPECT_EQ(VisibleTiles(), (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10}));
+    EXPECT_EQ(Form1->State().LettersLeft, 7);
+
+    Click("A");
+    EXPECT_EQ(VisibleLetters(), (std::vector<int>{3, 9}));
+    TSpeedButton* a = Form1->LetterButtons[L("A")];
+    EXPECT_TRUE(a->Down());
+    EXPECT_EQ(a->FontColor(), colors::Maroon);
+
+    Click("B");
+    Click("Č");
+    EXPECT_EQ(Form1->State().Misses, 2);
+    EXPECT_EQ(VisiblePieces(), 2);
+
+    QString notice;
+    for (const char* letter : {"S", "T", "R", "I", "G"}) {
+        Click(letter);
+    }
+    AnswerScoreNotice(&notice);
+    Click("D");
+    EXPECT_EQ(notice, QString("Trenutni skor: 1 poen"));
+    EXPECT_EQ(Form1->State().Score, 1);
+    // The next title: a fresh letter bar, the same gallows.
+    EXPECT_TRUE(Form1->State().GameActive);
+    EXPECT_FALSE(a->Down());
+    EXPECT_EQ(a->FontColor(), colors::Navy);
+    EXPECT_TRUE(VisibleLetters().empty());
+    EXPECT_EQ(Form1->State().Misses, 2);
+    EXPECT_EQ(VisiblePieces(), 2);
+
+    for (const char* letter : {"S", "T", "A", "R", "I", "G"}) {
+        Click(letter);
+    }
+    AnswerScoreNotice(&notice);
+    Click("D");
+    EXPECT_EQ(notice, QString("Trenutni skor: 2 poena"));
+}
+
+TEST_F(GameWindow, TypedKeysIncludingSubstitutesAndWxySelectTheirLetters) {
+    const TCellString allSpecial =
+        TitleOf({{"LJ"}, {"NJ"}, {"DŽ"}, {"Č"}, {"Ć"}, {"Š"}, {"Ž"}, {"Đ"}, {"A"}});
+    ASSERT_TRUE(Start({allSpecial}));
+    Form1->Nova1->trigger();
+    ASSERT_EQ(Form1->State().LettersLeft, 9);
+
+    // Each row: the typed text and the letter it must reveal.
+    const std::vector<std::pair<QString, std::string>> keys = {
+        {"w", "LJ"}, {"Y", "NJ"}, {"x", "DŽ"}, {";", "Č"},
+        {"'", "Ć"},  {"{", "Š"},  {"?", "Ž"},  {"]", "Đ"},
+    };
+    std::uint8_t left = 9;
+    for (const auto& [text, letter] : keys) {
+        Type(text);
+        --left;
+        EXPECT_EQ(Form1->State().LettersLeft, left) << text.toStdString();
+        EXPECT_TRUE(Form1->LetterButtons[L(letter)]->Down()) << text.toStdString();
+    }
+    Type("q");
+    Type("5");
+    Type("\\");
+    EXPECT_EQ(Form1->State().Misses, 0);
+    EXPECT_EQ(Form1->State().LettersLeft, 1);
+
+    QString notice;
+    AnswerScoreNotice(&notice);
+    Type(QString::fromUtf8("a"));
+    EXPECT_EQ(notice, QString("Trenutni skor: 1 poen"));
+
+    // Lower-case Serbian letters fold to their capitals.
+    Type(QString::fromUtf8("č"));
+    EXPECT_TRUE(Form1->LetterButtons[L("Č")]->Down());
+    EXPECT_EQ(Form1->State().LettersLeft, 8);
+}
+
+TEST_F(GameWindow, LetterTriedTwiceChangesNothing) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    Click("B");
+    Click("A");
+    const GameState before = Form1->State();
+    Click("B");
+    Type("b");
+    Click("A");
+    Type("a");
+    EXPECT_EQ(Form1->State().Misses, before.Misses);
+    EXPECT_EQ(Form1->State().LettersLeft, before.LettersLeft);
+    EXPECT_EQ(VisiblePieces(), 1);
+    EXPECT_TRUE(Form1->LetterButtons[L("B")]->Down());
+}
+
+TEST_F(GameWindow, LetterKeyBetweenGamesChangesNothing) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Type("a");
+    Type("w");
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_FALSE(Form1->LetterButtons[L("A")]->Down());
+    EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
+    EXPECT_EQ(Form1->State().Misses, 0);
+    EXPECT_TRUE(VisibleLetters().empty());
+}
+
+TEST_F(GameWindow, TenthMissShowsTheWholeTitleAndEndsTheGame) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    Click("A");
+    const std::vector<std::string> misses = {"B", "C", "Č", "Ć", "E", "F", "H", "J", "K", "L"};
+    for (std::size_t m = 0; m + 1 < misses.size(); ++m) {
+        Click(misses[m]);
+    }
+    EXPECT_EQ(VisiblePieces(), 9);
+    EXPECT_FALSE(Form1->Usta->isVisibleTo(Form1));
+
+    // Score 0 never enters the table: it opens for viewing and Esc closes it.
+    bool tableShownWithTitle = false;
+    AnswerNextModal([&](QWidget* modal) {
+        tableShownWithTitle =
+            qobject_cast<TForm4*>(modal) != nullptr && Form1->LetterPictures[1]->isVisibleTo(Form1);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click(misses.back());
+    EXPECT_TRUE(tableShownWithTitle);
+    EXPECT_EQ(VisiblePieces(), 10);
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_EQ(Form1->State().NewRank, 0);
+    EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
+    EXPECT_TRUE(Form1->LetterButtons[L("A")]->Flat());
+    EXPECT_EQ(VisibleLetters(), (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10}));
+
+    // The letters are drawn at their slots: light pixels where navy was.
+    const QImage shot = Form1->Client()->grab().toImage();
+    for (int slot : {1, 2, 3, 4, 5, 7, 8, 9, 10}) {
+        const int left = 50 + 45 * ((slot - 1) % 12);
+        int light = 0;
+        for (int x = left; x < left + 35; ++x) {
+            for (int y = 40; y < 70; ++y) {
+                light += qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(light, 20) << "slot " << slot;
+    }
+    // Slot 6 is the gap between the words.
+    EXPECT_EQ(QColor(shot.pixel(50 + 45 * 5 + 17, 55)), colors::Navy);
+}
+
+TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    Click("B");
+    Click("C");
+    Click("A");
+    Form1->MutableState().Score = 4;
+    Form1->Nova1->trigger();
+    EXPECT_EQ(Form1->State().Misses, 0);
+    EXPECT_EQ(Form1->State().Score, 0);
+    EXPECT_EQ(VisiblePieces(), 0);
+    EXPECT_TRUE(VisibleLetters().empty());
+    EXPECT_FALSE(Form1->LetterButtons[L("B")]->Down());
+    EXPECT_EQ(Form1->State().LettersLeft, 7);
+}
+
+TEST_F(GameWindow, ScoreStopsAtTheTopOfSixteenBitsInsteadOfWrapping) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    Form1->Nova1->trigger();
+    Form1->MutableState().Score = 65534;
+    QString notice;
+    AnswerScoreNotice(&notice);
+    Click("A");
+    EXPECT_EQ(notice, QString("Trenutni skor: 65535 poena"));
+    AnswerScoreNotice(&notice);
+    Click("A");
+    EXPECT_EQ(Form1->State().Score, 65535);
+}
+
+TEST(ScoreText, SingularOnlyForOnePoint) {
+    const std::vector<std::pair<std::uint16_t, std::string>> cases = {
+        {1, "Trenutni skor: 1 poen"},  {2, "Trenutni skor: 2 poena"},
+        {5, "Trenutni skor: 5 poena"}, {21, "Trenutni skor: 21 poena"},
+        {0, "Trenutni skor: 0 poena"}, {300, "Trenutni skor: 300 poena"},
+    };
+    for (const auto& [score, text] : cases) {
+        EXPECT_EQ(ScoreText(score), text);
+    }
+}
+
+// A lost game with a good score: the name typed in the table reaches the file and survives a
+// restart.
+TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    Form1->Nova1->trigger();
+    Form1->MutableState().Score = 7;
+    Form1->MutableState().Misses = 9;
+    bool rowOpenForName = false;
+    AnswerNextModal([&](QWidget* modal) {
+        rowOpenForName = Form1->State().NewRank == 1;
+        for (const char* key : {"M", "i", "l", "a"}) {
+            QTest::keyClick(modal, key[0]);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("B");
+    EXPECT_TRUE(rowOpenForName);
+    EXPECT_EQ(Form1->State().NewRank, 0);
+    EXPECT_FALSE(Form1->State().GameActive);
+
+    const std::string bytes = ReadFileBytes(folder_ + "Tabela.dat");
+    ASSERT_EQ(bytes.size(), 280u);
+    // The typed name over the inserted row keeps the longer name's trailing bytes.
+    EXPECT_EQ(bytes.substr(0, 14), std::string("\x04"
+                                               "Milamenko\0\0\x07\0",
+                                               14));
+    EXPECT_EQ(bytes.substr(14, 14), std::string("\x09"
+                                                "Bezimenko\0\0\0\0",
+                                                14));
+
+    TearDown();
+    ASSERT_TRUE(StartWithFiles());
+    EXPECT_EQ(EntryNameCp1250(Form1->Scores()[0]), "Mila");
+    EXPECT_EQ(Form1->Scores()[0].Points(), 7);
+}
+
+TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    const std::string before = ReadFileBytes(folder_ + "Tabela.dat");
+    Form1->Nova1->trigger();
+    Form1->MutableState().Score = 3;
+    Form1->MutableState().Misses = 9;
+    // The folder goes away under the game, so the save cannot even create its new file.
+    const std::string moved = folder_.substr(0, folder_.size() - 1) + "-moved";
+    ASSERT_EQ(::rename(folder_.c_str(), moved.c_str()), 0);
+    Click("B");
+    ASSERT_EQ(::rename(moved.c_str(), folder_.c_str()), 0);
+
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+    EXPECT_TRUE(boxes_[0].second.contains("No such file or directory"))
+        << boxes_[0].second.toStdString();
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_EQ(Form1->State().NewRank, 0);
+    EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
+    EXPECT_EQ(ReadFileBytes(folder_ + "Tabela.dat"), before);
+    // The table in memory still matches the file: no row without a name.
+    EXPECT_EQ(Form1->Scores()[0].Points(), 0);
+}
+
+// Start-up failures end the program before any window shows, touching no other file.
+TEST_F(GameWindow, MissingFilmListWarnsAndCreatesNothing) {
+    ::unlink((folder_ + "Muzika.dir").c_str());
+    EXPECT_FALSE(StartWithFiles());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Warning);
+    EXPECT_EQ(boxes_[0].second, QString("Datoteka Filmovi.dat ne postoji!"));
+    EXPECT_EQ(Form1->StartupExitCode(), 0);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(FileExists(folder_ + "Tabela.dat"));
+    EXPECT_FALSE(FileExists(folder_ + "Muzika.dir"));
+}
+
+TEST_F(GameWindow, ScoreFileOfWrongSizeWarnsAndIsLeftUntouched) {
+    ::unlink((folder_ + "Muzika.dir").c_str());
+    const std::string nineteenRows(279, '\x01');
+    WriteFileBytes(folder_ + "Tabela.dat", nineteenRows);
+    EXPECT_FALSE(Start({StariGrad}));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Warning);
+    EXPECT_EQ(boxes_[0].second, QString("Datoteka Tabela.dat je losa!"));
+    EXPECT_EQ(Form1->StartupExitCode(), 0);
+    EXPECT_EQ(ReadFileBytes(folder_ + "Tabela.dat"), nineteenRows);
+    EXPECT_FALSE(FileExists(folder_ + "Muzika.dir"));
+}
+
+TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
+    TCellString unplayable = StariGrad;
+    unplayable.Cell(2) = TLetterCell{2, {'1', ' '}};
+    const std::vector<std::vector<TCellString>> lists = {
+        {},                       // empty file
+        {unplayable, unplayable}, // no title can be played
+    };
+    for (const auto& list : lists) {
+        boxes_.clear();
+        EXPECT_FALSE(Start(list));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+        EXPECT_TRUE(boxes_[0].second.startsWith("Datoteka Filmovi.dat"));
+        EXPECT_NE(Form1->StartupExitCode(), 0);
+        delete Form1;
+        Form1 = nullptr;
+    }
+}
+
+TEST_F(GameWindow, ClosingFreesTheMusicOnceEvenWhenAskedTwice) {
+    ASSERT_TRUE(Start({StariGrad}));
+    EXPECT_NE(Muzika, nullptr);
+    Form1->Kraj1->trigger();
+    EXPECT_EQ(Muzika, nullptr);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form1->FormCloseQuery());
+    EXPECT_EQ(Muzika, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

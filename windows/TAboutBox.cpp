@@ -1,0 +1,38 @@
+// The about box.
+#include "TAboutBox.h"
+
+#include "Artwork.h"
+#include "Colors.h"
+#include "PictureControl.h"
+#include "PictureWindowKeys.h"
+
+#include <QKeyEvent>
+
+namespace trivel {
+
+TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm({367, 219}, parent) {
+    setWindowTitle(QStringLiteral("O programu"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors::Maroon);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // The picture is two pixels smaller than the window, so a strip of maroon frames it.
+    GIFImage1 = new TPictureControl(this);
+    GIFImage1->setGeometry(0, 0, 367, 219);
+    GIFImage1->SetPicture(art::AboutPicture());
+    connect(GIFImage1, &TPictureControl::Clicked, this, &TAboutBox::GIFImage1Click);
+}
+
+void TAboutBox::GIFImage1Click() {
+    accept();
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    if (ClosesPictureWindow(event)) {
+        accept();
+    }
+    event->accept();
+}
+
+} // namespace trivel

@@ -1,0 +1,24 @@
+// The about box: the title picture, closed by a click, Enter or Esc.
+#pragma once
+
+#include "Forms.h"
+
+namespace trivel {
+
+class TPictureControl;
+
+class TAboutBox : public TBorderlessForm {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    void GIFImage1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TPictureControl* GIFImage1;
+};
+
+} // namespace trivel

@@ -1,0 +1,69 @@
+// The score notice.
+#include "TForm6.h"
+
+#include "Artwork.h"
+#include "Colors.h"
+#include "Fonts.h"
+#include "PictureControl.h"
+#include "PictureWindowKeys.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace trivel {
+
+TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colors::Yellow);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    GIFImage1 = new TPictureControl(this);
+    GIFImage1->setGeometry(0, 0, 228, 153);
+    GIFImage1->SetPicture(art::ScoreNotice());
+    connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
+
+    Label1 = new QLabel(this);
+    Label1->move(35, 95);
+    Label1->setFont(fonts::SansPixels(12, true));
+    QPalette labelPalette = Label1->palette();
+    labelPalette.setColor(QPalette::WindowText, colors::Navy);
+    Label1->setPalette(labelPalette);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->installEventFilter(this);
+}
+
+void TForm6::GIFImage1Click() {
+    accept();
+}
+
+void TForm6::Label1Click() {
+    accept();
+}
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+    // The label lies on the picture, so a click on it closes the notice too.
+    if (watched == Label1) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Label1Click();
+            return true;
+        }
+    }
+    return TBorderlessForm::eventFilter(watched, event);
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    // The label's width follows the text the game has just set.
+    Label1->adjustSize();
+    TBorderlessForm::showEvent(event);
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    if (ClosesPictureWindow(event)) {
+        accept();
+    }
+    event->accept();
+}
+
+} // namespace trivel

@@ -1,0 +1,32 @@
+// The score notice shown after each solved title: a card with the running score.
+#pragma once
+
+#include "Forms.h"
+
+#include <QLabel>
+
+namespace trivel {
+
+class TPictureControl;
+
+class TForm6 : public TBorderlessForm {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget* parent = nullptr);
+
+    // The game writes the score text here before each showing.
+    QLabel* Label1;
+
+    void GIFImage1Click();
+    void Label1Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TPictureControl* GIFImage1;
+};
+
+} // namespace trivel
