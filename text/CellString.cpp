@@ -62,7 +62,8 @@ void SDelete(TCellString& s, std::uint8_t start, std::uint8_t count) {
     // Content cells and the end cell (when there is one within the 40 cells).
     const int last = std::min(length + 1, CellStringCapacity);
     for (int i = 1; i <= last; ++i) {
-        const bool removed = i >= start && i <= start + count - 1 && i <= length;
+        // There is no cell 0: a run that starts there removes nothing rather than cells 1 on.
+        const bool removed = start >= 1 && i >= start && i <= start + count - 1 && i <= length;
         if (!removed) {
             fresh.Cells[static_cast<std::size_t>(placed++)] = s.Cell(i);
         }

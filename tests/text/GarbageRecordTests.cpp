@@ -1,0 +1,423 @@
+// Fuzz-style tests: pseudo-random records and film lists through every operation, checked against
+// a plain reading of the 120 bytes, with guards around each string to catch stray writes.
+#include "BoardLayout.h"
+#include "FilmList.h"
+#include "TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace trivel {
+namespace {
+
+using test::Bytes;
+using test::CellOf;
+using test::Guarded;
+using test::MakeCell;
+using test::RawBytes;
+using test::SeededRandom;
+
+// The reference: the cells read straight from the bytes, compared by the rule for cells
+// (the length byte, then the characters within it), written again here on purpose.
+struct Raw {
+    std::uint8_t len, c1, c2;
+};
+
+Raw CellAt(const Bytes& b, int n) {
+    const std::size_t i = 3 * static_cast<std::size_t>(n - 1);
+    return {b[i], b[i + 1], b[i + 2]};
+}
+
+bool Same(Raw a, Raw b) {
+    if (a.len != b.len) {
+        return false;
+    }
+    return (a.len < 1 || a.c1 == b.c1) && (a.len < 2 || a.c2 == b.c2);
+}
+
+Raw Cut(Raw r) {
+    return {static_cast<std::uint8_t>(std::min<int>(r.len, 2)), r.c1, r.c2};
+}
+Raw ToRaw(const TLetterCell& c) {
+    return {c.Length, c.Chars[0], c.Chars[1]};
+}
+
+constexpr Raw EndRaw{2, 0x00, 0x00};
+constexpr Raw GapRaw{2, 0x20, 0x20};
+
+bool IsEnd(Raw r) {
+    return r.len == 2 && r.c1 == 0 && r.c2 == 0;
+}
+
+int RefLength(const Bytes& b) {
+    for (int n = 1; n <= 40; ++n) {
+        if (IsEnd(CellAt(b, n))) {
+            return n - 1;
+        }
+    }
+    return 40;
+}
+
+int RefPos(Raw letter, const Bytes& b) {
+    letter = Cut(letter);
+    for (int n = 1; n <= 40; ++n) {
+        if (Same(CellAt(b, n), letter)) {
+            return n;
+        }
+        if (IsEnd(CellAt(b, n))) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+const char* const LetterNames[30] = {"A", "B", "C", "Č", "Ć", "D", "DŽ", "Đ", "E", "F",
+                                     "G", "H", "I", "J", "K", "L", "LJ", "M", "N", "NJ",
+                                     "O", "P", "R", "S", "Š", "T", "U",  "V", "Z", "Ž"};
+
+bool IsLetter(Raw r) {
+    for (const char* name : LetterNames) {
+        const TLetterCell c = CellOf(name);
+        if (r.len == 2 && r.c1 == c.Chars[0] && r.c2 == c.Chars[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the title can be played, and where its letters go: the wrap rule read word by word.
+struct RefLayout {
+    bool playable = false;
+    std::vector<int> slots;
+};
+
+RefLayout RefPlayable(const Bytes& b) {
+    RefLayout out;
+    int length = -1;
+    for (int n = 1; n <= 40; ++n) {
+        const Raw r = CellAt(b, n);
+        if (IsEnd(r)) {
+            length = n - 1;
+            break;
+        }
+        if (!(IsLetter(r) || (r.len == 2 && r.c1 == 0x20 && r.c2 == 0x20))) {
+            return out;
+        }
+    }
+    if (length < 0) {
+        return out;
+    }
+    std::vector<int> words{0};
+    for (int n = 1; n <= length; ++n) {
+        if (Same(CellAt(b, n), GapRaw)) {
+            words.push_back(0);
+        } else {
+            ++words.back();
+        }
+    }
+    if (words.size() > 1 && words.back() == 0) {
+        words.pop_back(); // nothing follows the last gap
+    }
+    int column = 0;
+    int row = 0;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        if (words[w] > 12) {
+            return out;
+        }
+        if (column + words[w] >= 13) {
+            column = 0;
+            if (++row >= 4) {
+                return out;
+            }
+        }
+        for (int k = 0; k < words[w]; ++k) {
+            out.slots.push_back(12 * row + ++column);
+        }
+        if (w + 1 < words.size()) {
+            ++column; // the gap after the word
+        }
+    }
+    out.playable = true;
+    return out;
+}
+
+// Records of four kinds: random bytes; random cells; title-like runs of words that may be too
+// long, with garbage after the end cell; 40 letters and gaps with no end cell.
+class RecordMaker {
+public:
+    explicit RecordMaker(std::uint32_t seed) : rng_(seed) {}
+
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    std::uint8_t Byte() { return static_cast<std::uint8_t>(Below(256)); }
+
+    Raw Letter() {
+        const TLetterCell c = CellOf(LetterNames[Below(30)]);
+        return ToRaw(c);
+    }
+    Raw AnyCell() {
+        switch (Below(10)) {
+        case 0:
+            return GapRaw;
+        case 1:
+            return EndRaw;
+        case 2:
+            return {static_cast<std::uint8_t>(Below(5)), Byte(), Byte()};
+        case 3:
+            return {Byte(), Byte(), Byte()};
+        default:
+            return Letter();
+        }
+    }
+
+    Bytes Make(int kind) {
+        Bytes b(120);
+        auto put = [&](int n, Raw r) {
+            b[3 * static_cast<std::size_t>(n - 1)] = r.len;
+            b[3 * static_cast<std::size_t>(n - 1) + 1] = r.c1;
+            b[3 * static_cast<std::size_t>(n - 1) + 2] = r.c2;
+        };
+        switch (kind) {
+        case 0:
+            for (auto& x : b) {
+                x = Byte();
+            }
+            break;
+        case 1:
+            for (int n = 1; n <= 40; ++n) {
+                put(n, AnyCell());
+            }
+            break;
+        case 2: {
+            for (auto& x : b) {
+                x = Byte();
+            }
+            int n = 1;
+            const int limit = 1 + Below(39);
+            while (n <= limit) {
+                const int word = Below(10) == 0 ? 13 + Below(3) : Below(13);
+                for (int k = 0; k < word && n <= limit; ++k) {
+                    put(n++, Letter());
+                }
+                if (n <= limit) {
+                    put(n++, GapRaw);
+                }
+            }
+            put(n, EndRaw);
+            break;
+        }
+        default:
+            for (int n = 1; n <= 40; ++n) {
+                put(n, Below(5) == 0 ? GapRaw : Letter());
+            }
+            break;
+        }
+        return b;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+void CheckEveryOperation(const Bytes& bytes, RecordMaker& maker) {
+    const TCellString s = test::FromBytes(bytes);
+    const int length = RefLength(bytes);
+    Guarded g(s);
+
+    ASSERT_EQ(SLength(g.S), length);
+
+    const Raw letters[] = {maker.Letter(), GapRaw, EndRaw, maker.AnyCell(),
+                           CellAt(bytes, 1 + maker.Below(40))};
+    for (Raw letter : letters) {
+        const TLetterCell cell = MakeCell(letter.len, letter.c1, letter.c2);
+        ASSERT_EQ(SPos(cell, g.S), RefPos(letter, bytes));
+    }
+
+    bool wellFormed = true;
+    std::set<std::pair<int, int>> distinct;
+    for (int n = 1; n <= length; ++n) {
+        const Raw r = CellAt(bytes, n);
+        wellFormed = wellFormed && r.len == 2;
+        if (!Same(r, GapRaw)) {
+            distinct.insert({r.c1, r.c2});
+        }
+    }
+    const int koliko = KolikoSlova(g.S);
+    if (wellFormed) {
+        ASSERT_EQ(koliko, static_cast<int>(distinct.size()));
+    } else {
+        ASSERT_LE(koliko, length);
+    }
+    ASSERT_TRUE(g.GuardsIntact());
+    ASSERT_EQ(RawBytes(g.S), bytes) << "a reading operation changed its argument";
+
+    const int edges[] = {0, 1, 2, 38, 39, 40, 41, 255, maker.Below(45), maker.Below(256)};
+    const int start = edges[maker.Below(10)];
+    const int count = edges[maker.Below(10)];
+
+    // SCopy: the existing cells of the run, at most 39, then the end cell.
+    {
+        const TCellString got =
+            SCopy(g.S, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(count));
+        const Bytes out = RawBytes(got);
+        int k = 0;
+        for (int i = start; i < start + count && k < 39; ++i) {
+            if (i < 1 || i > 40) {
+                continue;
+            }
+            ++k;
+            ASSERT_TRUE(Same(CellAt(out, k), CellAt(bytes, i))) << "copy cell " << k;
+        }
+        ASSERT_TRUE(IsEnd(CellAt(out, k + 1))) << "SCopy " << start << " " << count;
+        ASSERT_TRUE(g.GuardsIntact());
+    }
+
+    // SDelete: the content and its end cell without the run; a string with no end cell that
+    // lost a cell gains one.
+    {
+        Guarded d(s);
+        SDelete(d.S, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(count));
+        ASSERT_TRUE(d.GuardsIntact());
+        const Bytes out = RawBytes(d.S);
+        std::vector<Raw> kept;
+        for (int i = 1; i <= std::min(length + 1, 40); ++i) {
+            const bool removed = start >= 1 && i >= start && i <= start + count - 1 && i <= length;
+            if (!removed) {
+                kept.push_back(CellAt(bytes, i));
+            }
+        }
+        if (length == 40 && kept.size() < 40) {
+            kept.push_back(EndRaw);
+        }
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            ASSERT_TRUE(Same(CellAt(out, static_cast<int>(k) + 1), kept[k]))
+                << "SDelete " << start << " " << count << " cell " << k + 1;
+        }
+        const bool ended = IsEnd(kept.back());
+        ASSERT_EQ(SLength(d.S), static_cast<int>(kept.size()) - (ended ? 1 : 0));
+    }
+
+    // Dodaj: appended in place of the end cell when there is room for a new end cell.
+    {
+        Guarded d(s);
+        const Raw letter = maker.AnyCell();
+        Dodaj(MakeCell(letter.len, letter.c1, letter.c2), d.S);
+        ASSERT_TRUE(d.GuardsIntact());
+        const Bytes out = RawBytes(d.S);
+        if (length <= 38) {
+            ASSERT_EQ(Bytes(out.begin(), out.begin() + 3 * length),
+                      Bytes(bytes.begin(), bytes.begin() + 3 * length));
+            ASSERT_TRUE(Same(CellAt(out, length + 1), Cut(letter)));
+            ASSERT_TRUE(IsEnd(CellAt(out, length + 2)));
+        } else {
+            ASSERT_EQ(out, bytes);
+        }
+    }
+
+    // The title check and the wrap.
+    const RefLayout ref = RefPlayable(bytes);
+    const std::optional<std::string> problem = FindTitleProblem(g.S);
+    ASSERT_EQ(!problem.has_value(), ref.playable) << (problem ? *problem : "playable");
+    const BoardLayout layout = WrapTitle(g.S);
+    ASSERT_TRUE(g.GuardsIntact());
+    if (ref.playable) {
+        ASSERT_TRUE(layout.Fits());
+        std::vector<int> slots;
+        for (int n = 1; n <= layout.LetterTotal; ++n) {
+            slots.push_back(layout.CellSlot[static_cast<std::size_t>(n)]);
+        }
+        ASSERT_EQ(slots, ref.slots);
+    } else if (layout.Fits()) {
+        for (int n = 1; n <= layout.LetterTotal; ++n) {
+            ASSERT_GE(layout.CellSlot[static_cast<std::size_t>(n)], 1);
+            ASSERT_LE(layout.CellSlot[static_cast<std::size_t>(n)], 48);
+        }
+    }
+}
+
+TEST(GarbageRecords, TenThousandRandomRecordsStayWithinTheirBytesAndMatchAPlainReading) {
+    RecordMaker maker(0x7E1E5);
+    int playable = 0;
+    int withoutEnd = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const Bytes bytes = maker.Make(i % 4);
+        SCOPED_TRACE("record " + std::to_string(i));
+        CheckEveryOperation(bytes, maker);
+        if (HasFatalFailure()) {
+            return;
+        }
+        playable += RefPlayable(bytes).playable ? 1 : 0;
+        withoutEnd += RefLength(bytes) == 40 ? 1 : 0;
+    }
+    // The generator must reach both the playable and the damaged cases to be worth running.
+    EXPECT_GT(playable, 500);
+    EXPECT_GT(withoutEnd, 2000);
+}
+
+// Random film lists: either refused with a message naming the file, or every draw is a title
+// that can be played.
+TEST(GarbageRecords, RandomFilmListsAreRefusedOrOnlyYieldPlayableTitles) {
+    char pattern[] = "/tmp/trivel-garbage-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string path = (dir / "Filmovi.dat").string();
+
+    RecordMaker maker(0xF11A);
+    SeededRandom random(5);
+    int opened = 0;
+    for (int i = 0; i < 300; ++i) {
+        SCOPED_TRACE("list " + std::to_string(i));
+        const int records = maker.Below(5);
+        Bytes file;
+        int playableTitles = 0;
+        bool update = false;
+        for (int r = 0; r < records; ++r) {
+            Bytes record = maker.Make(maker.Below(4));
+            if (r == 0 && maker.Below(3) == 0) {
+                record[1] = static_cast<std::uint8_t>(maker.Below(0x20));
+            }
+            if (r == 0) {
+                update = record[1] < 0x20;
+            }
+            const bool isTitle = r > 0 || !update;
+            if (isTitle && RefPlayable(record).playable) {
+                ++playableTitles;
+            }
+            file.insert(file.end(), record.begin(), record.end());
+        }
+        file.resize(file.size() + static_cast<std::size_t>(maker.Below(120)), 0x41);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(file.data()),
+                      static_cast<std::streamsize>(file.size()));
+        }
+
+        auto list = FilmList::Open(path);
+        if (auto* error = std::get_if<FilmListError>(&list)) {
+            EXPECT_EQ(playableTitles, 0) << error->Message;
+            EXPECT_NE(error->Message.find(path), std::string::npos);
+            continue;
+        }
+        ++opened;
+        ASSERT_GT(playableTitles, 0);
+        const FilmList& films = std::get<FilmList>(list);
+        EXPECT_EQ(films.MovieCount(), records - (update ? 1 : 0));
+        for (int draw = 0; draw < 20; ++draw) {
+            EXPECT_EQ(FindTitleProblem(films.DrawTitle(random)), std::nullopt);
+        }
+    }
+    EXPECT_GT(opened, 30);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace trivel
