@@ -19,12 +19,15 @@ int main(int argc, char** argv) {
         delete Form1;
         return code;
     }
+    // The main window's definition is visible, so it shows as soon as it is created; the other
+    // windows are created hidden right after it, before any input is taken.
+    Form1->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Muzika = new TMuzika(MusicFolder);
     AboutBox = new TAboutBox(Form1);
     Form4 = new TForm4(Form1->ScoreTableRef(), Form1->NewRank(), Form1);
     Form6 = new TForm6(Form1);
 
-    Form1->show();
     const int code = application.exec();
 
     // The music form is normally gone with the main window's close; whatever is left goes now.

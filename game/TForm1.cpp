@@ -7,6 +7,7 @@
 #include "ErrorGuard.h"
 #include "FileError.h"
 #include "Fonts.h"
+#include "Forms.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
 #include "MusicSetting.h"
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QShowEvent>
 
 namespace trivel {
 
@@ -125,7 +127,10 @@ void TForm1::BuildWindow() {
     Usta = picture(47, 235, 7, 3, art::Piece(GallowsPiece::Usta), false);
     GIFPodloga = picture(0, 57, 35, 5, art::Underline(), false);
     for (int i = 1; i <= LetterCount; ++i) {
-        LetterSources[static_cast<std::size_t>(i)] = picture(0, 27, 35, 30, art::Letter(i), false);
+        // A letter is drawn the first time the board shows it.
+        TPictureControl* source = picture(0, 27, 35, 30, QPixmap(), false);
+        source->SetPictureSource([i] { return art::Letter(i); });
+        LetterSources[static_cast<std::size_t>(i)] = source;
     }
     Image1 = picture(300, 210, 190, 120, art::KeyLegend(), true);
 
@@ -431,6 +436,13 @@ bool TForm1::FormCloseQuery() {
     delete Muzika;
     Muzika = nullptr;
     return true;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        CenterOnScreen(this);
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

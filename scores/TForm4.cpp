@@ -76,7 +76,7 @@ TForm4::TForm4(ScoreTable& table, const std::uint8_t& newRank, QWidget* parent)
 
     gifImage1_ = new TPictureControl(this);
     gifImage1_->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
-    gifImage1_->SetPicture(art::ScoreTableBackground());
+    gifImage1_->SetPictureSource(art::ScoreTableBackground);
 
     gifImage2_ = new TPictureControl(this);
     gifImage2_->setGeometry(HiddenPicturePlace);

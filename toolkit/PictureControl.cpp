@@ -11,16 +11,32 @@ TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
 }
 
 void TPictureControl::SetPicture(const QPixmap& picture) {
+    source_ = nullptr;
     picture_ = picture;
     update();
 }
 
+void TPictureControl::SetPictureSource(std::function<QPixmap()> source) {
+    source_ = std::move(source);
+    picture_ = QPixmap();
+    update();
+}
+
+const QPixmap& TPictureControl::Bitmap() const {
+    if (source_) {
+        picture_ = source_();
+        source_ = nullptr;
+    }
+    return picture_;
+}
+
 void TPictureControl::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) {
+    const QPixmap& picture = Bitmap();
+    if (picture.isNull()) {
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture_);
+    painter.drawPixmap(0, 0, picture);
 }
 
 void TPictureControl::mousePressEvent(QMouseEvent* event) {

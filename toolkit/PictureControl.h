@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 namespace trivel {
 
@@ -13,8 +14,11 @@ public:
 
     // Shows a copy of the picture; the control's previous picture is released.
     void SetPicture(const QPixmap& picture);
+    // Shows the picture the source draws, drawing it only when it is first painted or handed
+    // out: windows that are created at start-up but shown later cost nothing until then.
+    void SetPictureSource(std::function<QPixmap()> source);
     // The picture, owned by the control; callers copy it where they show it.
-    const QPixmap& Bitmap() const { return picture_; }
+    const QPixmap& Bitmap() const;
 
 signals:
     void MouseDown(QMouseEvent* event);
@@ -31,7 +35,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable std::function<QPixmap()> source_;
     bool leftPressed_ = false;
 };
 

@@ -20,7 +20,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm({367, 219}, parent) {
     // The picture is two pixels smaller than the window, so a strip of maroon frames it.
     GIFImage1 = new TPictureControl(this);
     GIFImage1->setGeometry(0, 0, 367, 219);
-    GIFImage1->SetPicture(art::AboutPicture());
+    GIFImage1->SetPictureSource(art::AboutPicture);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TAboutBox::GIFImage1Click);
 }
 

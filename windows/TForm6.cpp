@@ -20,7 +20,7 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
 
     GIFImage1 = new TPictureControl(this);
     GIFImage1->setGeometry(0, 0, 228, 153);
-    GIFImage1->SetPicture(art::ScoreNotice());
+    GIFImage1->SetPictureSource(art::ScoreNotice);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
 
     Label1 = new QLabel(this);
