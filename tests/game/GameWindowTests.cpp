@@ -451,6 +451,18 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
     }
 }
 
+TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
+    WriteFileBytes(folder_ + "Muzika.dir", folder_ + "no-such-folder\r\n");
+    ASSERT_TRUE(Start({StariGrad}));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+    EXPECT_EQ(boxes_[0].second, QString("Direktorijum sa muzikom ne postoji!"));
+    EXPECT_TRUE(MusicFolder.empty());
+    EXPECT_TRUE(Form1->isVisible());
+    Form1->Nova1->trigger();
+    EXPECT_TRUE(Form1->State().GameActive);
+}
+
 TEST_F(GameWindow, ClosingFreesTheMusicOnceEvenWhenAskedTwice) {
     ASSERT_TRUE(Start({StariGrad}));
     EXPECT_NE(Muzika, nullptr);

@@ -1,0 +1,103 @@
+// The about box and the score notice: closed by a click anywhere, Enter or Esc, and nothing else.
+#include "TAboutBox.h"
+#include "TForm6.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace trivel;
+
+namespace {
+
+// Runs the window modally and lets `act` work on it once it shows.
+void RunModal(QDialog& window, const std::function<void()>& act) {
+    QTimer::singleShot(0, &window, [&] {
+        act();
+        // Still open after the action: close it so that the test goes on.
+        if (window.isVisible()) {
+            QTimer::singleShot(0, &window, [&] { window.done(0); });
+        }
+    });
+    window.exec();
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(QDialog&)> act;
+    bool closes;
+};
+
+std::vector<CloseCase> CloseCases() {
+    return {
+        {"click on the picture",
+         [](QDialog& w) { QTest::mouseClick(w.childAt(10, 10), Qt::LeftButton); }, true},
+        {"Enter", [](QDialog& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
+        {"Esc", [](QDialog& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true},
+        {"a letter key", [](QDialog& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
+        {"space", [](QDialog& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
+    };
+}
+
+template <class Window> void ExpectCloseCases() {
+    for (const CloseCase& c : CloseCases()) {
+        Window window;
+        bool openAfter = false;
+        RunModal(window, [&] {
+            c.act(window);
+            openAfter = window.isVisible();
+        });
+        EXPECT_EQ(!openAfter, c.closes) << c.name;
+    }
+}
+
+TEST(AboutBox, ClosesOnClickEnterOrEscOnly) {
+    ExpectCloseCases<TAboutBox>();
+}
+
+TEST(ScoreNotice, ClosesOnClickEnterOrEscOnly) {
+    ExpectCloseCases<TForm6>();
+}
+
+TEST(ScoreNotice, ClickOnTheScoreTextClosesItToo) {
+    TForm6 notice;
+    notice.Label1->setText("Trenutni skor: 21 poena");
+    bool openAfter = true;
+    QString shown;
+    RunModal(notice, [&] {
+        shown = notice.Label1->text();
+        QTest::mouseClick(notice.Label1, Qt::LeftButton, {}, QPoint(5, 5));
+        openAfter = notice.isVisible();
+    });
+    EXPECT_FALSE(openAfter);
+    EXPECT_EQ(shown, QString("Trenutni skor: 21 poena"));
+    EXPECT_EQ(notice.Label1->pos(), QPoint(35, 95));
+}
+
+TEST(PictureWindows, AreBorderlessWithTheirClientSizes) {
+    TAboutBox about;
+    TForm6 notice;
+    EXPECT_EQ(about.size(), QSize(367, 219));
+    EXPECT_EQ(notice.size(), QSize(228, 153));
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(notice.windowFlags() & Qt::FramelessWindowHint);
+    // The about picture is two pixels smaller: a maroon strip shows at the right and bottom.
+    const QImage shot = about.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(366, 100)), QColor(0x80, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(100, 218)), QColor(0x80, 0, 0));
+    EXPECT_NE(QColor(shot.pixel(100, 100)), QColor(0x80, 0, 0));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
