@@ -461,11 +461,3 @@ TEST(ScoreWindowModal, ExecReturnsOnlyAfterTheNameAndCarriesIt) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Windows are tested for real but never shown on a screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
