@@ -149,6 +149,16 @@ int CloseSoundFont(void* handle) {
     return result;
 }
 
+// FluidSynth's small default periods wake the audio thread so often that it costs a quarter of
+// a core. 512 frames (4 periods: 46 ms at 44.1 kHz) bring that down to the synthesis itself,
+// except through PulseAudio, where each period is a round trip to the server: there 512 frames
+// cost more than the synthesis and 2048 (186 ms) cost less. Background music has no use for
+// low latency, and a stop does not wait for the buffer to play out.
+void SelectDriver(fluid_settings_t* settings, const std::string& name) {
+    fluid_settings_setstr(settings, "audio.driver", name.c_str());
+    fluid_settings_setint(settings, "audio.period-size", name == "pulseaudio" ? 2048 : 512);
+}
+
 std::vector<std::string> AvailableDrivers(fluid_settings_t* settings) {
     std::vector<std::string> names;
     fluid_settings_foreach_option(
@@ -228,9 +238,6 @@ void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
         if (settings_ == nullptr) {
             throw MediaError("the synthesizer's settings cannot be made");
         }
-        // FluidSynth's small default periods wake the audio thread so often that it costs a
-        // quarter of a core; these give 46 ms of buffer at 44.1 kHz.
-        fluid_settings_setint(settings_, "audio.period-size", 512);
         fluid_settings_setint(settings_, "audio.periods", 4);
         if (!output_.FileName.empty()) {
             fluid_settings_setstr(settings_, "audio.file.name", output_.FileName.c_str());
@@ -267,7 +274,7 @@ void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
             if (abandon.load()) {
                 throw MediaError("stopped while starting");
             }
-            fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+            SelectDriver(settings_, name);
             if (fluid_audio_driver_t* probe = new_fluid_audio_driver(settings_, synth_)) {
                 delete_fluid_audio_driver(probe);
                 driverName_ = name;
@@ -304,7 +311,7 @@ void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
 }
 
 void TMediaPlayer::OpenDriver(const std::string& name) {
-    fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+    SelectDriver(settings_, name);
     driver_ = new_fluid_audio_driver(settings_, synth_);
     if (driver_ == nullptr) {
         throw MediaError(WithReason("the audio output " + name + " cannot be opened"));

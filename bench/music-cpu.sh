@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# What the music costs in CPU: the game and the music harness against the fluidsynth command line.
+#
+# Every run plays the same piece with the same SoundFont in real time and is measured over the
+# same window (utime + stime from /proc/PID/stat, all threads), after a warm-up that covers the
+# SoundFont load. Rows:
+#   fluidsynth CLI -> file      the reference: FluidSynth's own player writing a WAV file
+#   harness -> file             our music form alone, through FluidSynth's file driver
+#   harness -> pulseaudio       the same through PulseAudio (a private null-sink server when none
+#   fluidsynth CLI -> pulseaudio   runs and the pulseaudio binary is there)
+#   game, music on              build/Trivel/trivel under xvfb-run, no input; then its window is
+#                               closed and the time to its exit is shown
+#   game, music off             the same with an empty Muzika.dir line: should be near zero
+# The ratios compare our rows with the reference on the same output; 1.2 is the ceiling we keep.
+#
+# Usage: bench/music-cpu.sh [BUILD_DIR]    (default: build)
+# Environment: SECONDS_MEASURED (30), WARMUP (5), PIECE (a .mid), SOUNDFONT (a .sf2/.sf3).
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+measured=${SECONDS_MEASURED:-30}
+warmup=${WARMUP:-5}
+piece=${PIECE:-$build/Trivel/Muzika/keep_on_rolling.mid}
+harness=$build/bench/music-harness
+game=$build/Trivel/trivel
+ticks=$(getconf CLK_TCK)
+
+if [ -z "${SOUNDFONT:-}" ]; then
+    for sf in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
+        if [ -f "$sf" ]; then SOUNDFONT=$sf; break; fi
+    done
+fi
+for needed in "$piece" "${SOUNDFONT:-}" "$harness"; do
+    if [ ! -e "$needed" ]; then
+        echo "music-cpu: missing $needed (build the default target and music-harness first)" >&2
+        exit 1
+    fi
+done
+command -v fluidsynth >/dev/null || { echo "music-cpu: fluidsynth is not installed" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/trivel-music-cpu.XXXXXX")
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The one-piece music folder: our player takes a SoundFont from the music folder first, so the
+# game and the harness use exactly the reference's SoundFont.
+mkdir "$work/one"
+ln -s "$piece" "$work/one/$(basename "$piece")"
+ln -s "$SOUNDFONT" "$work/one/soundfont.${SOUNDFONT##*.}"
+
+cpu_ticks() { # total CPU ticks of a process so far, or nothing once it has gone
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+# measure PID: prints the CPU use over the window as a percentage of one core, or "exited".
+measure() {
+    local pid=$1 before after
+    sleep "$warmup"
+    before=$(cpu_ticks "$pid")
+    sleep "$measured"
+    after=$(cpu_ticks "$pid")
+    if [ -z "$before" ] || [ -z "$after" ]; then
+        echo exited
+        return
+    fi
+    awk -v d=$((after - before)) -v t="$ticks" -v s="$measured" 'BEGIN { printf "%.1f", 100 * d / (t * s) }'
+}
+
+declare -A result
+row() { # row NAME PERCENT
+    result[$1]=$2
+    printf '%-32s %8s %%\n' "$1" "$2"
+}
+
+run_reference() { # run_reference DRIVER
+    fluidsynth -ni -q -a "$1" -o audio.file.name="$work/reference.wav" \
+        -o audio.period-size=512 -o audio.periods=4 "$SOUNDFONT" "$piece" \
+        >"$work/reference-$1.log" 2>&1 &
+    local pid=$!
+    started+=("$pid")
+    row "fluidsynth CLI -> $1" "$(measure "$pid")"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+run_harness() { # run_harness DRIVER
+    "$harness" --folder "$work/one" --seconds $((warmup + measured + 1)) --driver "$1" \
+        --out "$work/harness.wav" >"$work/harness-$1.out" 2>"$work/harness-$1.err" &
+    local pid=$!
+    started+=("$pid")
+    row "harness -> $1" "$(measure "$pid")"
+    wait "$pid" 2>/dev/null || true
+    grep -E '^(state|stop took)' "$work/harness-$1.out" | sed 's/^/    /'
+    sed 's/^/    /' "$work/harness-$1.err" | grep -v XDG_RUNTIME_DIR || true
+}
+
+# Asks the game's windows to close, as a window manager's close button does (WM_DELETE_WINDOW).
+cat >"$work/close-window.py" <<'PYTHON'
+# close-window.py PID: sends WM_DELETE_WINDOW to the viewable top-level windows of PID.
+import ctypes, sys
+pid = int(sys.argv[1])
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XFree.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int), ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong), ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+d = x.XOpenDisplay(None)
+if not d: sys.exit("no display")
+root = x.XDefaultRootWindow(d)
+net_pid = x.XInternAtom(d, b"_NET_WM_PID", 0)
+protocols = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+delete = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+r = ctypes.c_ulong(); p = ctypes.c_ulong(); kids = ctypes.POINTER(ctypes.c_ulong)(); n = ctypes.c_uint()
+x.XQueryTree(d, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n))
+sent = 0
+for i in range(n.value):
+    w = kids[i]
+    t = ctypes.c_ulong(); f = ctypes.c_int(); ni = ctypes.c_ulong(); after = ctypes.c_ulong(); data = ctypes.c_void_p()
+    if x.XGetWindowProperty(d, w, net_pid, 0, 1, 0, 6, ctypes.byref(t), ctypes.byref(f), ctypes.byref(ni), ctypes.byref(after), ctypes.byref(data)) != 0 or ni.value != 1:
+        continue
+    if ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[0] != pid: continue
+    a = XWindowAttributes(); x.XGetWindowAttributes(d, w, ctypes.byref(a))
+    if a.map_state != 2: continue   # IsViewable
+    e = XEvent(); e.xclient.type = 33; e.xclient.window = w; e.xclient.message_type = protocols; e.xclient.format = 32
+    e.xclient.l[0] = delete; e.xclient.l[1] = 0
+    x.XSendEvent(d, w, 0, 0, ctypes.byref(e)); sent += 1
+x.XFlush(d)
+x.XCloseDisplay(d)
+print(sent)
+PYTHON
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# run_game NAME MUZIKA_DIR_LINE: the game from a copy of its program folder, under a virtual X
+# server, with nothing pressed; then its window is closed and the time to its exit taken.
+run_game() {
+    local name=$1 line=$2 prog="$work/game-$RANDOM"
+    if [ ! -x "$game" ]; then
+        row "$name" "no game"
+        return
+    fi
+    if ! command -v xvfb-run >/dev/null; then
+        row "$name" "no xvfb"
+        return
+    fi
+    cp -a "$build/Trivel" "$prog"
+    printf '%s\r\n' "$line" >"$prog/Muzika.dir"
+    rm -f "$work/game.info"
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        sh -c 'echo $$ "$DISPLAY" "$XAUTHORITY" >"$1.tmp"; mv "$1.tmp" "$1"; shift; exec "$@"' \
+        sh "$work/game.info" "$prog/trivel" >"$work/$name.out" 2>"$work/$name.err" &
+    local runner=$!
+    started+=("$runner")
+    local pid="" display="" xauthority=""
+    for _ in $(seq 100); do
+        [ -s "$work/game.info" ] && break
+        sleep 0.1
+    done
+    read -r pid display xauthority <"$work/game.info" || true
+    if [ -z "$pid" ]; then
+        row "$name" "no start"
+        return
+    fi
+    row "$name" "$(measure "$pid")"
+    if [ -d "/proc/$pid" ] && command -v python3 >/dev/null &&
+        DISPLAY=$display XAUTHORITY=$xauthority python3 "$work/close-window.py" "$pid" >/dev/null; then
+        local asked gone
+        asked=$(now_ms)
+        for _ in $(seq 500); do
+            [ -d "/proc/$pid" ] || break
+            sleep 0.01
+        done
+        gone=$(now_ms)
+        if [ -d "/proc/$pid" ]; then
+            echo "    still running 5 s after its window was closed"
+        else
+            echo "    close -> exit: $((gone - asked)) ms"
+        fi
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+    sed 's/^/    /' "$work/$name.err" | grep -v -E 'XDG_RUNTIME_DIR|Terminated|^ *$' || true
+}
+
+game_played() { # the game said nothing about turning its music off
+    ! grep -q 'no music' "$work/game, music on.err" 2>/dev/null
+}
+
+ratio() { # ratio OURS REFERENCE
+    local ours=${result[$1]:-} ref=${result[$2]:-}
+    if [[ "$ours" =~ ^[0-9.]+$ && "$ref" =~ ^[0-9.]+$ ]] && awk -v r="$ref" 'BEGIN { exit !(r > 0) }'; then
+        awk -v o="$ours" -v r="$ref" -v a="$1" -v b="$2" \
+            'BEGIN { printf "%-32s %8.2f  (%s / %s; at most 1.2)\n", "ratio", o / r, a, b }'
+    fi
+}
+
+echo "piece:     $piece"
+echo "SoundFont: $SOUNDFONT"
+echo "window:    ${measured}s after ${warmup}s of warm-up; % of one core"
+echo
+
+run_reference file
+run_harness file
+ratio "harness -> file" "fluidsynth CLI -> file"
+
+# PulseAudio: the user's server when one answers, else a private one with a null sink.
+if ! pactl info >/dev/null 2>&1 && command -v pulseaudio >/dev/null; then
+    mkdir "$work/pulse"
+    pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 --disallow-exit \
+        -L "module-null-sink sink_name=trivel_bench" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+        >"$work/pulse/log" 2>&1 &
+    started+=("$!")
+    export PULSE_SERVER=unix:$work/pulse/native
+    for _ in $(seq 50); do
+        pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+fi
+if pactl info >/dev/null 2>&1; then
+    run_reference pulseaudio
+    run_harness pulseaudio
+    ratio "harness -> pulseaudio" "fluidsynth CLI -> pulseaudio"
+else
+    echo "(no PulseAudio server: the pulseaudio rows are left out)"
+fi
+
+run_game "game, music on" "$work/one/"
+if game_played; then
+    if pactl info >/dev/null 2>&1; then
+        ratio "game, music on" "fluidsynth CLI -> pulseaudio"
+    fi
+    ratio "game, music on" "fluidsynth CLI -> file"
+else
+    echo "    (the game found no audio output, so its figure is not a music figure)"
+fi
+run_game "game, music off" ""
