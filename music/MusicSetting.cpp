@@ -2,6 +2,7 @@
 #include "MusicSetting.h"
 
 #include "FileError.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,30 +21,8 @@ namespace {
 // there so that a huge file without a line end costs nothing.
 constexpr std::size_t MaxLineLength = 4 * PATH_MAX;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close is seen; returns errno's value or 0.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
 void WriteDefault(const std::string& path, const std::string& line) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.Get() < 0) {
         throw FileError::FromErrno(path);
     }
@@ -113,7 +92,7 @@ MusicSetting ReadMusicSetting(const std::string& programFolder) {
     const std::string path = programFolder + MusicSettingFileName;
     std::optional<std::string> line;
     {
-        Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() >= 0) {
             line = ReadFirstLine(fd.Get(), path);
         } else if (errno == ENOENT) {

@@ -2,6 +2,7 @@
 #include "ScoreTable.h"
 
 #include "FileError.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,29 +27,6 @@ ScoreSaveHook& SaveHook() {
     static ScoreSaveHook hook;
     return hook;
 }
-
-// Closes a descriptor on every way out of a scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Get() const { return fd_; }
-    // Closes now and reports the result: on some file systems a failed write only shows here.
-    int Close() {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
 
 // Reads exactly `size` bytes from offset 0; returns the number read (short at end of file), or -1.
 ssize_t ReadAll(int fd, void* buffer, std::size_t size) {
@@ -131,7 +109,7 @@ ScoreTable DefaultScoreTable() {
 
 ScoreLoadResult LoadOrCreateScoreTable(const std::string& path, ScoreTable& table) {
     // O_NONBLOCK so that a FIFO in the file's place cannot hang the start.
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     const bool usable = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
     if (!usable) {
@@ -184,7 +162,7 @@ void InsertScore(ScoreTable& table, const std::string& nameCp1250, std::uint16_t
 
 void SaveScoreTable(const std::string& path, const ScoreTable& table) {
     std::string tempPath;
-    Fd temp(CreateTempBeside(path, tempPath));
+    UniqueFd temp(CreateTempBeside(path, tempPath));
     if (temp.Get() < 0) {
         throw FileError::FromErrno(path);
     }
@@ -232,7 +210,7 @@ void SaveScoreTable(const std::string& path, const ScoreTable& table) {
     // The rename is only durable once the folder's entry is on disk. Some file systems cannot
     // flush a folder (EINVAL), and a folder we may write but not read cannot be opened; the
     // rename is then as durable as the system makes it.
-    Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() < 0) {
         return;
     }

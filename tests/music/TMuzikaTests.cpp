@@ -133,12 +133,3 @@ TEST_F(TMuzikaTest, FolderOfUnplayableFilesEndsTheMusicWithALine) {
 
 } // namespace
 } // namespace trivel
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
