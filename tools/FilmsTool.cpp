@@ -3,6 +3,7 @@
 
 #include "FilmList.h"
 #include "FilmText.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,22 +43,6 @@ constexpr const char* Program = "trivel-films: ";
 std::string Titles(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " title" : " titles");
 }
-
-class PosixFile {
-public:
-    explicit PosixFile(int fd) : fd_(fd) {}
-    PosixFile(const PosixFile&) = delete;
-    PosixFile& operator=(const PosixFile&) = delete;
-    ~PosixFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int Fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Opens a regular file for reading. Devices and pipes are refused: /dev/zero would never end.
 int OpenForReading(const std::string& path, std::string& error) {
@@ -106,13 +91,13 @@ long ReadFully(int fd, char* buffer, std::size_t size, std::string& error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    PosixFile file(OpenForReading(path, error));
-    if (file.Fd() < 0) {
+    UniqueFd file(OpenForReading(path, error));
+    if (file.Get() < 0) {
         return false;
     }
     char buffer[65536];
     for (;;) {
-        const long got = ReadFully(file.Fd(), buffer, sizeof buffer, error);
+        const long got = ReadFully(file.Get(), buffer, sizeof buffer, error);
         if (got < 0) {
             return false;
         }
@@ -275,7 +260,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (const int code = OpenInput(args, err, "list", fd); code != ExitSuccess) {
         return code;
     }
-    PosixFile file(fd);
+    UniqueFd file(fd);
     const std::string& path = args[1];
     bool bad = false;
     RecordWalk walk;
@@ -317,7 +302,7 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (const int code = OpenInput(args, err, "check", fd); code != ExitSuccess) {
         return code;
     }
-    PosixFile file(fd);
+    UniqueFd file(fd);
     const std::string& path = args[1];
     bool bad = false;
     RecordWalk walk;
