@@ -152,6 +152,9 @@ TEST_F(GameWindow, LetterBarSitsOnOneRowWithTheAlphabetsCaptions) {
         EXPECT_EQ(partner->GroupIndex(), i);
     }
     EXPECT_EQ(Form1->Client()->size(), QSize(636, 353));
+    // Neither resized nor maximised.
+    EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
+    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Form1->windowTitle(), QString("Solvaro Trivel - 1 filmova"));
     EXPECT_EQ(VisiblePieces(), 0);
     EXPECT_TRUE(VisibleTiles().empty());
