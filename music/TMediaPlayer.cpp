@@ -399,14 +399,7 @@ void TMediaPlayer::Close() {
 }
 
 void TMediaPlayer::Release() {
-    if (driver_ != nullptr) {
-        delete_fluid_audio_driver(driver_);
-        driver_ = nullptr;
-    }
-    if (player_ != nullptr) {
-        delete_fluid_player(player_);
-        player_ = nullptr;
-    }
+    CloseFile(); // driver, then player
     if (synth_ != nullptr) {
         delete_fluid_synth(synth_);
         synth_ = nullptr;
