@@ -17,8 +17,6 @@ LetterOutcome TryLetter(GameState& state, LetterIndex letter) {
 }
 
 void StartTitle(GameState& state, const TCellString& title) {
-    state.UsedLetters.fill(false);
-    state.GameActive = true;
     state.CurrentTitle = title;
     state.LettersLeft = KolikoSlova(title);
     state.Layout = WrapTitle(title);

@@ -36,7 +36,7 @@ enum class LetterOutcome {
 // Marks the letter as tried and counts it as a hit (one letter fewer to find) or a miss.
 LetterOutcome TryLetter(GameState& state, LetterIndex letter);
 
-// Resets the per-title state for a freshly drawn title and lays it out.
+// Takes a freshly drawn title: its letters to find and its layout on the board.
 void StartTitle(GameState& state, const TCellString& title);
 
 // One more solved title, stopping at the top of the 16-bit range.

@@ -139,7 +139,7 @@ void TForm1::BuildWindow() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette panelPalette = Panel1->palette();
-    panelPalette.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    panelPalette.setColor(QPalette::Window, colors::ButtonFace);
     panelPalette.setColor(QPalette::Light, Qt::white);
     panelPalette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
     Panel1->setPalette(panelPalette);
@@ -197,10 +197,8 @@ bool TForm1::FormCreate() {
     BuildLetterBar();
     BuildBoard();
 
+    // Idle: no game, no pending table row, an empty title, no misses and no score.
     state_ = GameState{};
-    state_.GameActive = false;
-    state_.NewRank = 0;
-    state_.CurrentTitle = TCellString::Empty();
     InitDugmice(false);
     return true;
 }

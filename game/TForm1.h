@@ -64,7 +64,6 @@ public:
     const trivel::ScoreTable& Scores() const { return scoreTable_; }
     std::uint8_t& NewRank() { return state_.NewRank; }
     trivel::ScoreTable& ScoreTableRef() { return scoreTable_; }
-    const std::string& ProgramFolder() const { return programFolder_; }
     QWidget* Client() const { return client_; }
 
     // The controls of the window, by the names the game uses.

@@ -1,13 +1,14 @@
 // The speed button: its radio-group latching and its classic bevelled look.
 #include "SpeedButton.h"
 
+#include "Colors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace trivel {
 
 namespace {
-const QColor Face{0xD4, 0xD0, 0xC8};
 const QColor Light{0xFF, 0xFF, 0xFF};
 const QColor Shadow{0x80, 0x80, 0x80};
 const QColor DarkShadow{0x40, 0x40, 0x40};
@@ -65,7 +66,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     const bool pressed = isDown() || down_; // isDown(): the mouse is held on it right now
     const bool framed = !flat_ || pressed;
 
-    painter.fillRect(r, down_ && !isDown() && isEnabled() ? Latched : Face);
+    painter.fillRect(r, down_ && !isDown() && isEnabled() ? Latched : colors::ButtonFace);
 
     if (framed) {
         const int w = r.width() - 1;
