@@ -235,16 +235,18 @@ TEST_F(FilmListFile, ListsWithoutAPlayableTitleAreRefusedWithAMessageNamingTheFi
     }
 }
 
-TEST_F(FilmListFile, MissingFileOrAFolderInItsPlaceCannotBeOpened) {
+TEST_F(FilmListFile, MissingFileCannotBeOpenedAndAFolderInItsPlaceIsRefusedByName) {
     auto missing = FilmList::Open(path_);
     ASSERT_TRUE(std::holds_alternative<FilmListError>(missing));
     EXPECT_EQ(std::get<FilmListError>(missing).What, FilmListError::Kind::CannotOpen);
     EXPECT_NE(std::get<FilmListError>(missing).Message.find(path_), std::string::npos);
 
+    // A folder in its place is there, so it is not reported as missing but refused by name.
     fs::create_directory(path_);
     auto folder = FilmList::Open(path_);
     ASSERT_TRUE(std::holds_alternative<FilmListError>(folder));
-    EXPECT_EQ(std::get<FilmListError>(folder).What, FilmListError::Kind::CannotOpen);
+    EXPECT_EQ(std::get<FilmListError>(folder).What, FilmListError::Kind::ReadFailed);
+    EXPECT_NE(std::get<FilmListError>(folder).Message.find(path_), std::string::npos);
 }
 
 // Unplayable titles of every kind around one playable title: the draw may not loop forever on
