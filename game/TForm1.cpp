@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
