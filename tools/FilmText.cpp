@@ -205,6 +205,36 @@ std::string RecordKey(const TCellString& title) {
     return std::string(reinterpret_cast<const char*>(&title), sizeof(TCellString));
 }
 
+// The characters of a UTF-8 line one by one; stops at the first malformed sequence.
+class Utf8Reader {
+public:
+    explicit Utf8Reader(std::string_view text) : rest_(text) {}
+
+    bool Next(char32_t& ch) {
+        if (rest_.empty() || failed_) {
+            return false;
+        }
+        const auto lead = static_cast<std::uint8_t>(rest_.front());
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                                           : 4;
+        const Utf8Decoded one = DecodeUtf8(rest_.substr(0, std::min(length, rest_.size())));
+        if (one.ErrorOffset || one.Chars.size() != 1) {
+            failed_ = true;
+            return false;
+        }
+        ch = one.Chars.front();
+        rest_.remove_prefix(length);
+        return true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    std::string_view rest_;
+    bool failed_ = false;
+};
+
 constexpr std::size_t MaxProblemsPerLine = 5;
 
 // The problems of one line, at most MaxProblemsPerLine of them; the rest are only counted, so a
@@ -247,7 +277,9 @@ ParsedLine ParseTitleLine(std::string_view line) {
     }
 
     LineProblems problems;
-    const Utf8Decoded decoded = DecodeUtf8(line);
+    // Decoded one character at a time, so that a line of any length costs no more memory than
+    // the line itself.
+    Utf8Reader reader(line);
     std::vector<Token> tokens;
     // A title has at most 39 cells and a cell takes at most three pieces (D, |, Ž), so a line
     // with more pieces than this is too long whatever they are; the rest is only checked for
@@ -256,7 +288,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
     bool overlong = false;
     int overlongColumn = 0;
     int column = 0;
-    for (char32_t ch : decoded.Chars) {
+    for (char32_t ch = 0; reader.Next(ch);) {
         ++column;
         Token token;
         token.Column = column;
@@ -299,7 +331,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
             tokens.push_back(token);
         }
     }
-    if (decoded.ErrorOffset) {
+    if (reader.Failed()) {
         if (problems.HasRoom()) {
             problems.Add(column + 1, "invalid UTF-8");
         } else {
