@@ -11,11 +11,16 @@ target=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEL_FUZZ=ON
-fi
-cmake --build "$build" --target "fuzz_$target"
+mkdir -p "$build"
+# Two targets started together share the build folder: one builds at a time.
+(
+    flock 9
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEL_FUZZ=ON
+    fi
+    cmake --build "$build" --target "fuzz_$target"
+) 9>"$build/.build-lock"
 work=$build/corpus/$target
 findings=$build/findings/$target
 mkdir -p "$work" "$findings"
