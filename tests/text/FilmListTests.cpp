@@ -35,9 +35,18 @@ TCellString NumberedTitle(int t) {
 
 // The number of a title made by NumberedTitle, or -1 when the bytes are no such title.
 int NumberOf(const TCellString& title) {
-    for (int t = 0; t < 30 * 30; ++t) {
-        if (RawBytes(title) == RawBytes(NumberedTitle(t))) {
-            return t;
+    // Made once: the draw tests name thousands of drawn titles.
+    static const std::vector<Bytes> numbered = [] {
+        std::vector<Bytes> all;
+        for (int t = 0; t < 30 * 30; ++t) {
+            all.push_back(RawBytes(NumberedTitle(t)));
+        }
+        return all;
+    }();
+    const Bytes bytes = RawBytes(title);
+    for (std::size_t t = 0; t < numbered.size(); ++t) {
+        if (numbered[t] == bytes) {
+            return static_cast<int>(t);
         }
     }
     return -1;

@@ -80,8 +80,15 @@ int RefPos(Raw letter, const Bytes& b) {
 }
 
 bool IsLetter(Raw r) {
-    for (std::string_view name : test::LetterNames) {
-        const TLetterCell c = CellOf(name);
+    // Looked up once: the reference reads every cell of ten thousand records.
+    static const std::vector<TLetterCell> letters = [] {
+        std::vector<TLetterCell> cells;
+        for (std::string_view name : test::LetterNames) {
+            cells.push_back(CellOf(name));
+        }
+        return cells;
+    }();
+    for (const TLetterCell& c : letters) {
         if (r.len == 2 && r.c1 == c.Chars[0] && r.c2 == c.Chars[1]) {
             return true;
         }
