@@ -266,8 +266,8 @@ void CheckEveryOperation(const Bytes& bytes, RecordMaker& maker) {
     const int count = edges[maker.Below(10)];
 
     // SDelete: its exact cells are written out in the cell-string tests; here, on any bytes, it
-    // stays within the string, keeps or gains an end cell, and leaves the content with one run
-    // taken out: a front part of the old content followed by a back part of it.
+    // stays within the string, never lengthens it, and leaves a content that is one run short of
+    // the old: a front part of the old content followed by a back part of it.
     {
         Guarded d(s);
         SDelete(d.S, static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(count));
