@@ -90,16 +90,12 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
         dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
     } else if (Absolute(env.Home)) {
         dataHome = WithoutTrailingSlashes(*env.Home) + "/.local/share";
-    } else {
-        throw FileError("Fascikla za tabelu rezultata ne može da se odredi: "
-                        "ni XDG_DATA_HOME ni HOME ne imenuju fasciklu.");
-    }
-    if (dataHome == "/") {
-        dataHome.clear();
     }
     folders.How = DataFolders::Layout::Installed;
     folders.FilmFolder = installedData;
-    folders.PlayerFolder = dataHome + "/trivel/";
+    if (!dataHome.empty()) {
+        folders.PlayerFolder = (dataHome == "/" ? "" : dataHome) + "/trivel/";
+    }
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;
 }
@@ -121,6 +117,10 @@ std::string ExecutableFolder() {
 }
 
 void MakePlayerFolder(const std::string& folder) {
+    if (folder.empty()) {
+        throw FileError("Fascikla za tabelu rezultata ne može da se odredi: "
+                        "ni XDG_DATA_HOME ni HOME ne imenuju fasciklu.");
+    }
     // Each folder from the root down, so that missing parents get the same private mode.
     std::size_t end = 0;
     while (end < folder.size()) {

@@ -35,8 +35,9 @@ struct UserEnvironment {
     static UserEnvironment FromProcess();
 };
 
-// Decides the folders from the executable's folder (ending in "/") and the environment. Throws
-// FileError when the installed game finds no folder for the player's files.
+// Decides the folders from the executable's folder (ending in "/") and the environment. An
+// installed game that finds no home folder gets an empty PlayerFolder, which MakePlayerFolder
+// then refuses with a message.
 DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env);
 
 // The folder of the running executable, ending in "/", exactly as the system names it. Throws
@@ -45,7 +46,8 @@ std::string ExecutableFolder();
 
 // Makes `folder` and every missing folder above it with mode 0700 (the player's data is the
 // player's alone); folders that exist are left as they are. Throws FileError naming the folder
-// that could not be made or is not a folder.
+// that could not be made or is not a folder, or saying that there is no home folder when
+// `folder` is empty.
 void MakePlayerFolder(const std::string& folder);
 
 } // namespace trivel

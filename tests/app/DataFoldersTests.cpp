@@ -98,13 +98,18 @@ TEST(DataFolders, PicksPortableOrInstalledFoldersFromWhereFilmoviDatStands) {
     }
 }
 
+// Without a home the installed game has nowhere to keep scores: it says so instead of writing
+// into the current directory or the prefix.
 TEST(DataFolders, InstalledGameWithoutAnyHomeIsRefusedWithAMessage) {
     PrefixFixture prefix;
     prefix.FilmsInstalled();
     for (const UserEnvironment& env : {UserEnvironment{std::nullopt, std::nullopt},
                                        UserEnvironment{"", ""}, UserEnvironment{"rel", "rel"}}) {
+        const DataFolders folders = DecideDataFolders(prefix.Bin(), env);
+        EXPECT_EQ(folders.How, Layout::Installed);
+        EXPECT_EQ(folders.PlayerFolder, "");
         try {
-            DecideDataFolders(prefix.Bin(), env);
+            MakePlayerFolder(folders.PlayerFolder);
             ADD_FAILURE() << "no error";
         } catch (const FileError& error) {
             EXPECT_NE(std::string(error.what()).find("HOME"), std::string::npos) << error.what();
