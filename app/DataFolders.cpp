@@ -36,8 +36,9 @@ std::string Join(std::string folder, std::string_view relative) {
     return folder + std::string(relative);
 }
 
+// The root folder comes out empty, so that appending "/name" names a folder in it.
 std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
+    while (!path.empty() && path.back() == '/') {
         path.pop_back();
     }
     return path;
@@ -70,7 +71,8 @@ UserEnvironment UserEnvironment::FromProcess() {
 
 // The one place the two ways of running are told apart. A Filmovi.dat beside the executable
 // makes the portable program folder: every file there, as the game always did. Otherwise, when
-// the prefix's data folder (share/trivel/ next to bin/) holds Filmovi.dat, the game is installed:
+// the prefix's data folder holds Filmovi.dat (../share/trivel/ from the executable's folder, so
+// /usr/games/trivel finds /usr/share/trivel/ and a staged copy its own), the game is installed:
 // the films and the default music are read from there and never written, and the player's own
 // files, Tabela.dat and Muzika.dir, go to $XDG_DATA_HOME/trivel/ (an absolute XDG_DATA_HOME
 // only, as the base directory rules say), else ~/.local/share/trivel/. With neither, the portable
@@ -85,7 +87,7 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
         folders.DefaultMusicFolder = executableFolder + "Muzika/";
         return folders;
     }
-    std::string dataHome;
+    std::optional<std::string> dataHome;
     if (Absolute(env.XdgDataHome)) {
         dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
     } else if (Absolute(env.Home)) {
@@ -93,8 +95,8 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
     }
     folders.How = DataFolders::Layout::Installed;
     folders.FilmFolder = installedData;
-    if (!dataHome.empty()) {
-        folders.PlayerFolder = (dataHome == "/" ? "" : dataHome) + "/trivel/";
+    if (dataHome) {
+        folders.PlayerFolder = *dataHome + "/trivel/";
     }
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;

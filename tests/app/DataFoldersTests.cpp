@@ -80,6 +80,8 @@ TEST(DataFolders, PicksPortableOrInstalledFoldersFromWhereFilmoviDatStands) {
          Layout::Installed, "SHARE/", "/h/.local/share/trivel/", "SHARE/Muzika/"},
         {"installed, XDG_DATA_HOME is the root", false, true, "/", "/h", Layout::Installed,
          "SHARE/", "/trivel/", "SHARE/Muzika/"},
+        {"installed, HOME is the root", false, true, none, "/", Layout::Installed, "SHARE/",
+         "/.local/share/trivel/", "SHARE/Muzika/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
