@@ -51,26 +51,36 @@ setpriv --reuid=$player --regid=$player --clear-groups -- \
 game=$!
 pids+=($game)
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Solvaro Trivel') ||
-    fail "no main window; the game said: $(cat "$work/game.log")"
+# The game's windows on the screen: the main window, and the notice or the table over it.
+visible() { xdotool search --onlyvisible --class '^Solvaro trivel$' 2>/dev/null | wc -l || true; }
+wait_visible() {
+    for _ in $(seq 600); do
+        [ "$(visible)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$2; the game said: $(cat "$work/game.log")"
+}
+wait_visible 1 "no main window"
+window=$(xdotool search --onlyvisible --class '^Solvaro trivel$')
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key --delay 100 alt+i n
 sleep 0.5
 # The title solved: one point, and the notice, closed with Enter.
 xdotool key --delay 100 r a n e
-sleep 1.5
+wait_visible 2 "no score notice"
+sleep 0.3
 xdotool key Return
-sleep 1
+wait_visible 1 "the score notice stayed open"
 # Ten letters that are not in the title end the game; the score enters the table.
 xdotool key --delay 100 b c d f g h i j k l
-timeout 30 xdotool search --sync --onlyvisible --name '^Tabela$' >/dev/null ||
-    fail "the score table did not open"
-sleep 0.5
+wait_visible 2 "the score table did not open"
+sleep 0.3
 xdotool type --delay 100 Nikola
 xdotool key --delay 200 Return Escape
-sleep 1
+wait_visible 1 "the score table stayed open"
 xdotool windowfocus --sync "$window"
+sleep 0.3
 xdotool key --delay 300 alt+i k
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the game did not close"
