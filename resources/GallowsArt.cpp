@@ -297,7 +297,6 @@ QImage DrawIconPixels() {
     }
     const QColor light(0xF4, 0xD0, 0x96);
     const QColor dark(0xA0, 0x68, 0x30);
-    const QColor rim(0x3A, 0x20, 0x0C);
     auto fill = [&](int x, int y, int w, int h, const QColor& colour) {
         for (int j = y; j < y + h; ++j) {
             for (int i = x; i < x + w; ++i) {
@@ -305,20 +304,20 @@ QImage DrawIconPixels() {
             }
         }
     };
-    fill(3, 2, 10, 1, light); // beam
-    fill(3, 3, 10, 1, dark);
+    fill(3, 2, 11, 1, light); // beam
+    fill(3, 3, 11, 1, dark);
     fill(11, 4, 1, 8, light); // post
     fill(12, 4, 1, 8, dark);
-    fill(5, 12, 9, 1, light); // base
-    fill(5, 13, 9, 1, dark);
+    fill(8, 12, 6, 1, light); // base, clear of the feet
+    fill(8, 13, 6, 1, dark);
     image.setPixelColor(9, 4, dark); // brace
     image.setPixelColor(10, 5, dark);
-    image.setPixelColor(13, 2, rim);
     const QColor rope(0xE6, 0xD4, 0xA0);
     image.setPixelColor(5, 4, rope);
+    // Head, body, one pixel of each arm and two of each leg: more would run together.
     const QColor white(Qt::white);
-    Pixels(image, {{4, 5}, {5, 5}, {6, 5}, {4, 6}, {6, 6}, {4, 7}, {5, 7}, {6, 7}}, white); // head
-    Pixels(image, {{5, 8}, {5, 9}, {5, 10}, {4, 9}, {6, 9}, {3, 10}, {7, 10}}, white);
+    Pixels(image, {{4, 5}, {5, 5}, {6, 5}, {4, 6}, {6, 6}, {4, 7}, {5, 7}, {6, 7}}, white);
+    Pixels(image, {{5, 8}, {5, 9}, {5, 10}, {4, 9}, {6, 9}}, white);
     Pixels(image, {{4, 11}, {6, 11}, {3, 12}, {7, 12}}, white);
     return image;
 }
