@@ -51,8 +51,11 @@ setpriv --reuid=$player --regid=$player --clear-groups -- \
 game=$!
 pids+=($game)
 
-# The game's windows on the screen: the main window, and the notice or the table over it.
-visible() { xdotool search --onlyvisible --class '^Solvaro trivel$' 2>/dev/null | wc -l || true; }
+# The game's windows on the screen: the main window, and the notice or the table over it. They are
+# found by the window class the desktop entry names, so the menu's launcher matches the window.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix"/share/applications/*.desktop)
+[ -n "$wm_class" ] || fail "the desktop entry names no window class"
+visible() { xdotool search --onlyvisible --class "^$wm_class\$" 2>/dev/null | wc -l || true; }
 wait_visible() {
     for _ in $(seq 600); do
         [ "$(visible)" = "$1" ] && return 0
@@ -61,7 +64,7 @@ wait_visible() {
     fail "$2; the game said: $(cat "$work/game.log")"
 }
 wait_visible 1 "no main window"
-window=$(xdotool search --onlyvisible --class '^Solvaro trivel$')
+window=$(xdotool search --onlyvisible --class "^$wm_class\$")
 xdotool windowfocus --sync "$window"
 sleep 0.5
 xdotool key --delay 100 alt+i n
