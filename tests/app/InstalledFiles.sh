@@ -20,6 +20,9 @@ done
 ls "$usr"/share/trivel/Muzika/*.mid >/dev/null || fail "no music installed"
 
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop entry refused"
+# The menu starts the installed game by its full path.
+[ "$(sed -n 's/^Exec=//p' "$usr/share/applications/$id.desktop")" = /usr/games/trivel ] ||
+    fail "the desktop entry does not start /usr/games/trivel"
 appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" ||
     fail "metadata refused"
 
