@@ -103,6 +103,25 @@ for folder in "$home/.local" "$home/.local/share" "$data"; do
     [ "$(stat -c %a "$folder")" = 700 ] || fail "$folder is not private"
 done
 
+# A home the player may not write: the error box, exit code 1, and nothing made anywhere.
+mkdir "$work/closed"
+setpriv --reuid=$player --regid=$player --clear-groups -- \
+    env -i DISPLAY="$DISPLAY" HOME="$work/closed" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
+    "$prefix/games/trivel" >"$work/game.log" 2>&1 &
+game=$!
+pids+=($game)
+wait_visible 1 "no error box for a home that cannot be written"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --class "^$wm_class\$")"
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the game went on with a home it cannot write"
+code=0
+wait "$game" || code=$?
+[ "$code" = 1 ] || fail "a home that cannot be written ended the game with code $code"
+[ -z "$(ls -A "$work/closed")" ] || fail "files made in a home that cannot be written"
+
 snapshot >"$work/after"
 diff "$work/before" "$work/after" >/dev/null || {
     diff "$work/before" "$work/after" | head -20
