@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game, started by an unprivileged player from a prefix only root may write, plays a
 # game to its end, keeps the score in the player's own data folder and writes nothing into the
-# prefix. The game is driven through a real X server (Xvfb) with xdotool.
+# prefix; with a home it may not write it says so and ends. The game is driven through a real X
+# server (Xvfb) with xdotool.
 # Usage: InstalledRunsAsPlayer.sh CMAKE BUILD_FOLDER
 set -euo pipefail
 # Switching to another user and making the prefix root's own need root.
