@@ -3,12 +3,13 @@
 # game to its end, keeps the score in the player's own data folder and writes nothing into the
 # prefix; with a home it may not write it says so and ends. The game is driven through a real X
 # server (Xvfb) with xdotool.
-# Usage: InstalledRunsAsPlayer.sh CMAKE BUILD_FOLDER
+# Usage: InstalledRunsAsPlayer.sh CMAKE BUILD_FOLDER GAME_FOLDER (under the prefix)
 set -euo pipefail
 # Switching to another user and making the prefix root's own need root.
 [ "$(id -u)" = 0 ] || { echo "skipped: needs root to play as nobody"; exit 77; }
 cmake=$1
 build=$2
+games=$3
 player=65534 # nobody
 work=$(mktemp -d)
 pids=()
@@ -23,7 +24,7 @@ chmod 755 "$work"
 # The staged prefix, with a one-title film list so the game is the same every time.
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /usr >/dev/null
 prefix=$work/stage/usr
-[ -x "$prefix/games/trivel" ] || fail "no game in $prefix/games"
+[ -x "$prefix/$games/trivel" ] || fail "no game in $prefix/$games"
 printf 'RANE\n' >"$work/title.txt"
 "$prefix/bin/trivel-films" build "$work/title.txt" "$prefix/share/trivel/Filmovi.dat" >/dev/null
 chown -R 0:0 "$work/stage"
@@ -48,7 +49,7 @@ cd "$work"
 setpriv --reuid=$player --regid=$player --clear-groups -- \
     env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
     ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
-    "$prefix/games/trivel" >"$work/game.log" 2>&1 &
+    "$prefix/$games/trivel" >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
 
@@ -109,7 +110,7 @@ mkdir "$work/closed"
 setpriv --reuid=$player --regid=$player --clear-groups -- \
     env -i DISPLAY="$DISPLAY" HOME="$work/closed" PATH=/usr/bin:/bin QT_QPA_PLATFORM=xcb \
     ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
-    "$prefix/games/trivel" >"$work/game.log" 2>&1 &
+    "$prefix/$games/trivel" >"$work/game.log" 2>&1 &
 game=$!
 pids+=($game)
 wait_visible 1 "no error box for a home that cannot be written"
