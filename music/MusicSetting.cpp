@@ -57,8 +57,9 @@ std::string CurrentDirectory() {
 
 } // namespace
 
-MusicSetting ReadMusicSetting(const std::string& programFolder) {
-    const std::string path = programFolder + MusicSettingFileName;
+MusicSetting ReadMusicSetting(const std::string& settingFolder,
+                              const std::string& defaultMusicFolder) {
+    const std::string path = settingFolder + MusicSettingFileName;
     std::optional<std::string> line;
     try {
         const UniqueFd fd = OpenDataFile(path);
@@ -69,7 +70,7 @@ MusicSetting ReadMusicSetting(const std::string& programFolder) {
         if (error.Code() != ENOENT) {
             throw;
         }
-        line = programFolder + "Muzika/";
+        line = defaultMusicFolder;
         SaveDataFile(path, *line + "\r\n");
     }
 
