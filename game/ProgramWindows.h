@@ -1,24 +1,60 @@
-// The program's five windows, each reachable through the variable named after it.
+// The owner of the program's five windows: it creates them in their order and hands them out.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace trivel {
 
-class TForm1;
-class TMuzika;
+class RandomSource;
 class TAboutBox;
+class TForm1;
 class TForm4;
 class TForm6;
+class TMuzika;
 
-// Created by the program entry in this order; Muzika is freed early, at the main window's close.
-extern TForm1* Form1;
-extern TMuzika* Muzika;
-extern TAboutBox* AboutBox;
-extern TForm4* Form4;
-extern TForm6* Form6;
+class ProgramWindows {
+public:
+    struct Options {
+        // The folder of the data files, ending in "/"; empty: the executable's own folder, its
+        // bytes as the system gives them.
+        std::string ProgramFolder;
+        // The draws of titles; empty: a generator seeded from the clock.
+        std::shared_ptr<RandomSource> Random;
+    };
 
-// The music folder settled by the main window's start-up, ending in "/"; empty for no music.
-extern std::string MusicFolder;
+    explicit ProgramWindows(Options options = {});
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+    // Stops the music first, then destroys the other windows before the main window.
+    ~ProgramWindows();
+
+    // Creates the main window and runs its start-up; then, unless start-up failed, shows it and
+    // creates the music form, the about box, the score table window and the score notice. False
+    // when the program must end at once (a message box has been shown, no window is visible);
+    // the exit code is then StartupExitCode().
+    bool Create();
+    int StartupExitCode() const;
+
+    TForm1& Form1() const { return *form1_; }
+    // Nothing once the main window's close has freed the music.
+    TMuzika* Muzika() const { return muzika_.get(); }
+    TAboutBox& AboutBox() const { return *aboutBox_; }
+    TForm4& Form4() const { return *form4_; }
+    TForm6& Form6() const { return *form6_; }
+
+    // Frees the music form, stopping the music; a second call finds it gone.
+    void FreeMuzika();
+
+private:
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TMuzika> muzika_;
+    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TForm6> form6_;
+};
+
+// The folder of the running executable, ending in "/", byte for byte as the system names it.
+std::string ExecutableFolder();
 
 } // namespace trivel

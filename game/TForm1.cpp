@@ -1,11 +1,10 @@
-// The main window: its start-up, its controls and the flow of a game.
+// The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
 #include "Artwork.h"
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "ErrorGuard.h"
-#include "FileError.h"
 #include "Fonts.h"
 #include "Forms.h"
 #include "KeyFolding.h"
@@ -13,15 +12,16 @@
 #include "MusicSetting.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "Random.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm4.h"
 #include "TForm6.h"
-#include "TMuzika.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -29,18 +29,12 @@
 
 namespace trivel {
 
-TForm1* Form1 = nullptr;
-TMuzika* Muzika = nullptr;
-TAboutBox* AboutBox = nullptr;
-TForm4* Form4 = nullptr;
-TForm6* Form6 = nullptr;
-std::string MusicFolder;
-
 namespace {
 
 constexpr int ClientWidth = 636;
 constexpr int ClientHeight = 353;
 const char* const BaseCaption = "Solvaro Trivel";
+const char* const FilmFileMissingText = "Datoteka Filmovi.dat ne postoji!";
 
 // The message for a film list that opens but cannot be played from.
 QString FilmListRefusal(const FilmListError& error) {
@@ -60,13 +54,22 @@ QString FilmListRefusal(const FilmListError& error) {
            QString::fromStdString(error.Message);
 }
 
+// Ctrl, Alt or Meta held make a key a command (the menu's Alt+N, Alt+T, Alt+K), never a letter.
+// AltGr, which types the third-level letters of a layout, arrives as Ctrl+Alt on some systems and
+// as a group switch on others: it still types a letter.
+bool IsCommandChord(Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers chord =
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool altGr = (modifiers & Qt::GroupSwitchModifier) != 0 ||
+                       chord == (Qt::ControlModifier | Qt::AltModifier);
+    return chord != 0 && !altGr;
+}
+
 } // namespace
 
-TForm1::TForm1(Options options)
-    : programFolder_(std::move(options.ProgramFolder)), random_(std::move(options.Random)) {
-    if (programFolder_.empty()) {
-        programFolder_ = QCoreApplication::applicationDirPath().toStdString() + "/";
-    }
+TForm1::TForm1(ProgramWindows& windows, Options options)
+    : windows_(windows), programFolder_(std::move(options.ProgramFolder)),
+      random_(std::move(options.Random)) {
     if (!random_) {
         random_ = std::make_shared<ClockRandom>();
     }
@@ -160,7 +163,7 @@ bool TForm1::FormCreate() {
         if (auto* error = std::get_if<FilmListError>(&opened)) {
             if (error->What == FilmListError::Kind::CannotOpen) {
                 ShowMessageBox(nullptr, MessageKind::Warning,
-                               QStringLiteral("Datoteka Filmovi.dat ne postoji!"));
+                               QString::fromUtf8(FilmFileMissingText));
                 startupExitCode_ = 0;
             } else {
                 ShowMessageBox(nullptr, MessageKind::Error, FilmListRefusal(*error));
@@ -173,20 +176,19 @@ bool TForm1::FormCreate() {
     }
 
     try {
-        if (LoadOrCreateScoreTable(programFolder_ + ScoreFileName, scoreTable_) ==
-            ScoreLoadResult::WrongSize) {
-            ShowMessageBox(nullptr, MessageKind::Warning,
-                           QStringLiteral("Datoteka Tabela.dat je losa!"));
+        ScoreTable table{};
+        if (LoadOrCreateScoreTable(ScoreFilePath(), table) == ScoreLoadResult::WrongSize) {
+            ShowMessageBox(nullptr, MessageKind::Warning, QString::fromUtf8(ScoreFileDamagedText));
             startupExitCode_ = 0;
             return false;
         }
+        scores_.emplace(ScoreFilePath(), table);
 
         const MusicSetting music = ReadMusicSetting(programFolder_);
         if (music.FolderMissing) {
-            ShowMessageBox(nullptr, MessageKind::Error,
-                           QStringLiteral("Direktorijum sa muzikom ne postoji!"));
+            ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
         }
-        MusicFolder = music.MusicFolder;
+        musicFolder_ = music.MusicFolder;
     } catch (const std::exception& error) {
         // A data file that cannot be created or read: the game cannot run without it.
         ReportHandlerError(error);
@@ -214,8 +216,9 @@ void TForm1::BuildLetterBar() {
         button->SetGroupIndex(i);
         button->setEnabled(false);
         button->SetFlat(true);
+        const auto letter = static_cast<LetterIndex>(i);
         connect(button, &TSpeedButton::clicked, this,
-                [this, button] { Guarded([this, button] { DugmeClick(button); }); });
+                [this, letter] { Guarded([this, letter] { DugmeClick(letter); }); });
         LetterButtons[static_cast<std::size_t>(i)] = button;
 
         // The partner is the only way to release a latched letter: setting it down does.
@@ -256,29 +259,27 @@ void TForm1::InitDugmice(bool value) {
 }
 
 void TForm1::Nova1Click() {
-    state_.Misses = 0;
-    state_.Score = 0;
+    NewGame(state_);
     for (TPictureControl* piece : GallowsStages()) {
         piece->hide();
     }
-    state_.CurrentTitle = TCellString::Empty();
-    InitAll(true);
+    // A failed draw leaves the game idle with an empty board; the guard reports it.
+    InitAll();
 }
 
-void TForm1::InitAll(bool enable) {
-    state_.UsedLetters.fill(false);
-    state_.GameActive = true;
-    InitDugmice(enable);
+void TForm1::InitAll() {
     TCellString title;
     try {
         title = films_->DrawTitle(*random_);
     } catch (...) {
-        // No title to play: leave the game idle rather than half started, then report.
-        state_.GameActive = false;
+        // No title to play: neither the previous title nor an enabled letter bar may stay.
+        AbandonTitle(state_);
         InitDugmice(false);
+        CrtajPodlogu();
         throw;
     }
     StartTitle(state_, title);
+    InitDugmice(true);
     CrtajPodlogu();
 }
 
@@ -315,91 +316,108 @@ void TForm1::Pogadjaj(LetterIndex letter) {
     }
 }
 
-void TForm1::DugmeClick(TSpeedButton* sender) {
-    LetterIndex letter = 0;
-    for (int i = 1; i <= LetterCount; ++i) {
-        if (LetterButtons[static_cast<std::size_t>(i)] == sender) {
-            letter = static_cast<LetterIndex>(i);
-        }
-    }
-    if (letter == 0) {
+void TForm1::DugmeClick(LetterIndex letter) {
+    if (letter < 1 || letter > LetterCount) {
         return;
     }
-    if (!state_.GameActive) {
+    const GuessOutcome outcome = Guess(state_, letter);
+    if (outcome == GuessOutcome::NoGame) {
+        // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
         return;
     }
-    if (state_.UsedLetters[letter]) {
+    if (outcome == GuessOutcome::AlreadyTried) {
         return;
     }
-    sender->SetDown(true);
-    TryLetter(state_, letter);
-    sender->SetFontColor(colors::Maroon);
-    CrtajTrivel(letter, sender);
+    // A click has latched the button already; a key latches it here, so both look alike.
+    TSpeedButton* button = LetterButtons[letter];
+    button->SetDown(true);
+    button->SetFontColor(colors::Maroon);
+    CrtajTrivel(letter, outcome);
 }
 
-void TForm1::CrtajTrivel(LetterIndex letter, TSpeedButton*) {
+void TForm1::CrtajTrivel(LetterIndex letter, GuessOutcome outcome) {
     Pogadjaj(letter);
+    ShowGallows();
+    switch (outcome) {
+    case GuessOutcome::Lost:
+        Usta->show();
+        EndGame();
+        break;
+    case GuessOutcome::Solved:
+        ShowScoreNotice();
+        ShowNextTitle();
+        break;
+    case GuessOutcome::NoGame:
+    case GuessOutcome::AlreadyTried:
+    case GuessOutcome::Hit:
+    case GuessOutcome::Miss:
+        break;
+    }
+}
+
+void TForm1::ShowGallows() {
     const auto stages = GallowsStages();
     for (int stage = 1; stage <= MaxMisses - 1; ++stage) {
         if (state_.Misses >= stage) {
             stages[static_cast<std::size_t>(stage) - 1]->show();
         }
     }
-    if (state_.Misses == MaxMisses) {
-        Usta->show();
-        EndGame();
-    }
-    if (state_.LettersLeft == 0 && state_.GameActive) {
-        AddPoint(state_);
-        ShowScoreNotice();
-        InitAll(true);
-    }
 }
 
 void TForm1::ShowScoreNotice() {
-    Form6->Label1->setText(QString::fromStdString(ScoreText(state_.Score)));
-    Form6->exec();
+    TForm6& notice = windows_.Form6();
+    notice.Label1->setText(QString::fromStdString(ScoreText(state_.Score)));
+    notice.exec();
+}
+
+void TForm1::ShowNextTitle() {
+    try {
+        InitAll();
+    } catch (const std::exception& error) {
+        // No next title after a point was scored: the game ends the way a lost one does, so that
+        // the score can still enter the table.
+        ReportHandlerError(error);
+        EndGame();
+    }
 }
 
 void TForm1::EndGame() {
-    // Whatever happens to the score table below, the game is over afterwards: a game left
-    // active with ten misses could never end again.
+    // Whatever happens to the score table below, the game is over afterwards: no row is left
+    // waiting for a name and the letter bar takes no more letters.
     struct EndsGame {
         TForm1* form;
         ~EndsGame() {
             form->state_.NewRank = 0;
-            form->InitDugmice(false);
             form->state_.GameActive = false;
+            form->InitDugmice(false);
         }
     } endsGame{this};
+    EnterScore();
+}
 
-    const std::uint8_t rank = RankOfScore(scoreTable_, state_.Score);
+void TForm1::EnterScore() {
+    const std::uint8_t rank = scores_->RankOf(state_.Score);
     if (rank == 0) {
         Tabela1Click();
         return;
     }
     state_.NewRank = rank;
     Ubaci(std::string(), state_.Score, rank);
-    Tabela1Click();
-    SaveScoreTable(programFolder_ + ScoreFileName, scoreTable_);
+    const std::string name = windows_.Form4().ShowTable(scores_->Table(), rank);
+    scores_->Name(rank, name);
 }
 
 void TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank) {
-    const trivel::ScoreTable before = scoreTable_;
-    InsertScore(scoreTable_, nameCp1250, points, rank);
-    try {
-        SaveScoreTable(programFolder_ + ScoreFileName, scoreTable_);
-    } catch (...) {
-        // The table in memory stays what the file holds.
-        scoreTable_ = before;
-        throw;
-    }
+    scores_->Insert(nameCp1250, points, rank);
+}
+
+std::string TForm1::ScoreFilePath() const {
+    return programFolder_ + ScoreFileName;
 }
 
 void TForm1::Tabela1Click() {
-    TableOpened = false;
-    Form4->exec();
+    windows_.Form4().ShowTable(scores_->Table(), 0);
 }
 
 void TForm1::Kraj1Click() {
@@ -407,20 +425,16 @@ void TForm1::Kraj1Click() {
 }
 
 void TForm1::Oprogramu1Click() {
-    AboutBox->exec();
+    windows_.AboutBox().exec();
 }
 
 void TForm1::FormKeyPress(std::uint8_t key) {
-    const LetterIndex letter = LetterOfKey(key);
-    if (letter == 0) {
-        return;
-    }
-    DugmeClick(LetterButtons[letter]);
+    DugmeClick(LetterOfKey(key));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
-    if (text.size() == 1) {
+    if (text.size() == 1 && !IsCommandChord(event->modifiers())) {
         if (const auto key = UnicodeToCp1250(text.at(0).unicode())) {
             Guarded([this, key] { FormKeyPress(*key); });
             return;
@@ -431,8 +445,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 bool TForm1::FormCloseQuery() {
     // The music stops before anything else goes; a second close request finds it gone.
-    delete Muzika;
-    Muzika = nullptr;
+    windows_.FreeMuzika();
     return true;
 }
 

@@ -1,13 +1,14 @@
-// The main window: letter bar, board, gallows, key legend and menu, and the game played on them.
+// The main window: letter bar, board, gallows, key legend and menu, showing the game the rules
+// play.
 #pragma once
 
 #include "FilmList.h"
 #include "GameRules.h"
-#include "Random.h"
-#include "ScoreTable.h"
+#include "ScoreKeeping.h"
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ class QFrame;
 
 namespace trivel {
 
+class ProgramWindows;
+class RandomSource;
 class TPictureControl;
 class TSpeedButton;
 
@@ -24,46 +27,64 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        // The folder of the data files, ending in "/"; empty: the executable's own folder.
+        // The folder of the data files, ending in "/".
         std::string ProgramFolder;
         // The draws of titles; empty: a generator seeded from the clock.
         std::shared_ptr<RandomSource> Random;
     };
 
-    explicit TForm1(Options options = {});
+    // Builds the window's controls; the other windows are reached through `windows`.
+    TForm1(ProgramWindows& windows, Options options);
     ~TForm1() override;
 
-    // The start-up sequence. False when the program must end at once (a message box has been
-    // shown); the exit code is then StartupExitCode().
+    // The start-up sequence: film list, score table, music setting, letter bar, board, idle
+    // state. False when the program must end at once (a message box has been shown).
     bool FormCreate();
+    // The exit code after a failed start-up: 0 for the two warnings, 1 for a file error.
     int StartupExitCode() const { return startupExitCode_; }
+    // The music folder settled by the start-up, ending in "/"; empty for no music.
+    const std::string& MusicFolder() const { return musicFolder_; }
 
-    // Menu commands.
+    // Igra > Nova: a new game with its first title.
     void Nova1Click();
+    // Igra > Tabela: the score table, only shown.
     void Tabela1Click();
+    // Igra > Kraj: closes the window as its close box does.
     void Kraj1Click();
+    // O programu: the about box.
     void Oprogramu1Click();
 
-    // A letter chosen by mouse or key; sender is the letter's button.
-    void DugmeClick(TSpeedButton* sender);
+    // A letter (1..30) chosen by mouse or key, whether or not a game is running.
+    void DugmeClick(LetterIndex letter);
     // A typed character, in code page 1250.
     void FormKeyPress(std::uint8_t key);
 
+    // Enables the letter bar and raises it (true), or disables and flattens it (false); every
+    // letter is released and navy again either way.
     void InitDugmice(bool value);
-    void InitAll(bool enable);
-    void CrtajTrivel(LetterIndex letter, TSpeedButton* sender);
+    // Draws the next title and lays it out on the board with the letter bar enabled.
+    void InitAll();
+    // Shows what a letter did: its places on the board, the gallows, and a solved title's notice
+    // and next title or a lost game's end.
+    void CrtajTrivel(LetterIndex letter, GuessOutcome outcome);
+    // The underlines of the current title's letters, and nothing else, on the board.
     void CrtajPodlogu();
+    // The picture of a letter (1..30).
     const QPixmap& NadjiSlovo(LetterIndex letter) const;
+    // Shows the letter in every board place that holds it; after the tenth miss, every letter.
     void Pogadjaj(LetterIndex letter);
+    // Puts a row into the score table at `rank` and saves the table.
     void Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank);
     // Frees the music first; answers whether the window may close.
     bool FormCloseQuery();
 
+    // The game as the rules hold it.
     const GameState& State() const { return state_; }
+    // For tests that start from a given score or number of misses.
     GameState& MutableState() { return state_; }
-    const trivel::ScoreTable& Scores() const { return scoreTable_; }
-    std::uint8_t& NewRank() { return state_.NewRank; }
-    trivel::ScoreTable& ScoreTableRef() { return scoreTable_; }
+    // The score table as loaded and saved.
+    const ScoreTable& Scores() const { return scores_->Table(); }
+    // The navy client area below the menu.
     QWidget* Client() const { return client_; }
 
     // The controls of the window, by the names the game uses.
@@ -105,13 +126,19 @@ private:
     void BuildWindow();
     void BuildLetterBar();
     void BuildBoard();
-    void EndGame();
+    void ShowGallows();
     void ShowScoreNotice();
+    void ShowNextTitle();
+    void EndGame();
+    void EnterScore();
+    std::string ScoreFilePath() const;
 
+    ProgramWindows& windows_;
     std::string programFolder_;
     std::shared_ptr<RandomSource> random_;
     std::optional<FilmList> films_;
-    trivel::ScoreTable scoreTable_{};
+    std::optional<ScoreKeeping> scores_;
+    std::string musicFolder_;
     GameState state_;
     int startupExitCode_ = 0;
     QWidget* client_ = nullptr;

@@ -17,8 +17,6 @@
 
 namespace trivel {
 
-bool TableOpened = false;
-
 namespace {
 
 constexpr QSize ClientSize{500, 300};
@@ -65,8 +63,7 @@ bool StartsDrag(const QMouseEvent* event) {
 
 } // namespace
 
-TForm4::TForm4(ScoreTable& table, const std::uint8_t& newRank, QWidget* parent)
-    : TBorderlessForm(ClientSize, parent), table_(table), newRank_(newRank) {
+TForm4::TForm4(QWidget* parent) : TBorderlessForm(ClientSize, parent) {
     setWindowTitle(QStringLiteral("Tabela"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -129,6 +126,19 @@ void TForm4::FormCreate() {
     mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
 }
 
+void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank) {
+    table_ = table;
+    newRank_ = newRank;
+    typedName_.clear();
+    tableOpened_ = false;
+}
+
+std::string TForm4::ShowTable(const ScoreTable& table, std::uint8_t newRank) {
+    SetTable(table, newRank);
+    exec();
+    return typedName_;
+}
+
 int TForm4::ActiveRank() const {
     return newRank_ >= 1 && newRank_ <= ScoreRows ? newRank_ : 0;
 }
@@ -144,7 +154,15 @@ QLabel* TForm4::PointLabel(int rank) const {
 }
 
 void TForm4::SetLabelText(QLabel* label, const std::string& cp1250) {
-    label->setText(QString::fromStdString(Cp1250ToUtf8(cp1250)));
+    QString text = QString::fromStdString(Cp1250ToUtf8(cp1250));
+    // A name read from the file may hold control bytes: shown as they are, a line feed would
+    // split the row over two lines. They are shown as a placeholder; the stored bytes stay.
+    for (QChar& ch : text) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) {
+            ch = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    label->setText(text);
     label->adjustSize();
 }
 
@@ -162,10 +180,10 @@ void TForm4::showEvent(QShowEvent* event) {
 }
 
 void TForm4::FormActivate() {
-    if (TableOpened) {
+    if (tableOpened_) {
         return;
     }
-    TableOpened = true;
+    tableOpened_ = true;
     dragging_ = false;
     nameDone_ = true;
 
@@ -216,6 +234,7 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             editName_.pop_back();
             SetLabelText(label, editName_);
             table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
+            typedName_ = editName_;
             nameDone_ = true;
             mojaImage1_->HoverEnabled = true;
             if (mojaImage1_->Hovered) {

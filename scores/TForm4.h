@@ -16,17 +16,23 @@ namespace trivel {
 class TMojaImage;
 class TPictureControl;
 
-// Cleared by whoever opens the window; set by the first activation, so that the window fills
-// itself once per opening however often it is activated.
-extern bool TableOpened;
-
 class TForm4 : public TBorderlessForm {
     Q_OBJECT
 public:
-    // The window reads the table and the pending rank (0: none) of the main window, and writes only
-    // the name of row `newRank`.
-    TForm4(ScoreTable& table, const std::uint8_t& newRank, QWidget* parent = nullptr);
+    explicit TForm4(QWidget* parent = nullptr);
 
+    // Shows `table` modally; with a rank (1..20) that row takes the player's name, and the window
+    // closes only once the name is confirmed. Returns the name typed, in code page 1250 (empty
+    // for a table only shown).
+    std::string ShowTable(const ScoreTable& table, std::uint8_t newRank);
+    // What the next opening shows and the row it names (0: none), without opening the window.
+    void SetTable(const ScoreTable& table, std::uint8_t newRank);
+    // The table shown, with the name typed stored in its row.
+    const ScoreTable& Table() const { return table_; }
+    // The name typed for the row, once confirmed with Enter.
+    const std::string& TypedName() const { return typedName_; }
+
+    // Fills the labels from the table, once per opening however often the window is activated.
     void FormActivate();
     // One typed character in code page 1250 (8 Backspace, 13 Enter, 27 Esc).
     void FormKeyPress(std::uint8_t key);
@@ -51,6 +57,8 @@ public:
     TMojaImage* CloseButton() const { return mojaImage1_; }
     TPictureControl* Background() const { return gifImage1_; }
     bool NameDone() const { return nameDone_; }
+    // Set by the first activation of an opening, cleared by SetTable.
+    bool TableOpened() const { return tableOpened_; }
     bool Dragging() const { return dragging_; }
 
 protected:
@@ -68,8 +76,10 @@ private:
     void StartDrag(QMouseEvent* event, int clientX, int clientY);
     void DragMove(QMouseEvent* event);
 
-    ScoreTable& table_;
-    const std::uint8_t& newRank_;
+    ScoreTable table_{};
+    std::uint8_t newRank_ = 0;
+    bool tableOpened_ = false;
+    std::string typedName_;
 
     TPictureControl* gifImage1_ = nullptr;
     TPictureControl* gifImage2_ = nullptr;

@@ -1,9 +1,9 @@
-// Error reporting around event handlers.
+// Error reporting around event handlers, and the application object that applies it to every
+// event.
 #include "ErrorGuard.h"
 
 #include "MessageBox.h"
-
-#include <stdexcept>
+#include "TApplication.h"
 
 namespace trivel {
 

@@ -1,8 +1,8 @@
 // The one place where an error escaping an event handler is reported and the program goes on.
 #pragma once
 
-#include <QApplication>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace trivel {
@@ -21,12 +21,5 @@ template <class Handler> void Guarded(Handler&& handler) noexcept {
         ReportHandlerError(std::runtime_error("unknown error"));
     }
 }
-
-// The application object: a last guard so that no exception ever unwinds into Qt's event loop.
-class TApplication : public QApplication {
-public:
-    TApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 } // namespace trivel

@@ -8,6 +8,7 @@
 #include "PictureWindowKeys.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace trivel {

@@ -3,7 +3,7 @@
 
 #include "Forms.h"
 
-#include <QLabel>
+class QLabel;
 
 namespace trivel {
 

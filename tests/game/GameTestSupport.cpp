@@ -7,9 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <vector>
 
 namespace trivel::testing {
@@ -75,23 +73,6 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
         }
     });
     timer->start();
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 } // namespace trivel::testing

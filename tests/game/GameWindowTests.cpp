@@ -1,5 +1,6 @@
 // The main window driven for real: letter bar, whole games by mouse and keys, losses, start-up.
 #include "GameTestSupport.h"
+#include "TestSupport.h"
 
 #include "Colors.h"
 #include "GameRules.h"
@@ -20,9 +21,12 @@
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace trivel;
 using namespace trivel::testing;
+using namespace trivel::test;
 
 namespace {
 
@@ -40,24 +44,16 @@ const TCellString StariGrad = TitleOf({{"S", "T", "A", "R", "I"}, {"G", "R", "A"
 class GameWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        folder_ = dir_.path().toStdString() + "/";
         SetMessageBoxHook([this](MessageKind kind, const QString& text) {
             boxes_.push_back({kind, text});
         });
         // An empty first line turns the music off.
-        WriteFileBytes(folder_ + "Muzika.dir", "\r\n");
+        WriteFile(folder_ + "Muzika.dir", "\r\n");
     }
 
     void TearDown() override {
         CancelPendingAnswers();
-        delete Muzika;
-        Muzika = nullptr;
-        delete Form1; // the other windows are its children
-        Form1 = nullptr;
-        AboutBox = nullptr;
-        Form4 = nullptr;
-        Form6 = nullptr;
+        Stop();
         SetMessageBoxHook({});
     }
 
@@ -66,17 +62,17 @@ protected:
         return StartWithFiles();
     }
 
+    // The program's windows, made as the program entry makes them.
     bool StartWithFiles() {
-        Form1 = new TForm1({folder_, std::make_shared<FixedRandom>(0)});
-        if (!Form1->FormCreate()) {
-            return false;
-        }
-        Muzika = new TMuzika(MusicFolder);
-        AboutBox = new TAboutBox(Form1);
-        Form4 = new TForm4(Form1->ScoreTableRef(), Form1->NewRank(), Form1);
-        Form6 = new TForm6(Form1);
-        Form1->show();
-        return true;
+        windows_ = std::make_unique<ProgramWindows>(
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+        Form1 = &windows_->Form1();
+        return windows_->Create();
+    }
+
+    void Stop() {
+        windows_.reset();
+        Form1 = nullptr;
     }
 
     void Click(const std::string& caption) {
@@ -84,8 +80,8 @@ protected:
     }
 
     // A character typed on the main window, as the keyboard delivers it.
-    static void Type(const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    void Type(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, text);
         QApplication::sendEvent(Form1, &press);
     }
 
@@ -120,15 +116,17 @@ protected:
     // Closes the score notice with Enter once it shows, remembering its text.
     void AnswerScoreNotice(QString* text) {
         AnswerNextModal([text](QWidget* modal) {
-            if (auto* notice = qobject_cast<TForm6*>(modal)) {
+            if (const auto* notice = qobject_cast<TForm6*>(modal)) {
                 *text = notice->Label1->text();
             }
             QTest::keyClick(modal, Qt::Key_Return);
         });
     }
 
-    QTemporaryDir dir_;
-    std::string folder_;
+    TempFolder dir_;
+    std::string folder_ = dir_.Path() + "/";
+    std::unique_ptr<ProgramWindows> windows_;
+    TForm1* Form1 = nullptr;
     std::vector<std::pair<MessageKind, QString>> boxes_;
 };
 
@@ -369,7 +367,7 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     EXPECT_EQ(Form1->State().NewRank, 0);
     EXPECT_FALSE(Form1->State().GameActive);
 
-    const std::string bytes = ReadFileBytes(folder_ + "Tabela.dat");
+    const std::string bytes = ReadFile(folder_ + "Tabela.dat");
     ASSERT_EQ(bytes.size(), 280u);
     // The typed name over the inserted row keeps the longer name's trailing bytes.
     EXPECT_EQ(bytes.substr(0, 14), std::string("\x04"
@@ -379,7 +377,7 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
                                                 "Bezimenko\0\0\0\0",
                                                 14));
 
-    TearDown();
+    Stop();
     ASSERT_TRUE(StartWithFiles());
     EXPECT_EQ(EntryNameCp1250(Form1->Scores()[0]), "Mila");
     EXPECT_EQ(Form1->Scores()[0].Points(), 7);
@@ -387,7 +385,7 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
 
 TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
-    const std::string before = ReadFileBytes(folder_ + "Tabela.dat");
+    const std::string before = ReadFile(folder_ + "Tabela.dat");
     Form1->Nova1->trigger();
     Form1->MutableState().Score = 3;
     Form1->MutableState().Misses = 9;
@@ -404,7 +402,7 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
     EXPECT_FALSE(Form1->State().GameActive);
     EXPECT_EQ(Form1->State().NewRank, 0);
     EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
-    EXPECT_EQ(ReadFileBytes(folder_ + "Tabela.dat"), before);
+    EXPECT_EQ(ReadFile(folder_ + "Tabela.dat"), before);
     // The table in memory still matches the file: no row without a name.
     EXPECT_EQ(Form1->Scores()[0].Points(), 0);
 }
@@ -416,7 +414,7 @@ TEST_F(GameWindow, MissingFilmListWarnsAndCreatesNothing) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Warning);
     EXPECT_EQ(boxes_[0].second, QString("Datoteka Filmovi.dat ne postoji!"));
-    EXPECT_EQ(Form1->StartupExitCode(), 0);
+    EXPECT_EQ(windows_->StartupExitCode(), 0);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_FALSE(FileExists(folder_ + "Tabela.dat"));
     EXPECT_FALSE(FileExists(folder_ + "Muzika.dir"));
@@ -425,13 +423,13 @@ TEST_F(GameWindow, MissingFilmListWarnsAndCreatesNothing) {
 TEST_F(GameWindow, ScoreFileOfWrongSizeWarnsAndIsLeftUntouched) {
     ::unlink((folder_ + "Muzika.dir").c_str());
     const std::string nineteenRows(279, '\x01');
-    WriteFileBytes(folder_ + "Tabela.dat", nineteenRows);
+    WriteFile(folder_ + "Tabela.dat", nineteenRows);
     EXPECT_FALSE(Start({StariGrad}));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Warning);
     EXPECT_EQ(boxes_[0].second, QString("Datoteka Tabela.dat je losa!"));
-    EXPECT_EQ(Form1->StartupExitCode(), 0);
-    EXPECT_EQ(ReadFileBytes(folder_ + "Tabela.dat"), nineteenRows);
+    EXPECT_EQ(windows_->StartupExitCode(), 0);
+    EXPECT_EQ(ReadFile(folder_ + "Tabela.dat"), nineteenRows);
     EXPECT_FALSE(FileExists(folder_ + "Muzika.dir"));
 }
 
@@ -448,19 +446,18 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_EQ(boxes_[0].first, MessageKind::Error);
         EXPECT_TRUE(boxes_[0].second.startsWith("Datoteka Filmovi.dat"));
-        EXPECT_NE(Form1->StartupExitCode(), 0);
-        delete Form1;
-        Form1 = nullptr;
+        EXPECT_NE(windows_->StartupExitCode(), 0);
+        Stop();
     }
 }
 
 TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
-    WriteFileBytes(folder_ + "Muzika.dir", folder_ + "no-such-folder\r\n");
+    WriteFile(folder_ + "Muzika.dir", folder_ + "no-such-folder\r\n");
     ASSERT_TRUE(Start({StariGrad}));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second, QString("Direktorijum sa muzikom ne postoji!"));
-    EXPECT_TRUE(MusicFolder.empty());
+    EXPECT_TRUE(Form1->MusicFolder().empty());
     EXPECT_TRUE(Form1->isVisible());
     Form1->Nova1->trigger();
     EXPECT_TRUE(Form1->State().GameActive);
@@ -468,12 +465,90 @@ TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
 
 TEST_F(GameWindow, ClosingFreesTheMusicOnceEvenWhenAskedTwice) {
     ASSERT_TRUE(Start({StariGrad}));
-    EXPECT_NE(Muzika, nullptr);
+    EXPECT_NE(windows_->Muzika(), nullptr);
     Form1->Kraj1->trigger();
-    EXPECT_EQ(Muzika, nullptr);
+    EXPECT_EQ(windows_->Muzika(), nullptr);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(Form1->FormCloseQuery());
-    EXPECT_EQ(Muzika, nullptr);
+    EXPECT_EQ(windows_->Muzika(), nullptr);
+}
+
+// Alt+N, Alt+T and Alt+K are the menu's letters: held with Alt, Ctrl or Meta a key is a command
+// and must cost no miss. AltGr types a layout's own letters and still plays them.
+TEST_F(GameWindow, KeysHeldWithCommandModifiersPlayNoLetter) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    const std::vector<std::pair<QString, Qt::KeyboardModifiers>> commands = {
+        {"n", Qt::AltModifier},  {"t", Qt::AltModifier},
+        {"k", Qt::AltModifier},  {"b", Qt::ControlModifier},
+        {"c", Qt::MetaModifier}, {"e", Qt::AltModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [text, modifiers] : commands) {
+        Type(text, modifiers);
+    }
+    EXPECT_EQ(Form1->State().Misses, 0);
+    EXPECT_EQ(Form1->State().LettersLeft, 7);
+    EXPECT_FALSE(Form1->LetterButtons[L("N")]->Down());
+
+    // AltGr arrives as Ctrl+Alt on some systems and as a group switch on others.
+    Type("s", Qt::ControlModifier | Qt::AltModifier);
+    Type(QString::fromUtf8("š"), Qt::GroupSwitchModifier);
+    EXPECT_TRUE(Form1->LetterButtons[L("S")]->Down());
+    EXPECT_TRUE(Form1->LetterButtons[L("Š")]->Down());
+    EXPECT_EQ(Form1->State().LettersLeft, 6);
+    EXPECT_EQ(Form1->State().Misses, 1);
+}
+
+// The film list breaks after a point was scored: the game ends as a lost one does, so the point
+// can still enter the table, and the solved title does not stay on the board.
+TEST_F(GameWindow, FailedDrawAfterAPointEndsTheGameThroughTheTable) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    Form1->Nova1->trigger();
+    ASSERT_EQ(::truncate((folder_ + "Filmovi.dat").c_str(), 0), 0);
+
+    QString notice;
+    AnswerScoreNotice(&notice);
+    bool rowOpenForName = false;
+    AnswerNextModal([&](QWidget* modal) {
+        rowOpenForName = qobject_cast<TForm4*>(modal) != nullptr && Form1->State().NewRank == 1;
+        for (const char* key : {"A", "n", "a"}) {
+            QTest::keyClick(modal, key[0]);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("A");
+
+    EXPECT_EQ(notice, QString("Trenutni skor: 1 poen"));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+    EXPECT_TRUE(rowOpenForName);
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_EQ(Form1->State().NewRank, 0);
+    EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
+    EXPECT_TRUE(VisibleTiles().empty());
+    EXPECT_TRUE(VisibleLetters().empty());
+    EXPECT_EQ(EntryNameCp1250(Form1->Scores()[0]), "Ana");
+    EXPECT_EQ(Form1->Scores()[0].Points(), 1);
+    EXPECT_EQ(ReadFile(folder_ + "Tabela.dat").substr(0, 4), std::string("\x03"
+                                                                         "Ana"));
+}
+
+TEST_F(GameWindow, FailedDrawAtANewGameLeavesTheGameIdleWithAnEmptyBoard) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    Click("A");
+    ASSERT_EQ(::truncate((folder_ + "Filmovi.dat").c_str(), 0), 0);
+    Form1->Nova1->trigger();
+
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_FALSE(Form1->LetterButtons[L("B")]->isEnabled());
+    EXPECT_TRUE(VisibleTiles().empty());
+    EXPECT_TRUE(VisibleLetters().empty());
+    Type("b");
+    EXPECT_EQ(Form1->State().Misses, 0);
 }
 
 } // namespace

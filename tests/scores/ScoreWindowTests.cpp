@@ -60,19 +60,14 @@ class ScoreWindow : public ::testing::Test {
 protected:
     // Opens the window the way the main window does, without the modal loop.
     void Open(std::uint8_t newRank) {
-        newRank_ = newRank;
-        trivel::TableOpened = false;
+        form_.SetTable(table_, newRank);
         form_.show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override {
-        newRank_ = 0;
-        form_.hide();
-    }
+    void TearDown() override { form_.hide(); }
 
     ScoreTable table_ = SampleTable();
-    std::uint8_t newRank_ = 0;
-    trivel::TForm4 form_{table_, newRank_};
+    trivel::TForm4 form_;
 };
 
 TEST_F(ScoreWindow, ViewingFillsAllFortyLabelsWhiteAtTheirPlaces) {
@@ -127,7 +122,8 @@ TEST_F(ScoreWindow, ViewingFillsAllFortyLabelsWhiteAtTheirPlaces) {
     const ScoreTable before = table_;
     Type(&form_, "Ana");
     QTest::keyClick(&form_, Qt::Key_Return);
-    EXPECT_EQ(std::memcmp(&before, &table_, sizeof table_), 0);
+    EXPECT_EQ(std::memcmp(&before, &form_.Table(), sizeof before), 0);
+    EXPECT_EQ(form_.TypedName(), "");
     EXPECT_EQ(form_.NameLabel(1)->text(), "Igrac01");
     QTest::keyClick(&form_, Qt::Key_Escape);
     EXPECT_FALSE(form_.isVisible());
@@ -177,7 +173,8 @@ TEST_F(ScoreWindow, NewRowIsLimeWithCursorAndEveryCloseIsRefusedUntilEnter) {
     // stay; filler 0, points 17.
     const Bytes expected = {0x02, 'A', 'b', 'r',  'a',  'c',  '0',
                             '5',  'k', 'o', 0x00, 0x00, 0x11, 0x00};
-    EXPECT_EQ(RowBytes(table_[4]), expected);
+    EXPECT_EQ(RowBytes(form_.Table()[4]), expected);
+    EXPECT_EQ(form_.TypedName(), "Ab");
 
     QTest::keyClick(&form_, Qt::Key_Escape);
     EXPECT_FALSE(form_.isVisible());
@@ -229,12 +226,12 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
         EXPECT_EQ(form_.NameLabel(1)->text(), c.shownWhileTyping);
         QTest::keyClick(&form_, Qt::Key_Return);
         ASSERT_TRUE(form_.NameDone());
-        Bytes stored = RowBytes(table_[0]);
+        Bytes stored = RowBytes(form_.Table()[0]);
         stored.resize(c.stored.size());
         EXPECT_EQ(stored, c.stored);
-        EXPECT_EQ(table_[0].Points(), 30);
+        EXPECT_EQ(form_.Table()[0].Points(), 30);
         // Only row NewRank is written.
-        EXPECT_EQ(trivel::EntryNameCp1250(table_[1]), "Igrac01");
+        EXPECT_EQ(trivel::EntryNameCp1250(form_.Table()[1]), "Igrac01");
         QTest::keyClick(&form_, Qt::Key_Escape);
         EXPECT_FALSE(form_.isVisible());
     }
@@ -436,12 +433,11 @@ TEST_F(ScoreWindow, CloseButtonPressesReleasesAnywhereAndStaysInertWhileTyping) 
     EXPECT_FALSE(form_.isVisible());
 }
 
-// The main window's way: clear the guard, exec(), and find the typed name in the table after.
-TEST(ScoreWindowModal, ExecReturnsOnlyAfterTheNameAndCarriesIt) {
+// The main window's way: ShowTable returns only once the name is confirmed, and carries it.
+TEST(ScoreWindowModal, ShowTableReturnsOnlyAfterTheNameAndCarriesIt) {
     ScoreTable table = SampleTable();
     trivel::InsertScore(table, "", 40, 1);
-    std::uint8_t newRank = 1;
-    trivel::TForm4 form(table, newRank);
+    trivel::TForm4 form;
     std::vector<bool> visibleAfterEsc;
     QTimer::singleShot(0, &form, [&] {
         QTest::keyClick(&form, Qt::Key_Escape);
@@ -450,14 +446,28 @@ TEST(ScoreWindowModal, ExecReturnsOnlyAfterTheNameAndCarriesIt) {
         QTest::keyClick(&form, Qt::Key_Enter);
         QTest::keyClick(&form, Qt::Key_Escape);
     });
-    trivel::TableOpened = false;
-    form.exec();
+    const std::string name = form.ShowTable(table, 1);
     EXPECT_EQ(visibleAfterEsc, std::vector<bool>{true});
+    EXPECT_EQ(name, "\xD0or\xF0"
+                    "e");
     const Bytes expected = {5, 0xD0, 'o', 'r', 0xF0, 'e'};
-    Bytes stored = RowBytes(table[0]);
+    Bytes stored = RowBytes(form.Table()[0]);
     stored.resize(expected.size());
     EXPECT_EQ(stored, expected);
-    EXPECT_TRUE(trivel::TableOpened);
+    EXPECT_TRUE(form.TableOpened());
+    // The caller's table is the caller's: the window wrote only its own copy.
+    EXPECT_EQ(trivel::EntryNameCp1250(table[0]), "");
+}
+
+// A name read from the file may hold any byte: a line feed must not split its row in two.
+TEST_F(ScoreWindow, ControlBytesOfAStoredNameShowAsAPlaceholder) {
+    table_[3].SetName(std::string("Ab\ncd\x01\x7F", 7));
+    const Bytes storedBefore = RowBytes(table_[3]);
+    Open(0);
+    const QString shown = form_.NameLabel(4)->text();
+    EXPECT_EQ(shown, QString::fromUtf8("Ab\uFFFDcd\uFFFD\uFFFD"));
+    EXPECT_EQ(form_.NameLabel(4)->height(), form_.NameLabel(5)->height());
+    EXPECT_EQ(RowBytes(form_.Table()[3]), storedBefore);
 }
 
 } // namespace

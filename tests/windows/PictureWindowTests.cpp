@@ -3,6 +3,7 @@
 #include "TForm6.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
