@@ -75,8 +75,9 @@ close_time() {
     read -r pid display xauthority <"$work/game.info" || true
     sleep 5
     local asked gone
-    asked=$(now_ms)
+    # Timed from the moment the request is sent: Python's own start-up is not the game's.
     DISPLAY=$display XAUTHORITY=$xauthority python3 "$close_window" "$pid" >/dev/null
+    asked=$(now_ms)
     for _ in $(seq 1000); do
         [ -d "/proc/$pid" ] || break
         sleep 0.01

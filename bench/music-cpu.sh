@@ -145,6 +145,7 @@ run_game() {
     if [ -d "/proc/$pid" ] && command -v python3 >/dev/null &&
         DISPLAY=$display XAUTHORITY=$xauthority python3 "$close_window" "$pid" >/dev/null; then
         local asked gone
+        # Timed from the moment the request was sent, once Python has done so.
         asked=$(now_ms)
         for _ in $(seq 500); do
             [ -d "/proc/$pid" ] || break
