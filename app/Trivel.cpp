@@ -5,6 +5,8 @@
 int main(int argc, char** argv) {
     trivel::TApplication application(argc, argv);
     trivel::TApplication::setApplicationName(QStringLiteral("Solvaro trivel"));
+    // The desktop entry's name, so that docks and Wayland compositors show its icon.
+    trivel::TApplication::setDesktopFileName(QStringLiteral(TRIVEL_APP_ID));
 
     trivel::ProgramWindows windows;
     if (!windows.Create()) {

@@ -1,6 +1,8 @@
 // Creating the five windows in their order, and freeing the music at the close.
 #include "ProgramWindows.h"
 
+#include "DataFolders.h"
+#include "FileError.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm4.h"
@@ -9,26 +11,38 @@
 
 #include <QCoreApplication>
 
-#include <filesystem>
-
 namespace trivel {
 
-std::string ExecutableFolder() {
-    // Through the kernel's link and std::filesystem, never a QString: a folder whose name is not
-    // valid UTF-8 must still name the same folder.
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
+namespace {
+
+std::string RunningExecutableFolder() {
+    try {
+        return ExecutableFolder();
+    } catch (const FileError&) {
+        // Without /proc the toolkit's own answer is the best there is.
         return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString() + "/";
     }
-    return exe.parent_path().native() + "/";
 }
 
+// The main window's folders: the given program folder, or what the folder rule decides for the
+// running executable.
+TForm1::Options FormOptions(ProgramWindows::Options options) {
+    TForm1::Options form{std::move(options.ProgramFolder), std::move(options.Random), {}};
+    if (form.ProgramFolder.empty()) {
+        const DataFolders folders =
+            DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
+        form.ProgramFolder = folders.FilmFolder;
+        if (folders.How == DataFolders::Layout::Installed) {
+            form.Player = TForm1::PlayerFolders{folders.PlayerFolder, folders.DefaultMusicFolder};
+        }
+    }
+    return form;
+}
+
+} // namespace
+
 ProgramWindows::ProgramWindows(Options options)
-    : form1_(std::make_unique<TForm1>(*this, TForm1::Options{options.ProgramFolder.empty()
-                                                                 ? ExecutableFolder()
-                                                                 : std::move(options.ProgramFolder),
-                                                             std::move(options.Random)})) {}
+    : form1_(std::make_unique<TForm1>(*this, FormOptions(std::move(options)))) {}
 
 ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's

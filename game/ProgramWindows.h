@@ -16,8 +16,8 @@ class TMuzika;
 class ProgramWindows {
 public:
     struct Options {
-        // The folder of the data files, ending in "/"; empty: the executable's own folder, its
-        // bytes as the system gives them.
+        // The folder of the data files, ending in "/"; empty: the folders the rule in
+        // DataFolders.h gives for the running executable (its own folder when portable).
         std::string ProgramFolder;
         // The draws of titles; empty: a generator seeded from the clock.
         std::shared_ptr<RandomSource> Random;
@@ -53,8 +53,5 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
 };
-
-// The folder of the running executable, ending in "/", byte for byte as the system names it.
-std::string ExecutableFolder();
 
 } // namespace trivel

@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "CodePage1250.h"
 #include "Colors.h"
+#include "DataFolders.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -21,8 +22,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QShowEvent>
@@ -69,7 +70,7 @@ bool IsCommandChord(Qt::KeyboardModifiers modifiers) {
 
 TForm1::TForm1(ProgramWindows& windows, Options options)
     : windows_(windows), programFolder_(std::move(options.ProgramFolder)),
-      random_(std::move(options.Random)) {
+      player_(std::move(options.Player)), random_(std::move(options.Random)) {
     if (!random_) {
         random_ = std::make_shared<ClockRandom>();
     }
@@ -176,6 +177,9 @@ bool TForm1::FormCreate() {
     }
 
     try {
+        if (player_) {
+            MakePlayerFolder(player_->Folder);
+        }
         ScoreTable table{};
         if (LoadOrCreateScoreTable(ScoreFilePath(), table) == ScoreLoadResult::WrongSize) {
             ShowMessageBox(nullptr, MessageKind::Warning, QString::fromUtf8(ScoreFileDamagedText));
@@ -184,7 +188,9 @@ bool TForm1::FormCreate() {
         }
         scores_.emplace(ScoreFilePath(), table);
 
-        const MusicSetting music = ReadMusicSetting(programFolder_);
+        const MusicSetting music =
+            player_ ? ReadMusicSetting(player_->Folder, player_->DefaultMusicFolder)
+                    : ReadMusicSetting(programFolder_);
         if (music.FolderMissing) {
             ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
         }
@@ -413,7 +419,7 @@ void TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uin
 }
 
 std::string TForm1::ScoreFilePath() const {
-    return programFolder_ + ScoreFileName;
+    return (player_ ? player_->Folder : programFolder_) + ScoreFileName;
 }
 
 void TForm1::Tabela1Click() {

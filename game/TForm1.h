@@ -26,11 +26,20 @@ class TSpeedButton;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // The player's own files of an installed game, away from the films.
+    struct PlayerFolders {
+        // Tabela.dat and Muzika.dir, ending in "/"; made on the first start.
+        std::string Folder;
+        // The music folder a new Muzika.dir names, ending in "/".
+        std::string DefaultMusicFolder;
+    };
     struct Options {
         // The folder of the data files, ending in "/".
         std::string ProgramFolder;
         // The draws of titles; empty: a generator seeded from the clock.
         std::shared_ptr<RandomSource> Random;
+        // Unset: the player's files are in ProgramFolder too, with its Muzika/.
+        std::optional<PlayerFolders> Player;
     };
 
     // Builds the window's controls; the other windows are reached through `windows`.
@@ -135,6 +144,7 @@ private:
 
     ProgramWindows& windows_;
     std::string programFolder_;
+    std::optional<PlayerFolders> player_;
     std::shared_ptr<RandomSource> random_;
     std::optional<FilmList> films_;
     std::optional<ScoreKeeping> scores_;

@@ -88,15 +88,16 @@ std::string CurrentDirectory() {
 
 } // namespace
 
-MusicSetting ReadMusicSetting(const std::string& programFolder) {
-    const std::string path = programFolder + MusicSettingFileName;
+MusicSetting ReadMusicSetting(const std::string& settingFolder,
+                              const std::string& defaultMusicFolder) {
+    const std::string path = settingFolder + MusicSettingFileName;
     std::optional<std::string> line;
     {
         UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() >= 0) {
             line = ReadFirstLine(fd.Get(), path);
         } else if (errno == ENOENT) {
-            line = programFolder + "Muzika/";
+            line = defaultMusicFolder;
             WriteDefault(path, *line + "\r\n");
         } else {
             // Only a missing file is replaced: one we may not read still holds the user's line.

@@ -16,12 +16,17 @@ struct MusicSetting {
     bool FolderMissing = false;
 };
 
-// Reads the first line of programFolder + "Muzika.dir" (programFolder ends in "/"), creating the
-// file with the line programFolder + "Muzika/" and CR LF when it does not exist. Trailing spaces
+// Reads the first line of settingFolder + "Muzika.dir" (ending in "/"), creating the file with the
+// line defaultMusicFolder and CR LF when it does not exist. Trailing spaces
 // are removed and one "/" is appended when missing; a line that is empty or only spaces means no
 // music. The folder is tested by making it the current directory, where it then stays. A relative
 // folder is resolved against the current directory at the time of the call. Throws FileError when
 // Muzika.dir exists but cannot be read, or cannot be created or written.
-MusicSetting ReadMusicSetting(const std::string& programFolder);
+MusicSetting ReadMusicSetting(const std::string& settingFolder,
+                              const std::string& defaultMusicFolder);
+// The program folder's own setting: a new Muzika.dir names programFolder + "Muzika/".
+inline MusicSetting ReadMusicSetting(const std::string& programFolder) {
+    return ReadMusicSetting(programFolder, programFolder + "Muzika/");
+}
 
 } // namespace trivel

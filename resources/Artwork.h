@@ -54,7 +54,10 @@ enum class CloseButtonLook {
 };
 QPixmap CloseButton(CloseButtonLook look);
 
-// The window icon (32 x 32).
+// The window icon: 16, 32, 48 and 64 pixels.
 QIcon AppIcon();
+// The icon drawn for `size` x `size` pixels (16 to 256 and above): each size is drawn on its own
+// pixel grid, with more detail the more room it has, rather than scaled from another size.
+QPixmap AppIcon(int size);
 
 } // namespace trivel::art

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -51,6 +52,19 @@ bool Save(const QDir& dir, const QString& name, const QImage& image) {
                      qPrintable(dir.absolutePath()));
     }
     return ok;
+}
+
+// The icon at every size the desktop's theme asks for, as <folder>/<N>x<N>/apps/<name>.png.
+int WriteThemeIcons(const QString& folder, const QString& name) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        QDir dir(folder + QStringLiteral("/%1x%1/apps").arg(size));
+        const QString file = dir.filePath(name + QStringLiteral(".png"));
+        if (!dir.mkpath(".") || !AppIcon(size).save(file)) {
+            std::fprintf(stderr, "trivel-artwork: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 QImage Navy(QSize size) {
@@ -152,8 +166,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+        return WriteThemeIcons(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: trivel-artwork <output folder>\n");
+        std::fprintf(stderr, "usage: trivel-artwork <output folder>\n"
+                             "       trivel-artwork --icons <theme folder> <icon name>\n");
         return 2;
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -248,8 +266,8 @@ int main(int argc, char** argv) {
     ok &= Save(dir, "close-normal", CloseButton(CloseButtonLook::Normal).toImage());
     ok &= Save(dir, "close-hover", CloseButton(CloseButtonLook::Hover).toImage());
     ok &= Save(dir, "close-pressed", CloseButton(CloseButtonLook::Pressed).toImage());
-    for (int size : {16, 32, 48, 64}) {
-        ok &= Save(dir, QStringLiteral("icon-%1").arg(size), AppIcon().pixmap(size).toImage());
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        ok &= Save(dir, QStringLiteral("icon-%1").arg(size), AppIcon(size).toImage());
     }
 
     QImage scene = Navy({636, 353});

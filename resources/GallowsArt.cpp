@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPointF>
 #include <QRadialGradient>
 
@@ -257,13 +258,8 @@ QPixmap DrawPiece(GallowsPiece piece) {
     return {};
 }
 
-// The icon: a wooden gallows with the white figure on a navy tile, drawn in 32-unit space so
-// every size comes out of the same outline.
-QPixmap DrawIcon(int size) {
-    QImage image = kit::Canvas({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
+// The icon's navy tile with a dark rim and a faint inner highlight, in 32-unit space.
+void IconTile(QPainter& p) {
     QLinearGradient tile(0, 0, 0, 32);
     tile.setColorAt(0, QColor(0x24, 0x34, 0xC0));
     tile.setColorAt(1, QColor(0x00, 0x00, 0x60));
@@ -273,6 +269,66 @@ QPixmap DrawIcon(int size) {
     p.setPen(QPen(QColor(255, 255, 255, 70), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 4, 4);
+}
+
+// The hanged man's outline in 32-unit space: head, body, arms and legs.
+QPainterPath IconFigure() {
+    QPainterPath figure;
+    figure.addEllipse(QPointF(9.5, 12.6), 2.4, 2.4);
+    figure.moveTo(9.5, 15);
+    figure.lineTo(9.5, 20.5);
+    figure.moveTo(6.2, 19.3);
+    figure.lineTo(9.5, 16.3);
+    figure.lineTo(12.8, 19.3);
+    figure.moveTo(7, 24.5);
+    figure.lineTo(9.5, 20.5);
+    figure.lineTo(12, 24.5);
+    return figure;
+}
+
+// 16 pixels: every piece on whole pixels, since smoothing at this size only blurs it.
+QImage DrawIconPixels() {
+    QImage image = kit::Canvas({16, 16});
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(0.5, 0.5);
+        IconTile(p);
+    }
+    const QColor light(0xF4, 0xD0, 0x96);
+    const QColor dark(0xA0, 0x68, 0x30);
+    auto fill = [&](int x, int y, int w, int h, const QColor& colour) {
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) {
+                image.setPixelColor(i, j, colour);
+            }
+        }
+    };
+    fill(3, 2, 11, 1, light); // beam
+    fill(3, 3, 11, 1, dark);
+    fill(11, 4, 1, 8, light); // post
+    fill(12, 4, 1, 8, dark);
+    fill(8, 12, 6, 1, light); // base, clear of the feet
+    fill(8, 13, 6, 1, dark);
+    image.setPixelColor(9, 4, dark); // brace
+    image.setPixelColor(10, 5, dark);
+    const QColor rope(0xE6, 0xD4, 0xA0);
+    image.setPixelColor(5, 4, rope);
+    // Head, body, one pixel of each arm and two of each leg: more would run together.
+    const QColor white(Qt::white);
+    Pixels(image, {{4, 5}, {5, 5}, {6, 5}, {4, 6}, {6, 6}, {4, 7}, {5, 7}, {6, 7}}, white);
+    Pixels(image, {{5, 8}, {5, 9}, {5, 10}, {4, 9}, {6, 9}}, white);
+    Pixels(image, {{4, 11}, {6, 11}, {3, 12}, {7, 12}}, white);
+    return image;
+}
+
+// 24 to 63 pixels: the plain outline drawn smoothly in 32-unit space.
+QImage DrawIconPlain(int size) {
+    QImage image = kit::Canvas({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    IconTile(p);
 
     const QColor rim(0x3A, 0x20, 0x0C);
     auto wood = [&](QRectF r) {
@@ -297,16 +353,120 @@ QPixmap DrawIcon(int size) {
     wood(QRectF(6, 4, 21.5, 3)); // beam
     p.setPen(QPen(QColor(0xE6, 0xD4, 0xA0), 1.2));
     p.drawLine(QPointF(9.5, 7), QPointF(9.5, 10.2));
-    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(9.5, 12.6), 2.4, 2.4);
-    p.drawLine(QPointF(9.5, 15), QPointF(9.5, 20.5));
-    p.drawLine(QPointF(9.5, 16.3), QPointF(6.2, 19.3));
-    p.drawLine(QPointF(9.5, 16.3), QPointF(12.8, 19.3));
-    p.drawLine(QPointF(9.5, 20.5), QPointF(7, 24.5));
-    p.drawLine(QPointF(9.5, 20.5), QPointF(12, 24.5));
-    p.end();
-    return QPixmap::fromImage(image);
+    p.drawPath(IconFigure());
+    return image;
+}
+
+// 64 pixels and up, what software centres show: the tile becomes a strip of film, and the
+// gallows is built from the same grained timbers as the game's own, over a soft shadow, with a
+// twisted rope and a figure that glows like the board's letters.
+QImage DrawIconDetailed(int size) {
+    const qreal k = size / 32.0;
+    QImage image = kit::Canvas({size, size});
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(k, k);
+        IconTile(p);
+        // Sprocket holes down both edges.
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            const qreal y = 4.2 + i * 4.4;
+            for (qreal x : {2.6, 27.9}) {
+                p.setBrush(QColor(0x00, 0x00, 0x38));
+                p.drawRoundedRect(QRectF(x, y, 1.5, 2.2), 0.4, 0.4);
+                p.setBrush(QColor(255, 255, 255, 40));
+                p.drawRoundedRect(QRectF(x, y + 2.0, 1.5, 0.35), 0.1, 0.1);
+            }
+        }
+    }
+
+    // The members in 32-unit space: base, brace, post, beam, laid in that order.
+    struct Member {
+        QPointF a, b;
+        qreal thickness;
+        std::uint32_t seed;
+    };
+    const Member members[] = {
+        {{8.5, 27.5}, {27.5, 27.5}, 3, 21},
+        {{15.5, 5.5}, {23, 13}, 2.2, 23},
+        {{23.75, 4}, {23.75, 26}, 3.5, 22},
+        {{5.5, 5.5}, {27, 5.5}, 3, 24},
+    };
+    {
+        QImage shadow = kit::Canvas({size, size});
+        QPainter s(&shadow);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.scale(k, k);
+        s.translate(0.7, 0.9);
+        for (const Member& m : members) {
+            s.setPen(QPen(QColor(0, 0, 0, 170), m.thickness, Qt::SolidLine, Qt::FlatCap));
+            s.drawLine(m.a, m.b);
+        }
+        s.setPen(QPen(QColor(0, 0, 0, 170), 1.4, Qt::SolidLine, Qt::RoundCap));
+        s.setBrush(Qt::NoBrush);
+        s.drawPath(IconFigure());
+        s.end();
+        kit::Blur(shadow, std::max(1, static_cast<int>(k * 0.6)));
+        QPainter p(&image);
+        p.drawImage(0, 0, shadow);
+    }
+    for (const Member& m : members) {
+        Timber(image, m.a * k, m.b * k, m.thickness * k, m.seed);
+    }
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(k / 4, k / 4);
+        for (QPointF nail : {QPointF(22.6, 5.5), QPointF(24.9, 5.5), QPointF(23.75, 27.5),
+                             QPointF(22.5, 12), QPointF(16.6, 6.4)}) {
+            Nail(p, nail * 4);
+        }
+    }
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(k, k);
+        // The rope, with a strand crossing every 0.8 units, and its turns around the beam.
+        p.setPen(QPen(QColor(0xC8, 0xB0, 0x78), 1.3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(9.5, 6.8), QPointF(9.5, 10.4));
+        p.setPen(QPen(QColor(0x7A, 0x62, 0x34), 0.22));
+        for (qreal y = 7.0; y < 10.2; y += 0.8) {
+            p.drawLine(QPointF(8.85, y), QPointF(10.15, y + 0.45));
+        }
+        p.setPen(QPen(QColor(0xF2, 0xE4, 0xB8), 0.7, Qt::SolidLine, Qt::FlatCap));
+        for (qreal x : {8.7, 10.1}) {
+            p.drawLine(QPointF(x, 3.9), QPointF(x + 0.6, 7.1));
+        }
+    }
+    {
+        // The figure over a light cyan glow.
+        QPainterPathStroker stroker;
+        stroker.setWidth(1.4 * k);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        const QPainterPath outline =
+            stroker.createStroke(QTransform::fromScale(k, k).map(IconFigure()));
+        const QRect area(0, 0, size, size);
+        const QImage glow = kit::Glow(outline, area, QColor(0x80, 0xE0, 0xFF), 0.4 * k,
+                                      std::max(1, static_cast<int>(k * 0.7)), 0.9);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.drawImage(area.topLeft(), glow);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(outline);
+    }
+    return image;
+}
+
+QPixmap DrawIcon(int size) {
+    if (size <= 20) {
+        return QPixmap::fromImage(DrawIconPixels().scaled(size, size));
+    }
+    return QPixmap::fromImage(size < 64 ? DrawIconPlain(size) : DrawIconDetailed(size));
 }
 
 } // namespace
@@ -333,6 +493,10 @@ QIcon AppIcon() {
         }
     }
     return *icon;
+}
+
+QPixmap AppIcon(int size) {
+    return DrawIcon(std::max(size, 1));
 }
 
 } // namespace trivel::art

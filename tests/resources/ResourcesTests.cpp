@@ -111,4 +111,25 @@ TEST(Artwork, NoTwoLettersLookAlikeAndBadIndexesGetABlankTile) {
     EXPECT_NE(normal, pressed);
 }
 
+// The desktop's theme takes each size as it is; a drawing that ignored the size, or filled the
+// rounded corners, would show as a cropped or boxed icon in menus and software centres.
+TEST(Artwork, IconIsDrawnAtEveryThemeSizeWithTransparentCornersAndAFigure) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QImage image = AppIcon(size).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size)) << size;
+        EXPECT_LT(qAlpha(image.pixel(0, 0)), 16) << size;
+        EXPECT_LT(qAlpha(image.pixel(size - 1, size - 1)), 16) << size;
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+        // The head of the hanged man, white, left of the middle at about 5/16 of the width.
+        bool white = false;
+        for (int y = size * 5 / 16; y < size * 8 / 16; ++y) {
+            for (int x = size * 3 / 16; x < size * 7 / 16; ++x) {
+                const QRgb p = image.pixel(x, y);
+                white |= qRed(p) > 0xF0 && qGreen(p) > 0xF0 && qBlue(p) > 0xF0;
+            }
+        }
+        EXPECT_TRUE(white) << size;
+    }
+}
+
 } // namespace

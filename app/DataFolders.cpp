@@ -1,0 +1,152 @@
+// The rule that picks the portable or the installed folders, and making the player's folder.
+#include "DataFolders.h"
+
+#include "FileError.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+namespace trivel {
+
+namespace {
+
+constexpr const char* FilmFileName = "Filmovi.dat";
+
+bool Present(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// `folder` (ending in "/") followed by `relative`, with each leading "../" taking off one folder
+// of `folder`. The executable's folder is already resolved, so this equals the resolved path.
+std::string Join(std::string folder, std::string_view relative) {
+    while (relative.substr(0, 3) == "../") {
+        relative.remove_prefix(3);
+        if (folder.size() > 1) {
+            folder.pop_back();
+            folder.erase(folder.rfind('/') + 1);
+        }
+    }
+    return folder + std::string(relative);
+}
+
+// The root folder comes out empty, so that appending "/name" names a folder in it.
+std::string WithoutTrailingSlashes(std::string path) {
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool Absolute(const std::optional<std::string>& path) {
+    return path && !path->empty() && path->front() == '/';
+}
+
+} // namespace
+
+UserEnvironment UserEnvironment::FromProcess() {
+    UserEnvironment env;
+    if (const char* value = std::getenv("XDG_DATA_HOME")) {
+        env.XdgDataHome = value;
+    }
+    if (const char* value = std::getenv("HOME")) {
+        env.Home = value;
+    } else {
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            env.Home = found->pw_dir;
+        }
+    }
+    return env;
+}
+
+// The one place the two ways of running are told apart. A Filmovi.dat beside the executable
+// makes the portable program folder: every file there, as the game always did. Otherwise, when
+// the prefix's data folder holds Filmovi.dat (../share/trivel/ from the executable's folder, so
+// /usr/games/trivel finds /usr/share/trivel/ and a staged copy its own), the game is installed:
+// the films and the default music are read from there and never written, and the player's own
+// files, Tabela.dat and Muzika.dir, go to $XDG_DATA_HOME/trivel/ (an absolute XDG_DATA_HOME
+// only, as the base directory rules say), else ~/.local/share/trivel/. With neither, the portable
+// folder stands, so the missing film list is reported beside the executable.
+DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env) {
+    DataFolders folders;
+    const std::string installedData = Join(executableFolder, InstalledDataFromExecutable);
+    if (Present(executableFolder + FilmFileName) || !Present(installedData + FilmFileName)) {
+        folders.How = DataFolders::Layout::Portable;
+        folders.FilmFolder = executableFolder;
+        folders.PlayerFolder = executableFolder;
+        folders.DefaultMusicFolder = executableFolder + "Muzika/";
+        return folders;
+    }
+    std::optional<std::string> dataHome;
+    if (Absolute(env.XdgDataHome)) {
+        dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
+    } else if (Absolute(env.Home)) {
+        dataHome = WithoutTrailingSlashes(*env.Home) + "/.local/share";
+    }
+    folders.How = DataFolders::Layout::Installed;
+    folders.FilmFolder = installedData;
+    if (dataHome) {
+        folders.PlayerFolder = *dataHome + "/trivel/";
+    }
+    folders.DefaultMusicFolder = installedData + "Muzika/";
+    return folders;
+}
+
+std::string ExecutableFolder() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) {
+            throw FileError::FromErrno("/proc/self/exe");
+        }
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<std::size_t>(n));
+            path.erase(path.rfind('/') + 1);
+            return path;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void MakePlayerFolder(const std::string& folder) {
+    if (folder.empty()) {
+        throw FileError("Fascikla za tabelu rezultata ne može da se odredi: "
+                        "ni XDG_DATA_HOME ni HOME ne imenuju fasciklu.");
+    }
+    // Each folder from the root down, so that missing parents get the same private mode.
+    std::size_t end = 0;
+    while (end < folder.size()) {
+        end = folder.find('/', end + 1);
+        if (end == std::string::npos) {
+            end = folder.size();
+        }
+        const std::string path = folder.substr(0, end);
+        if (path.empty() || path.back() == '/') {
+            continue;
+        }
+        if (::mkdir(path.c_str(), 0700) == 0) {
+            continue;
+        }
+        const int err = errno;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                continue;
+            }
+            throw FileError::FromErrno(path, ENOTDIR);
+        }
+        throw FileError::FromErrno(path, err);
+    }
+}
+
+} // namespace trivel

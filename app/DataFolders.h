@@ -1,0 +1,53 @@
+// Where the game's files are: beside the executable (portable) or under its prefix and in the
+// player's data folder (installed). No Qt: folder names are the system's bytes throughout.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace trivel {
+
+// The data folder under the prefix, from the executable's folder (set by the build from the
+// install folders, "../share/trivel/" by default).
+#ifndef TRIVEL_INSTALLED_DATA_FROM_BIN
+#define TRIVEL_INSTALLED_DATA_FROM_BIN "../share/trivel/"
+#endif
+inline constexpr const char* InstalledDataFromExecutable = TRIVEL_INSTALLED_DATA_FROM_BIN;
+
+struct DataFolders {
+    enum class Layout {
+        Portable,  // everything in the executable's folder
+        Installed, // films and music under the prefix, the player's files in the home
+    };
+    Layout How = Layout::Portable;
+    // Every folder ends in "/".
+    std::string FilmFolder;         // Filmovi.dat
+    std::string PlayerFolder;       // Tabela.dat and Muzika.dir
+    std::string DefaultMusicFolder; // the line written into a new Muzika.dir
+};
+
+// The parts of the environment the rule looks at, passed in so that it can be tested.
+struct UserEnvironment {
+    std::optional<std::string> XdgDataHome;
+    std::optional<std::string> Home;
+
+    // XDG_DATA_HOME and HOME of this process; HOME from the password database when unset.
+    static UserEnvironment FromProcess();
+};
+
+// Decides the folders from the executable's folder (ending in "/") and the environment. An
+// installed game that finds no home folder gets an empty PlayerFolder, which MakePlayerFolder
+// then refuses with a message.
+DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env);
+
+// The folder of the running executable, ending in "/", exactly as the system names it. Throws
+// FileError when the system does not say.
+std::string ExecutableFolder();
+
+// Makes `folder` and every missing folder above it with mode 0700 (the player's data is the
+// player's alone); folders that exist are left as they are. Throws FileError naming the folder
+// that could not be made or is not a folder, or saying that there is no home folder when
+// `folder` is empty.
+void MakePlayerFolder(const std::string& folder);
+
+} // namespace trivel
