@@ -180,7 +180,8 @@ void NameAudioStreams() {
     static std::once_flag once;
     std::call_once(once, [] {
         ::setenv("PULSE_PROP_OVERRIDE_application.name", "Solvaro Trivel", 0);
-        ::setenv("PULSE_PROP_application.icon_name", "trivel", 0);
+        ::setenv("PULSE_PROP_application.id", TRIVEL_APP_ID, 0);
+        ::setenv("PULSE_PROP_application.icon_name", TRIVEL_APP_ID, 0);
         ::setenv("PULSE_PROP_media.role", "music", 0);
         // A JACK client library starts a JACK server when none runs; the game never wants one.
         ::setenv("JACK_NO_START_SERVER", "1", 0);
