@@ -119,7 +119,7 @@ TEST_F(MediaPlayerTest, FileThatLeavesANoteSoundingStillEnds) {
 TEST_F(MediaPlayerTest, OneOutputHoldsEveryPieceAndNoNoteHangsIntoTheNext) {
     test::WriteFile(folder / "orgulje.mid", test::HeldNoteMidi);
     test::WriteFile(folder / "tisina.mid", test::SilentMidi);
-    output.StuckEndGrace = std::chrono::hours(1);
+    output.StuckEndGrace = 3s;
     TMediaPlayer player(output);
     player.OpenDevice(keepGoing);
 
