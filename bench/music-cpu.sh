@@ -5,7 +5,8 @@
 # same window (utime + stime from /proc/PID/stat, all threads), after a warm-up that covers the
 # SoundFont load. Rows:
 #   fluidsynth CLI -> file      the reference: FluidSynth's own player writing a WAV file
-#   harness -> file             our music form alone, through FluidSynth's file driver
+#   harness -> file             our music form alone, through FluidSynth's file renderer at a
+#                               sound device's pace
 #   harness -> pulseaudio       the same through PulseAudio (a private null-sink server when none
 #   fluidsynth CLI -> pulseaudio   runs and the pulseaudio binary is there)
 #   game, music on              build/Trivel/trivel under xvfb-run, no input; then its window is
