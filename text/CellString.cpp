@@ -2,7 +2,6 @@
 #include "CellString.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace trivel {
 
@@ -10,10 +9,6 @@ TCellString TCellString::Empty() {
     TCellString s;
     s.Cells[0] = EndCell;
     return s;
-}
-
-bool SameBytes(const TCellString& a, const TCellString& b) {
-    return std::memcmp(&a, &b, sizeof(TCellString)) == 0;
 }
 
 std::uint8_t SLength(const TCellString& s) {
@@ -36,23 +31,6 @@ std::uint8_t SPos(TLetterCell letter, const TCellString& s) {
         }
     }
     return 0;
-}
-
-TCellString SCopy(const TCellString& s, std::uint8_t start, std::uint8_t count) {
-    TCellString out = TCellString::Empty();
-    int placed = 0;
-    for (int i = 0; i < count && placed < CellStringCapacity - 1; ++i) {
-        const int from = start + i;
-        if (from < 1) {
-            continue;
-        }
-        if (from > CellStringCapacity) {
-            break;
-        }
-        out.Cells[static_cast<std::size_t>(placed++)] = s.Cell(from);
-    }
-    out.Cells[static_cast<std::size_t>(placed)] = EndCell;
-    return out;
 }
 
 void SDelete(TCellString& s, std::uint8_t start, std::uint8_t count) {

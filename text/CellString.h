@@ -25,9 +25,6 @@ struct TCellString {
 };
 static_assert(sizeof(TCellString) == 120, "a cell string is exactly one 120-byte record");
 
-// Bytes 0..119 of the string, as on disk.
-bool SameBytes(const TCellString& a, const TCellString& b);
-
 // Every operation stops at cell 40 at the latest, whatever the bytes: a string with no end cell
 // in its 40 cells (a damaged record) is read as if an end cell followed cell 40, so its length is
 // 40. Nothing here ever reads or writes outside the 40 cells, and every string an operation
@@ -39,10 +36,6 @@ std::uint8_t SLength(const TCellString& s);
 // Position (1-based) of the first cell equal to the letter, or 0 when the end cell comes first.
 // Asked for the end cell itself, the length plus 1 (0 when the string has no end cell).
 std::uint8_t SPos(TLetterCell letter, const TCellString& s);
-
-// Cells start..start+count-1 as a new string. Cells outside 1..40 are not copied and the
-// result is cut to 39 cells, so it always has room for its end cell.
-TCellString SCopy(const TCellString& s, std::uint8_t start, std::uint8_t count);
 
 // Removes cells start..start+count-1 in place; the cells after them move up. A run that reaches
 // past the content removes only the content cells in it; start 0 removes nothing.

@@ -3,7 +3,7 @@
 
 namespace trivel {
 
-std::uint8_t _UpCase(std::uint8_t ch) {
+std::uint8_t UpCase(std::uint8_t ch) {
     if (ch >= 0x61 && ch <= 0x7A) {
         return static_cast<std::uint8_t>(ch - 0x20);
     }

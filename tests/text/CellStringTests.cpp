@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace trivel {
@@ -21,16 +22,6 @@ using test::Title;
 
 const TLetterCell End = MakeCell(2, 0x00, 0x00);
 const TLetterCell Gap = MakeCell(2, 0x20, 0x20);
-
-// The bytes of `count` cells c1 c2 each, then the end cell.
-Bytes CellsThenEnd(int count, std::uint8_t c1, std::uint8_t c2) {
-    Bytes out;
-    for (int i = 0; i < count; ++i) {
-        out.insert(out.end(), {0x02, c1, c2});
-    }
-    out.insert(out.end(), {0x02, 0x00, 0x00});
-    return out;
-}
 
 TEST(CellString, EmptyStringHasNoLettersAndTakesOneAppendedLetter) {
     TCellString s = Title("");
@@ -61,7 +52,7 @@ TEST(CellString, ThirtyNineCellsPutTheEndCellInCellFortyAndRefuseAFortiethLetter
     EXPECT_TRUE(g.GuardsIntact());
 }
 
-TEST(CellString, DobroJutroCountsCellsFindsLettersCopiesAndDeletes) {
+TEST(CellString, DobroJutroCountsCellsFindsLettersAndDeletesTheFirstWord) {
     const TCellString s = Title("D O B R O _ J U T R O");
     EXPECT_EQ(SLength(s), 11);
     EXPECT_EQ(SPos(Gap, s), 6);
@@ -71,10 +62,6 @@ TEST(CellString, DobroJutroCountsCellsFindsLettersCopiesAndDeletes) {
     EXPECT_EQ(SPos(CellOf("Z"), s), 0);
     EXPECT_EQ(SPos(End, s), 12);
     EXPECT_EQ(KolikoSlova(s), 7) << "D, O, B, R, J, U, T";
-
-    const TCellString dobro = SCopy(s, 1, 5);
-    EXPECT_EQ(Prefix(dobro, 18), (Bytes{0x02, 0x44, 0x20, 0x02, 0x4F, 0x20, 0x02, 0x42, 0x20, 0x02,
-                                        0x52, 0x20, 0x02, 0x4F, 0x20, 0x02, 0x00, 0x00}));
 
     TCellString jutro = s;
     SDelete(jutro, 1, 6);
@@ -114,9 +101,8 @@ TEST(CellString, SPosCutsALongerLetterToTwoCharactersAndStopsAtTheEndCell) {
     EXPECT_EQ(KolikoSlova(s), 2);
 }
 
-TEST(CellString, CountZeroCopiesNothingAndDeletesNothing) {
+TEST(CellString, CountZeroDeletesNothing) {
     const TCellString s = Title("D O B R O _ J U T R O");
-    EXPECT_EQ(Prefix(SCopy(s, 3, 0), 3), (Bytes{0x02, 0x00, 0x00}));
     TCellString t = s;
     SDelete(t, 3, 0);
     EXPECT_EQ(Prefix(t, 36), Prefix(s, 36));
@@ -141,7 +127,7 @@ TEST(CellString, KolikoSlovaCountsDistinctLettersSkippingGaps) {
     }
 }
 
-TEST(CellString, RunsOutsideTheContentStayWithinTheStringAndKeepItsEndCell) {
+TEST(CellString, DeletedRunsOutsideTheContentRemoveOnlyContentCellsAndKeepTheEndCell) {
     const TCellString s = Title("D O B R O _ J U T R O");
     struct DeleteCase {
         std::uint8_t start, count;
@@ -167,24 +153,60 @@ TEST(CellString, RunsOutsideTheContentStayWithinTheStringAndKeepItsEndCell) {
             << "SDelete start " << int(c.start) << " count " << int(c.count);
         EXPECT_TRUE(g.GuardsIntact());
     }
+}
 
-    struct CopyCase {
+// SDelete at the edges of a full string, where a run may reach cell 40 or past it. The cells
+// are all different, so each expectation shows which cells went, and each is written out.
+TEST(CellString, DeletingFromAFullStringRemovesExactlyTheNamedCells) {
+    // 39 content cells, the end cell in cell 40.
+    const TCellString full =
+        Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H I");
+    // The same 39 cells and a 40th letter, J, in place of the end cell: a damaged record.
+    TCellString noEnd = full;
+    noEnd.Cells[39] = CellOf("J");
+
+    struct Case {
+        const char* name;
+        const TCellString& before;
         std::uint8_t start, count;
-        const char* copied;
+        TCellString after;
     };
-    const CopyCase copies[] = {
-        {0, 3, "D O"}, // there is no cell 0
-        {1, 255, "D O B R O _ J U T R O"},
-        {10, 5, "R O"}, // the source's end cell comes along and ends the copy
-        {12, 1, ""},
-        {255, 255, ""},
+    const Case cases[] = {
+        {"the first cell", full, 1, 1,
+         Title("B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H I")},
+        {"the last content cell", full, 39, 1,
+         Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H")},
+        {"a run past the end cell", full, 38, 255,
+         Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G")},
+        {"all but the first cell", full, 2, 38, Title("A")},
+        {"every cell", full, 1, 39, Title("")},
+        {"the end cell itself", full, 40, 1, full},
+        {"start 0", full, 0, 255, full},
+        {"start past the string", full, 41, 1, full},
+        {"the first cell of a record with no end cell", noEnd, 1, 1,
+         Title("B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H I J")},
+        {"its 40th cell", noEnd, 40, 1,
+         Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H I")},
+        {"a run from its 40th cell on", noEnd, 40, 255,
+         Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H I")},
+        {"its cells 39 and 40", noEnd, 39, 2,
+         Title("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O P R S Š T U V Z Ž A B C D E F G H")},
+        {"all but its first and last cells", noEnd, 2, 38, Title("A J")},
+        {"all its cells", noEnd, 1, 255, Title("")},
+        {"start 0 in it", noEnd, 0, 5, noEnd},
+        {"count 0 in it", noEnd, 1, 0, noEnd},
+        {"start past it", noEnd, 41, 3, noEnd},
+        {"start 255 in it", noEnd, 255, 255, noEnd},
     };
-    for (const CopyCase& c : copies) {
-        const TCellString got = SCopy(s, c.start, c.count);
-        const TCellString want = Title(c.copied);
-        const std::size_t n = 3 * (SLength(want) + 1u);
-        EXPECT_EQ(Prefix(got, n), Prefix(want, n))
-            << "SCopy start " << int(c.start) << " count " << int(c.count);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": start " + std::to_string(c.start) + " count " +
+                     std::to_string(c.count));
+        Guarded g(c.before);
+        SDelete(g.S, c.start, c.count);
+        EXPECT_TRUE(g.GuardsIntact());
+        // The content and its end cell; all 120 bytes when the expected string has no end cell.
+        const std::size_t n = std::min<std::size_t>(3 * (SLength(c.after) + 1u), 120);
+        EXPECT_EQ(Prefix(g.S, n), Prefix(c.after, n));
     }
 }
 
@@ -198,7 +220,6 @@ TEST(CellString, RecordWithoutEndCellIsNeverReadOrWrittenPastItsFortyCells) {
         return b;
     }());
     const Bytes fortyBytes = RawBytes(forty);
-    const Bytes thirtyNineThenEnd = CellsThenEnd(39, 0x41, 0x20);
 
     Guarded g(forty);
     EXPECT_EQ(SLength(g.S), 40);
@@ -207,45 +228,6 @@ TEST(CellString, RecordWithoutEndCellIsNeverReadOrWrittenPastItsFortyCells) {
     EXPECT_EQ(SPos(End, g.S), 0);
     EXPECT_EQ(KolikoSlova(g.S), 1);
     EXPECT_TRUE(g.GuardsIntact());
-
-    struct CopyCase {
-        std::uint8_t start, count;
-        Bytes want; // the copy's content and end cell
-    };
-    const CopyCase copies[] = {
-        {1, 255, thirtyNineThenEnd},    {0, 255, thirtyNineThenEnd},
-        {1, 40, thirtyNineThenEnd},     {40, 255, CellsThenEnd(1, 0x41, 0x20)},
-        {41, 1, CellsThenEnd(0, 0, 0)}, {255, 255, CellsThenEnd(0, 0, 0)},
-    };
-    for (const CopyCase& c : copies) {
-        const TCellString got = SCopy(g.S, c.start, c.count);
-        EXPECT_EQ(Prefix(got, c.want.size()), c.want)
-            << "SCopy start " << int(c.start) << " count " << int(c.count);
-        EXPECT_LT(SLength(got), 40);
-    }
-
-    struct DeleteCase {
-        std::uint8_t start, count;
-        Bytes want; // all 120 bytes when nothing is removed, else content and end cell
-    };
-    const DeleteCase deletes[] = {
-        {1, 1, thirtyNineThenEnd},
-        {40, 255, thirtyNineThenEnd},
-        {40, 1, thirtyNineThenEnd},
-        {1, 255, CellsThenEnd(0, 0, 0)},
-        {2, 38, CellsThenEnd(2, 0x41, 0x20)},
-        {0, 5, fortyBytes},
-        {1, 0, fortyBytes},
-        {41, 3, fortyBytes},
-        {255, 255, fortyBytes},
-    };
-    for (const DeleteCase& c : deletes) {
-        Guarded d(forty);
-        SDelete(d.S, c.start, c.count);
-        EXPECT_EQ(Prefix(d.S, c.want.size()), c.want)
-            << "SDelete start " << int(c.start) << " count " << int(c.count);
-        EXPECT_TRUE(d.GuardsIntact());
-    }
 
     Guarded full(forty);
     Dodaj(CellOf("B"), full.S);

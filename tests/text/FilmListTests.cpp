@@ -6,19 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace trivel {
 namespace {
 
 using test::Bytes;
-using test::CellOf;
+using test::LetterNames;
 using test::MakeCell;
 using test::RawBytes;
 using test::Repeat;
@@ -28,20 +27,26 @@ using test::Title;
 
 namespace fs = std::filesystem;
 
-const char* const LetterNames[30] = {"A", "B", "C", "Č", "Ć", "D", "DŽ", "Đ", "E", "F",
-                                     "G", "H", "I", "J", "K", "L", "LJ", "M", "N", "NJ",
-                                     "O", "P", "R", "S", "Š", "T", "U",  "V", "Z", "Ž"};
-
 // Title number t of a list of many distinct titles: two letters, 30 * (t / 30) + t % 30.
 TCellString NumberedTitle(int t) {
-    return Title(std::string(LetterNames[t / 30]) + " " + LetterNames[t % 30]);
+    return Title(std::string(LetterNames[static_cast<std::size_t>(t / 30)]) + " " +
+                 std::string(LetterNames[static_cast<std::size_t>(t % 30)]));
 }
 
 // The number of a title made by NumberedTitle, or -1 when the bytes are no such title.
 int NumberOf(const TCellString& title) {
-    for (int t = 0; t < 30 * 30; ++t) {
-        if (SameBytes(title, NumberedTitle(t))) {
-            return t;
+    // Made once: the draw tests name thousands of drawn titles.
+    static const std::vector<Bytes> numbered = [] {
+        std::vector<Bytes> all;
+        for (int t = 0; t < 30 * 30; ++t) {
+            all.push_back(RawBytes(NumberedTitle(t)));
+        }
+        return all;
+    }();
+    const Bytes bytes = RawBytes(title);
+    for (std::size_t t = 0; t < numbered.size(); ++t) {
+        if (numbered[t] == bytes) {
+            return static_cast<int>(t);
         }
     }
     return -1;
@@ -55,20 +60,7 @@ Bytes UpdateRecord(std::uint8_t number) {
 
 class FilmListFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/trivel-filmlist-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        path_ = (dir_ / "Filmovi.dat").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void Write(const Bytes& bytes) {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(out.good());
-    }
+    void Write(const Bytes& bytes) { test::WriteFile(path_, bytes); }
 
     // A file of the given records, then `tail` stray bytes.
     void WriteRecords(const std::vector<Bytes>& records, std::size_t tail = 0) {
@@ -88,50 +80,123 @@ protected:
         return std::move(std::get<FilmList>(opened));
     }
 
-    fs::path dir_;
-    std::string path_;
+    const test::TempFolder folder_;
+    const std::string path_ = folder_ / "Filmovi.dat";
 };
 
-TEST_F(FilmListFile, RecordsAreCountedFromTheSizeAndAShortTailIsIgnored) {
-    WriteRecords({RawBytes(Title("A"))}, 1);
-    FilmList one = OpenGood();
-    EXPECT_EQ(one.MovieCount(), 1);
-    EXPECT_FALSE(one.HasUpdateRecord());
-    EXPECT_EQ(one.CaptionSuffix(), " - 1 filmova");
-
-    WriteRecords({RawBytes(Title("A")), RawBytes(Title("B"))}, 119);
-    EXPECT_EQ(OpenGood().MovieCount(), 2);
+// Record 0 is an update record exactly when its byte at offset 1 is below 20 (hex); the titles
+// then start at record 1. A piece shorter than a record at the end is not a record.
+TEST_F(FilmListFile, OpeningCountsTheRecordsAndRecognisesTheUpdateRecord) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        std::size_t tail;
+        bool hasUpdateRecord;
+        int updateNumber;
+        const char* caption;
+        std::vector<TCellString> titles; // every title of the list, in order
+    };
+    const Case cases[] = {
+        {"one record and a 1-byte tail",
+         {RawBytes(Title("A"))},
+         1,
+         false,
+         0,
+         " - 1 filmova",
+         {Title("A")}},
+        {"two records and a 119-byte tail",
+         {RawBytes(Title("A")), RawBytes(Title("B"))},
+         119,
+         false,
+         0,
+         " - 2 filmova",
+         {Title("A"), Title("B")}},
+        {"update record 31 shifts the titles by one record",
+         {UpdateRecord(0x1F), RawBytes(Title("S T A R I _ G R A D")),
+          RawBytes(Title("D O B R O _ J U T R O"))},
+         0,
+         true,
+         31,
+         " (Update 31) - 2 filmova",
+         {Title("S T A R I _ G R A D"), Title("D O B R O _ J U T R O")}},
+        {"a first record starting with a gap is a title",
+         {RawBytes(Title("_ A")), RawBytes(Title("B"))},
+         0,
+         false,
+         0,
+         " - 2 filmova",
+         {Title("_ A"), Title("B")}},
+        {"a first record starting with the end cell is update record 0",
+         {RawBytes(Title("")), RawBytes(Title("B"))},
+         0,
+         true,
+         0,
+         " (Update 0) - 1 filmova",
+         {Title("B")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRecords(c.records, c.tail);
+        FilmList list = OpenGood();
+        EXPECT_EQ(list.HasUpdateRecord(), c.hasUpdateRecord);
+        EXPECT_EQ(list.UpdateNumber(), c.updateNumber);
+        EXPECT_EQ(list.MovieCount(), c.titles.size());
+        EXPECT_EQ(list.CaptionSuffix(), c.caption);
+        for (std::size_t t = 0; t < c.titles.size(); ++t) {
+            EXPECT_EQ(RawBytes(list.ReadTitle(static_cast<std::uint16_t>(t))),
+                      RawBytes(c.titles[t]))
+                << "title " << t;
+        }
+    }
 }
 
-TEST_F(FilmListFile, UpdateRecordThirtyOneShiftsTitlesByOneRecord) {
-    WriteRecords({UpdateRecord(0x1F), RawBytes(Title("S T A R I _ G R A D")),
-                  RawBytes(Title("D O B R O _ J U T R O"))});
-    FilmList list = OpenGood();
-    EXPECT_TRUE(list.HasUpdateRecord());
-    EXPECT_EQ(list.UpdateNumber(), 31);
-    EXPECT_EQ(list.MovieCount(), 2);
-    EXPECT_EQ(list.CaptionSuffix(), " (Update 31) - 2 filmova");
-    EXPECT_EQ(RawBytes(list.ReadTitle(0)), RawBytes(Title("S T A R I _ G R A D")));
-    EXPECT_EQ(RawBytes(list.ReadTitle(1)), RawBytes(Title("D O B R O _ J U T R O")));
-}
+// The draw asks Random(100000), then Random of each answer in turn until one is below the count;
+// with an update record the title is read one record further on.
+TEST_F(FilmListFile, TheDrawWalksDownUntilAnAnswerIsBelowTheCount) {
+    struct Case {
+        const char* name;
+        int titles;
+        bool withUpdateRecord;
+        std::vector<std::uint32_t> script;
+        int drawn;
+        std::vector<std::uint32_t> asked;
+    };
+    const Case cases[] = {
+        {"one title", 1, false, {99999, 50000, 1, 0}, 0, {100000, 99999, 50000, 1}},
+        {"one title after an update record",
+         1,
+         true,
+         {99999, 50000, 1, 0},
+         0,
+         {100000, 99999, 50000, 1}},
+        {"ten titles", 10, false, {99999, 70000, 5}, 5, {100000, 99999, 70000}},
+        {"ten titles after an update record",
+         10,
+         true,
+         {99999, 70000, 5},
+         5,
+         {100000, 99999, 70000}},
+        {"a first answer below the count is taken at once", 10, false, {9}, 9, {100000}},
+        {"the last title after an update record", 10, true, {9}, 9, {100000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> records;
+        if (c.withUpdateRecord) {
+            records.push_back(UpdateRecord(3));
+        }
+        for (int t = 0; t < c.titles; ++t) {
+            records.push_back(RawBytes(NumberedTitle(t)));
+        }
+        WriteRecords(records);
+        FilmList list = OpenGood();
 
-TEST_F(FilmListFile, FirstRecordStartingWithAGapIsATitleNotAnUpdateRecord) {
-    WriteRecords({RawBytes(Title("_ A")), RawBytes(Title("B"))});
-    FilmList list = OpenGood();
-    EXPECT_FALSE(list.HasUpdateRecord());
-    EXPECT_EQ(list.MovieCount(), 2);
-    EXPECT_EQ(list.CaptionSuffix(), " - 2 filmova");
-    EXPECT_EQ(RawBytes(list.ReadTitle(0)), RawBytes(Title("_ A")));
-}
-
-TEST_F(FilmListFile, FirstRecordStartingWithTheEndCellIsUpdateRecordZero) {
-    WriteRecords({RawBytes(Title("")), RawBytes(Title("B"))});
-    FilmList list = OpenGood();
-    EXPECT_TRUE(list.HasUpdateRecord());
-    EXPECT_EQ(list.UpdateNumber(), 0);
-    EXPECT_EQ(list.MovieCount(), 1);
-    EXPECT_EQ(list.CaptionSuffix(), " (Update 0) - 1 filmova");
-    EXPECT_EQ(RawBytes(list.ReadTitle(0)), RawBytes(Title("B")));
+        ScriptedRandom numbered(c.script);
+        EXPECT_EQ(list.DrawTitleNumber(numbered), c.drawn);
+        EXPECT_EQ(numbered.asked, c.asked);
+        ScriptedRandom read(c.script);
+        EXPECT_EQ(NumberOf(list.DrawTitle(read)), c.drawn);
+    }
 }
 
 TEST_F(FilmListFile, TheOnlyTitleIsDrawnEveryTimeWithOrWithoutAnUpdateRecord) {
@@ -149,31 +214,7 @@ TEST_F(FilmListFile, TheOnlyTitleIsDrawnEveryTimeWithOrWithoutAnUpdateRecord) {
         for (int draw = 0; draw < 200; ++draw) {
             ASSERT_EQ(RawBytes(list.DrawTitle(random)), only);
         }
-        // The walk down to 0 asks Random(100000), then Random of each answer in turn.
-        ScriptedRandom scripted({99999, 50000, 1, 0});
-        EXPECT_EQ(list.DrawTitleNumber(scripted), 0);
-        EXPECT_EQ(scripted.asked, (std::vector<std::uint32_t>{100000, 99999, 50000, 1}));
     }
-}
-
-TEST_F(FilmListFile, AnswerAboveTheCountIsRedrawnBelowItself) {
-    std::vector<Bytes> records;
-    for (int t = 0; t < 10; ++t) {
-        records.push_back(RawBytes(NumberedTitle(t)));
-    }
-    WriteRecords(records);
-    FilmList list = OpenGood();
-
-    ScriptedRandom scripted({99999, 70000, 5});
-    EXPECT_EQ(list.DrawTitleNumber(scripted), 5);
-    EXPECT_EQ(scripted.asked, (std::vector<std::uint32_t>{100000, 99999, 70000}));
-
-    ScriptedRandom again({99999, 70000, 5});
-    EXPECT_EQ(NumberOf(list.DrawTitle(again)), 5);
-
-    ScriptedRandom direct({9});
-    EXPECT_EQ(list.DrawTitleNumber(direct), 9);
-    EXPECT_EQ(direct.asked, (std::vector<std::uint32_t>{100000}));
 }
 
 TEST_F(FilmListFile, ThreeHundredTitlesAreCountedAndEveryOneCanBeDrawn) {
@@ -226,25 +267,28 @@ TEST_F(FilmListFile, ListsWithoutAPlayableTitleAreRefusedWithAMessageNamingTheFi
          FilmListError::Kind::NoPlayableTitle},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Write(c.bytes);
         auto opened = FilmList::Open(path_);
-        ASSERT_TRUE(std::holds_alternative<FilmListError>(opened)) << c.name;
+        ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
         const FilmListError& error = std::get<FilmListError>(opened);
-        EXPECT_EQ(error.What, c.kind) << c.name;
-        EXPECT_NE(error.Message.find(path_), std::string::npos) << c.name << ": " << error.Message;
+        EXPECT_EQ(error.What, c.kind);
+        EXPECT_NE(error.Message.find(path_), std::string::npos) << error.Message;
     }
 }
 
 TEST_F(FilmListFile, MissingFileOrAFolderInItsPlaceCannotBeOpened) {
-    auto missing = FilmList::Open(path_);
-    ASSERT_TRUE(std::holds_alternative<FilmListError>(missing));
-    EXPECT_EQ(std::get<FilmListError>(missing).What, FilmListError::Kind::CannotOpen);
-    EXPECT_NE(std::get<FilmListError>(missing).Message.find(path_), std::string::npos);
-
-    fs::create_directory(path_);
-    auto folder = FilmList::Open(path_);
-    ASSERT_TRUE(std::holds_alternative<FilmListError>(folder));
-    EXPECT_EQ(std::get<FilmListError>(folder).What, FilmListError::Kind::CannotOpen);
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "no file");
+        if (folder) {
+            fs::create_directory(path_);
+        }
+        auto opened = FilmList::Open(path_);
+        ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
+        const FilmListError& error = std::get<FilmListError>(opened);
+        EXPECT_EQ(error.What, FilmListError::Kind::CannotOpen);
+        EXPECT_NE(error.Message.find(path_), std::string::npos) << error.Message;
+    }
 }
 
 // Unplayable titles of every kind around one playable title: the draw may not loop forever on

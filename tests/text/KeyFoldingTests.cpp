@@ -75,18 +75,14 @@ TEST(KeyFolding, UpCaseFoldsOnlyTheNamedCharacters) {
     for (int c = 0x61; c <= 0x7A; ++c) {
         folds[static_cast<std::uint8_t>(c)] = static_cast<std::uint8_t>(c - 0x20); // a..z
     }
+    // Every other byte stays as typed, the page's lower-case letters that are not Serbian (á E1,
+    // ś 9C, ź 9F, ł B3, ő F5) included.
     for (int c = 0; c < 256; ++c) {
         const auto ch = static_cast<std::uint8_t>(c);
         const auto it = folds.find(ch);
         const std::uint8_t want = it == folds.end() ? ch : it->second;
-        EXPECT_EQ(_UpCase(ch), want) << "character " << std::hex << c;
+        EXPECT_EQ(UpCase(ch), want) << "character " << std::hex << c;
     }
-    // Other lower-case letters of the page (á, ś, ź, ł, ő) are not Serbian and stay as typed.
-    EXPECT_EQ(_UpCase(0xE1), 0xE1);
-    EXPECT_EQ(_UpCase(0x9C), 0x9C);
-    EXPECT_EQ(_UpCase(0x9F), 0x9F);
-    EXPECT_EQ(_UpCase(0xB3), 0xB3);
-    EXPECT_EQ(_UpCase(0xF5), 0xF5);
 }
 
 } // namespace

@@ -1,15 +1,13 @@
-// Hand-written letter cells, titles and random sources shared by the text tests.
+// Hand-written letter cells and titles, and guarded strings, shared by the text tests.
 #pragma once
 
 #include "CellString.h"
 #include "LetterCell.h"
-#include "Random.h"
+#include "TestSupport.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,7 +17,10 @@
 
 namespace trivel::test {
 
-using Bytes = std::vector<std::uint8_t>;
+// The 30 letters in alphabet order, by their names in UTF-8 as CellOf takes them.
+inline constexpr std::array<std::string_view, 30> LetterNames = {
+    "A", "B",  "C", "Č", "Ć",  "D", "DŽ", "Đ", "E", "F", "G", "H", "I", "J", "K",
+    "L", "LJ", "M", "N", "NJ", "O", "P",  "R", "S", "Š", "T", "U", "V", "Z", "Ž"};
 
 inline TLetterCell MakeCell(std::uint8_t length, std::uint8_t c1, std::uint8_t c2) {
     return TLetterCell{length, {c1, c2}};
@@ -119,36 +120,5 @@ struct Guarded {
     }
 };
 static_assert(sizeof(Guarded) == 180, "the guards lie right against the string");
-
-// The game's generator with a fixed seed, so a run is repeatable.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-    std::uint32_t Random(std::uint32_t n) override {
-        if (n == 0) {
-            return 0;
-        }
-        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
-    }
-
-private:
-    std::mt19937 engine_;
-};
-
-// Answers from a script, the last one repeated once the script runs out; records each n asked.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::vector<std::uint32_t> answers) : answers_(std::move(answers)) {}
-    std::uint32_t Random(std::uint32_t n) override {
-        asked.push_back(n);
-        const std::size_t i = std::min(next_++, answers_.size() - 1);
-        return answers_[i];
-    }
-    std::vector<std::uint32_t> asked;
-
-private:
-    std::vector<std::uint32_t> answers_;
-    std::size_t next_ = 0;
-};
 
 } // namespace trivel::test
