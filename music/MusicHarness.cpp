@@ -17,14 +17,21 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: music-harness --folder DIR [--seconds N] [--driver NAME]... "
-                 "[--out FILE] [--soundfont FILE]\n"
+                 "[--out FILE] [--soundfont FILE] [--whole-soundfont]\n"
                  "Plays the *.mid files of DIR as the game does for N seconds (default 30), then "
-                 "stops the music and reports the driver used and the time the stop took.\n");
+                 "stops the music and reports the driver used, the time the stop took and the "
+                 "peak memory. --out writes the sound to FILE at the pace of a sound device; "
+                 "--whole-soundfont loads every sample, not only those the pieces use.\n");
+}
+
+rusage ResourceUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage;
 }
 
 double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    const rusage usage = ResourceUsage();
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -63,6 +70,9 @@ int main(int argc, char** argv) {
             options.Output.Drivers.emplace_back(argv[++i]);
         } else if (arg == "--out" && hasValue) {
             options.Output.FileName = argv[++i];
+            options.Output.FileInRealTime = true;
+        } else if (arg == "--whole-soundfont") {
+            options.Output.DynamicSampleLoading = false;
         } else if (arg == "--soundfont" && hasValue) {
             options.Output.SoundFonts.emplace_back(argv[++i]);
         } else {
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
     const auto stopMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count();
-    std::printf("cpu seconds while playing: %.2f\nstop took: %.1f ms\n", cpu, stopMs);
+    std::printf("cpu seconds while playing: %.2f\nstop took: %.1f ms\npeak memory: %.1f MB\n", cpu,
+                stopMs, static_cast<double>(ResourceUsage().ru_maxrss) / 1024);
     return 0;
 }

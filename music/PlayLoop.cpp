@@ -54,7 +54,6 @@ PlayLoopEnd RunPlayLoop(MusicPlayer& player, std::uint16_t midiCount, TMidiStr& 
         bool played = false;
         try {
             player.Open();
-            player.Notify(false);
             player.Play();
             if (hooks.Started) {
                 hooks.Started(file);
@@ -113,7 +112,37 @@ void TTrivelThread::Stop() {
     }
 }
 
+bool TTrivelThread::StopWithin(std::chrono::milliseconds bound) {
+    StopMusic.Set();
+    if (!thread_.joinable()) {
+        return true;
+    }
+    {
+        std::unique_lock lock(endMutex_);
+        if (!endChanged_.wait_for(lock, bound, [this] { return ended_; })) {
+            return false;
+        }
+    }
+    thread_.join();
+    return true;
+}
+
+void TTrivelThread::Abandon() {
+    if (thread_.joinable()) {
+        thread_.detach();
+    }
+}
+
 void TTrivelThread::Execute() {
+    Run();
+    {
+        std::lock_guard lock(endMutex_);
+        ended_ = true;
+    }
+    endChanged_.notify_all();
+}
+
+void TTrivelThread::Run() {
     const auto report = [this](const std::string& line) {
         if (hooks_.Report) {
             hooks_.Report(line);

@@ -30,11 +30,10 @@ class MusicPlayer {
 public:
     virtual ~MusicPlayer() = default;
 
+    // The file the next Open opens. The end of a file is seen by polling Mode: the player sends
+    // no completion notice.
     void FileName(std::string name) { fileName_ = std::move(name); }
     const std::string& FileName() const { return fileName_; }
-    // Completion notices are never used: the loop polls Mode. Kept so the loop reads as it plays.
-    void Notify(bool notify) { notify_ = notify; }
-    bool Notify() const { return notify_; }
 
     // Opens the device without a file. Throws MediaError when there is no way to play music;
     // returns early (also throwing) once `abandon` is set, so a stop during start-up is quick.
@@ -49,7 +48,6 @@ public:
 
 private:
     std::string fileName_;
-    bool notify_ = true;
 };
 
 // The stop flag StopMusic: read afresh at every poll, and it ends a wait in progress at once.
@@ -97,7 +95,8 @@ PlayLoopEnd RunPlayLoop(MusicPlayer& player, std::uint16_t midiCount, TMidiStr& 
 
 // The music thread: opens the player's device, then runs the play loop on its own copy of the
 // playlist. The player is not owned: it must outlive the thread, which Stop (or destruction)
-// guarantees by joining before it returns.
+// guarantees by joining before it returns. A player stuck inside the audio library would hold
+// such a join for ever, so a closing program uses StopWithin and, should it fail, Abandon.
 class TTrivelThread {
 public:
     enum class State { Starting, Playing, Off, NothingPlayable, Stopped };
@@ -112,6 +111,12 @@ public:
     void RequestStop() { StopMusic.Set(); }
     // Sets StopMusic and waits for the thread to end; the player is closed by then.
     void Stop();
+    // Sets StopMusic and waits at most `bound` for the thread to end. True when it has ended and
+    // is joined (the player is closed); false when it is still inside a player call.
+    bool StopWithin(std::chrono::milliseconds bound);
+    // Lets a thread that did not stop run on unjoined. The thread still uses this object and the
+    // player, so neither may be destroyed: only for a program that is about to end.
+    void Abandon();
 
     State CurrentState() const { return state_.load(); }
     // Files started so far.
@@ -119,6 +124,7 @@ public:
 
 private:
     void Execute();
+    void Run();
 
     MusicPlayer& Player;
     std::uint16_t MidiCount;
@@ -128,6 +134,9 @@ private:
     StopSignal StopMusic;
     std::atomic<State> state_{State::Starting};
     std::atomic<std::uint32_t> filesStarted_{0};
+    std::mutex endMutex_;
+    std::condition_variable endChanged_;
+    bool ended_ = false; // the body has returned; under endMutex_
     std::thread thread_; // last: it starts once everything above is in place
 };
 

@@ -3,11 +3,10 @@
 
 #include "PlayLoop.h"
 
-#include <fluidsynth/types.h>
-
 #include <atomic>
 #include <chrono>
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,18 +14,25 @@ namespace trivel {
 
 // Where the sound goes and what it is made with.
 struct AudioOutput {
-    // FluidSynth audio drivers to try, in order, the first that opens being kept. Empty: those
-    // of AudioDriverOrder over the drivers this FluidSynth offers.
+    // FluidSynth audio drivers to try, in order, the first that opens being kept for the
+    // player's life. Empty: those of AudioDriverOrder over the drivers this FluidSynth offers.
     std::vector<std::string> Drivers;
-    // The file the "file" driver writes (WAV, or another type by its extension).
+    // When set, the sound is written to this file (WAV, or another type by its extension)
+    // instead of a sound device, as fast as the synth renders it: only while a file plays and a
+    // short tail after, so a test hears a piece in a fraction of its length.
     std::string FileName;
-    // Searched first for a .sf2 or .sf3 SoundFont (the music folder); may be empty.
+    // The file is written at the pace of a sound device, silence between pieces included (the
+    // CPU benchmark compares it with the fluidsynth command line writing a file).
+    bool FileInRealTime = false;
+    // Searched first for .sf2 and .sf3 SoundFonts (the music folder); may be empty.
     std::string SoundFontFolder;
     // SoundFonts to try after the folder. Empty: the synth.default-soundfont setting, then
     // DefaultSoundFonts.
     std::vector<std::string> SoundFonts;
-    // A file whose position has stayed at or past its last tick this long is stopped: some
-    // FluidSynth releases never end a file that leaves a sustained note sounding.
+    // Load only the samples of the instruments the pieces choose, not the whole SoundFont.
+    bool DynamicSampleLoading = true;
+    // A file whose position has stayed at or past its last tick this long, in rendered sound, is
+    // stopped: some FluidSynth releases never end a file that leaves a sustained note sounding.
     std::chrono::milliseconds StuckEndGrace{5000};
 };
 
@@ -35,23 +41,29 @@ inline const std::vector<std::string> DefaultSoundFonts = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// The drivers to try out of those available: PulseAudio (or a server speaking its protocol),
-// ALSA, then the others. Drivers that cannot reach a sound device on their own (file, sdl2) are
-// left out.
+// No piece of music comes near this size; FluidSynth reads a MIDI file whole into memory, so a
+// larger file is refused before it is read.
+inline constexpr std::uintmax_t MaxMidiFileSize = 16 * 1024 * 1024;
+
+// The drivers to try out of those available: PulseAudio (PipeWire's Pulse server too), PipeWire,
+// ALSA, then the others. Left out: the file and SDL drivers, which reach no sound device on their
+// own, and JACK, whose client library may launch a JACK server of its own.
 std::vector<std::string> AudioDriverOrder(const std::vector<std::string>& available);
 
-// The SoundFont to load: the first .sf2 or .sf3 in `folder` (by name, extension in any case),
-// else the first of `candidates` that is a readable regular file; nothing when none is.
-std::optional<std::string> FindSoundFont(const std::string& folder,
-                                         const std::vector<std::string>& candidates);
+// The SoundFonts to try, in order: the .sf2 and .sf3 files of `folder` by name (extension in any
+// case), then those of `candidates` that are readable regular files. A damaged one is passed
+// over for the next.
+std::vector<std::string> FindSoundFonts(const std::string& folder,
+                                        const std::vector<std::string>& candidates);
 
-// One synth and SoundFont for the player's life; a FluidSynth MIDI player and an audio driver
-// per file. FluidSynth forbids deleting a MIDI player while its synth renders, so every Open
-// first closes the audio driver, then the old player, and opens the driver again once the new
-// player is in place.
+// One synth, one SoundFont and one audio output for the player's life; each file gets a fresh
+// FluidSynth MIDI player on that synth. FluidSynth forbids deleting a MIDI player while its
+// synth renders, so the output renders through a callback under a lock that Open takes to swap
+// the MIDI player; all notes and controllers are reset between two files.
 class TMediaPlayer final : public MusicPlayer {
 public:
-    explicit TMediaPlayer(AudioOutput output = {});
+    // `report` receives one line for a SoundFont that is passed over.
+    explicit TMediaPlayer(AudioOutput output = {}, MusicReport report = ReportToStderr);
     TMediaPlayer(const TMediaPlayer&) = delete;
     TMediaPlayer& operator=(const TMediaPlayer&) = delete;
     ~TMediaPlayer() override;
@@ -62,24 +74,13 @@ public:
     PlayerMode Mode() override;
     void Close() override;
 
-    // The driver and SoundFont in use, once OpenDevice has succeeded.
-    const std::string& DriverName() const { return driverName_; }
-    const std::string& SoundFontPath() const { return soundFont_; }
+    // The driver in use ("file" for a file) once OpenDevice has succeeded.
+    const std::string& DriverName() const;
 
 private:
-    void OpenDriver(const std::string& name);
-    void CloseFile();
-    void Release();
-
-    AudioOutput output_;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-    fluid_player_t* player_ = nullptr;
-    fluid_audio_driver_t* driver_ = nullptr;
-    std::string driverName_;
-    std::string soundFont_;
-    bool stuckAtEnd_ = false;
-    std::chrono::steady_clock::time_point reachedEnd_;
+    // The FluidSynth objects and the output's thread, kept out of this header.
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
 };
 
 } // namespace trivel

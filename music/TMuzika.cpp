@@ -4,7 +4,17 @@
 #include <QCloseEvent>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace trivel {
+
+void EndProgramNow(const std::string& line) {
+    ReportToStderr(line);
+    std::fflush(nullptr);
+    // Not exit(): its handlers would wait on the very library the music thread is stuck in.
+    std::_Exit(EXIT_SUCCESS);
+}
 
 TMuzika::TMuzika(std::string musicFolder, QWidget* parent)
     : TMuzika(std::move(musicFolder), MusicOptions{}, parent) {}
@@ -17,12 +27,25 @@ TMuzika::TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent)
     if (options_.Output.SoundFontFolder.empty()) {
         options_.Output.SoundFontFolder = musicFolder_;
     }
-    mediaPlayer_ = std::make_unique<TMediaPlayer>(options_.Output);
+    mediaPlayer_ = std::make_unique<TMediaPlayer>(
+        options_.Output, options_.Hooks.Report ? options_.Hooks.Report : ReportToStderr);
     FormCreate();
 }
 
 TMuzika::~TMuzika() {
     // The thread uses the player until it is joined; only then may the player go.
+    if (thread_ != nullptr && !thread_->StopWithin(MusicStopBound)) {
+        if (options_.OnStuck) {
+            options_.OnStuck("the music did not stop within " +
+                             std::to_string(MusicStopBound.count()) +
+                             " ms (the sound output does not answer); ending at once");
+        }
+        thread_->Abandon();
+        // Still in use by the stuck thread: neither may be freed.
+        static_cast<void>(thread_.release());
+        static_cast<void>(mediaPlayer_.release());
+        return;
+    }
     thread_.reset();
     mediaPlayer_.reset();
 }

@@ -7,16 +7,30 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace trivel {
 
+// How long closing waits for the music thread. It ends within one poll and one audio period
+// unless it is stuck inside the audio library (a sound server that accepts but never answers).
+inline constexpr std::chrono::milliseconds MusicStopBound{500};
+
+// Reports `line` on the standard error and ends the program at once: the music thread is stuck
+// in the audio library and would hold up any ordinary exit. The game's files are saved on the
+// window thread long before its music is stopped, so nothing is lost.
+[[noreturn]] void EndProgramNow(const std::string& line);
+
 // What the game leaves at its defaults: tests and the benchmark harness choose them.
 struct MusicOptions {
     AudioOutput Output;
     PlayLoopHooks Hooks;
+    // Called by the destructor when the thread has not stopped within MusicStopBound. Should it
+    // return, the thread and the player are left running, unjoined and never freed.
+    std::function<void(const std::string&)> OnStuck = EndProgramNow;
 };
 
 class TMuzika : public QWidget {
@@ -26,7 +40,8 @@ public:
     // An empty musicFolder means no music: no list, no thread.
     explicit TMuzika(std::string musicFolder, QWidget* parent = nullptr);
     TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent = nullptr);
-    // Stops the music: sets StopMusic, waits for the thread, then destroys the media player.
+    // Stops the music: sets StopMusic, waits for the thread (at most MusicStopBound, then
+    // options.OnStuck), then destroys the media player.
     ~TMuzika() override;
 
     // Lists the music folder into MidiList and MidiCount and sets the caption to the count.

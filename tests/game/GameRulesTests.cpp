@@ -17,12 +17,7 @@ using namespace trivel::test;
 namespace {
 
 LetterIndex L(const std::string& caption) {
-    for (int i = 1; i <= LetterCount; ++i) {
-        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
-            return static_cast<LetterIndex>(i);
-        }
-    }
-    throw std::invalid_argument("not a letter: " + caption);
+    return LetterOfCaption(caption);
 }
 
 // A title from words of letter captions separated by " ": "NJ E G A" is one word, "|" a gap.

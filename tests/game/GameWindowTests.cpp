@@ -31,12 +31,7 @@ using namespace trivel::test;
 namespace {
 
 LetterIndex L(const std::string& caption) {
-    for (int i = 1; i <= LetterCount; ++i) {
-        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
-            return static_cast<LetterIndex>(i);
-        }
-    }
-    throw std::invalid_argument(caption);
+    return LetterOfCaption(caption);
 }
 
 const TCellString StariGrad = TitleOf({{"S", "T", "A", "R", "I"}, {"G", "R", "A", "D"}});

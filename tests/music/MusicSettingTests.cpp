@@ -1,7 +1,7 @@
 // Tests of the music folder setting: trimming, the default file, relative and missing folders.
 #include "FileError.h"
+#include "MidiFixtures.h"
 #include "MusicSetting.h"
-#include "MusicTestSupport.h"
 #include "Playlist.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +13,12 @@
 namespace trivel {
 namespace {
 
-using test::CurrentDirectory;
 using test::ReadFile;
 using test::WriteFile;
+
+std::string CurrentDirectory() {
+    return std::filesystem::current_path().string();
+}
 
 class MusicSettingTest : public ::testing::Test {
 protected:

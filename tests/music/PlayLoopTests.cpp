@@ -1,17 +1,15 @@
 // Tests of the play loop and the music thread on a scripted player: order, cycles, stop, failures.
-#include "MusicTestSupport.h"
 #include "PlayLoop.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <future>
 #include <map>
 #include <mutex>
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +41,8 @@ public:
     bool deviceFails = false;
     // Called at every Play with the count of plays so far; may set the stop flag.
     std::function<void(int)> onPlay;
+    // Called inside every Open: a test may hold the player there, as a hung sound server does.
+    std::function<void()> onOpen;
     // Set after a hundred opens, so a loop that would go round for ever fails instead of hanging.
     StopSignal* runaway = nullptr;
 
@@ -60,6 +60,9 @@ public:
         events.push_back("open " + FileName());
         if (runaway != nullptr && ++opens_ == 100) {
             runaway->Set();
+        }
+        if (onOpen) {
+            onOpen();
         }
         current_ = scripts.at(FileName());
         reads_ = 0;
@@ -92,35 +95,8 @@ private:
     int opens_ = 0;
 };
 
-// Draws handed out in order; records the range of each request.
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(std::deque<std::uint32_t> draws) : draws_(std::move(draws)) {}
-    std::uint32_t Random(std::uint32_t n) override {
-        asked.push_back(n);
-        if (draws_.empty()) {
-            return 0;
-        }
-        const std::uint32_t r = draws_.front();
-        draws_.pop_front();
-        return r;
-    }
-    std::vector<std::uint32_t> asked;
-
-private:
-    std::deque<std::uint32_t> draws_;
-};
-
-class SeededRandom : public RandomSource {
-public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
-    std::uint32_t Random(std::uint32_t n) override {
-        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
-    }
-
-private:
-    std::mt19937 engine_;
-};
+using test::ScriptedRandom;
+using test::SeededRandom;
 
 TMidiStr ListOf(const std::vector<std::string>& names) {
     TMidiStr list;
@@ -325,7 +301,7 @@ TEST(TrivelThread, StopJoinsAPlayingThreadThatHasClosedThePlayer) {
     const TMidiStr list = ListOf({"a", "b"});
     Collected report;
     TTrivelThread thread(player, 2, list,
-                         std::make_unique<ScriptedRandom>(std::deque<std::uint32_t>{0}),
+                         std::make_unique<ScriptedRandom>(std::vector<std::uint32_t>{0}),
                          report.Hooks(Forever));
     started.get_future().wait();
 
@@ -334,6 +310,32 @@ TEST(TrivelThread, StopJoinsAPlayingThreadThatHasClosedThePlayer) {
     EXPECT_EQ(thread.CurrentState(), TTrivelThread::State::Stopped);
     EXPECT_EQ(player.events.back(), "close");
     EXPECT_TRUE(report.lines.empty());
+}
+
+// Closing the game waits for the music for a bounded time only: a player stuck inside the audio
+// library must not hold it up, and the thread still ends properly once the call returns.
+TEST(TrivelThread, BoundedStopGivesUpOnAPlayerStuckInACallAndTheThreadEndsOnceItReturns) {
+    ScriptedPlayer player;
+    player.scripts = {{"a", NeverEnds}};
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    player.onOpen = [&entered, released] {
+        entered.set_value();
+        released.wait();
+    };
+    Collected report;
+    TTrivelThread thread(player, 1, ListOf({"a"}), std::make_unique<SeededRandom>(1),
+                         report.Hooks(Forever));
+    entered.get_future().wait();
+
+    EXPECT_FALSE(thread.StopWithin(50ms));
+    EXPECT_EQ(thread.CurrentState(), TTrivelThread::State::Playing);
+
+    release.set_value();
+    EXPECT_TRUE(thread.StopWithin(std::chrono::seconds(60)));
+    EXPECT_EQ(thread.CurrentState(), TTrivelThread::State::Stopped);
+    EXPECT_EQ(player.events, (std::vector<std::string>{"device", "open a", "play a", "close"}));
 }
 
 } // namespace

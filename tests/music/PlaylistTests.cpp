@@ -1,5 +1,5 @@
 // Tests of the *.mid search: the 200 limit, full paths, folders and the extension's case.
-#include "MusicTestSupport.h"
+#include "MidiFixtures.h"
 #include "Playlist.h"
 
 #include <gtest/gtest.h>

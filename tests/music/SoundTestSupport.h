@@ -1,30 +1,49 @@
 // Helpers of the tests that make real sound: the test SoundFont and WAV reading.
 #pragma once
 
-#include "MusicTestSupport.h"
+#include "MidiFixtures.h"
 #include "TMediaPlayer.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace trivel::test {
 
 // The small General MIDI SoundFont first: it loads in a blink.
 inline std::optional<std::string> TestSoundFont() {
-    return FindSoundFont(
+    const auto found = FindSoundFonts(
         "", {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"});
+    return found.empty() ? std::nullopt : std::optional<std::string>(found.front());
+}
+
+// RMS of samples[from, to) against full scale, in dB; -200 for silence or an empty range.
+inline double RmsDb(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    to = std::min(to, samples.size());
+    double sum = 0;
+    for (std::size_t n = from; n < to; ++n) {
+        sum += static_cast<double>(samples[n]) * samples[n];
+    }
+    if (from >= to || sum == 0) {
+        return -200;
+    }
+    return 10 * std::log10(sum / static_cast<double>(to - from)) - 20 * std::log10(32768.0);
+}
+
+// The test files are stereo at 44.1 kHz: seconds of sound to a sample index.
+inline std::size_t SampleAt(double seconds) {
+    return static_cast<std::size_t>(seconds * 44100) * 2;
 }
 
 struct WavSound {
     bool complete = false; // the header's sizes match the file: the writer was closed
     std::size_t samples = 0;
-    double rmsDb = -200; // RMS of all 16-bit samples against full scale
+    double rmsDb = -200;           // RMS of all 16-bit samples against full scale
+    std::vector<std::int16_t> pcm; // the samples, channels interleaved
 };
 
 inline std::uint32_t Le32(const std::string& b, std::size_t at) {
@@ -49,15 +68,9 @@ inline WavSound ReadWav(const std::string& path) {
             sound.complete = Le32(b, 4) + 8 == b.size() && at + 8 + size == b.size();
             const std::size_t available = std::min<std::size_t>(size, b.size() - at - 8);
             sound.samples = available / 2;
-            double sum = 0;
-            for (std::size_t n = 0; n < sound.samples; ++n) {
-                std::int16_t sample;
-                std::memcpy(&sample, b.data() + at + 8 + 2 * n, 2);
-                sum += static_cast<double>(sample) * sample;
-            }
-            if (sound.samples > 0 && sum > 0) {
-                sound.rmsDb = 10 * std::log10(sum / sound.samples) - 20 * std::log10(32768.0);
-            }
+            sound.pcm.resize(sound.samples);
+            std::memcpy(sound.pcm.data(), b.data() + at + 8, sound.samples * 2);
+            sound.rmsDb = RmsDb(sound.pcm, 0, sound.samples);
             return sound;
         }
         at += 8 + size + (size & 1);

@@ -1,10 +1,14 @@
-// Tests of the FluidSynth media player: real sound rendered to a WAV file, endings, bad files.
+// Tests of the FluidSynth media player: real sound rendered to a WAV file faster than real time,
+// one output across pieces, endings, bad files and SoundFonts, lean sample loading.
 #include "SoundTestSupport.h"
 #include "TMediaPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,31 +21,48 @@ using namespace std::chrono_literals;
 class MediaPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto soundFont = test::TestSoundFont();
+        soundFont = test::TestSoundFont();
         if (!soundFont) {
             GTEST_SKIP() << "no General MIDI SoundFont installed";
         }
-        output.Drivers = {"file"};
         output.FileName = folder / "izlaz.wav";
         output.SoundFonts = {*soundFont};
     }
 
-    // Plays one file to its end through the file driver, which renders in real time.
-    bool PlayToEnd(TMediaPlayer& player, const std::string& path) {
+    // Plays one file to its end into the output file, as fast as the synth renders.
+    bool PlayOne(TMediaPlayer& player, const std::string& path) {
         player.FileName(path);
         player.Open();
-        player.Notify(false);
         player.Play();
-        const bool ended =
-            test::EventuallyTrue([&player] { return player.Mode() != PlayerMode::Playing; });
+        return test::EventuallyTrue([&player] { return player.Mode() != PlayerMode::Playing; });
+    }
+
+    bool PlayToEnd(TMediaPlayer& player, const std::string& path) {
+        const bool ended = PlayOne(player, path);
         player.Close();
         return ended;
     }
 
+    MusicReport Collect() {
+        return [this](const std::string& line) { lines.push_back(line); };
+    }
+
     test::TempFolder folder;
+    std::optional<std::string> soundFont;
     AudioOutput output;
     std::atomic<bool> keepGoing{false};
+    std::vector<std::string> lines;
 };
+
+std::uintmax_t FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// A SoundFont's RIFF header whose chunks claim far more than the file holds.
+const std::string DamagedSoundFont =
+    std::string("RIFF\xE8\x03\x00\x00sfbkLIST", 16) + std::string("\x04\x00\x00\x00INFO", 8);
 
 struct RenderCase {
     const char* name;
@@ -92,6 +113,124 @@ TEST_F(MediaPlayerTest, FileThatLeavesANoteSoundingStillEnds) {
     EXPECT_GT(test::ReadWav(output.FileName).rmsDb, -60.0) << "the organ note was not heard";
 }
 
+// The output is opened once for the run: reopened for each piece, the file would hold only the
+// last one. The first piece leaves an organ note sounding when the second takes over, and the
+// switch must silence it.
+TEST_F(MediaPlayerTest, OneOutputHoldsEveryPieceAndNoNoteHangsIntoTheNext) {
+    test::WriteFile(folder / "orgulje.mid", test::HeldNoteMidi);
+    test::WriteFile(folder / "tisina.mid", test::SilentMidi);
+    output.StuckEndGrace = 3s;
+    TMediaPlayer player(output);
+    player.OpenDevice(keepGoing);
+
+    player.FileName(folder / "orgulje.mid");
+    player.Open();
+    player.Play();
+    const std::uintmax_t twoSeconds = 44 + test::SampleAt(2.0) * 2;
+    ASSERT_TRUE(test::EventuallyTrue([&] { return FileSize(output.FileName) > twoSeconds; }));
+    ASSERT_TRUE(PlayToEnd(player, folder / "tisina.mid"));
+
+    const test::WavSound sound = test::ReadWav(output.FileName);
+    ASSERT_TRUE(sound.complete);
+    ASSERT_GT(sound.samples, test::SampleAt(2.5));
+    EXPECT_GT(test::RmsDb(sound.pcm, 0, test::SampleAt(1.0)), -60.0) << "the first piece is gone";
+    EXPECT_LT(test::RmsDb(sound.pcm, sound.samples - test::SampleAt(0.25), sound.samples), -90.0)
+        << "the first piece's note still sounds at the end of the second";
+}
+
+struct SampleLoadingCase {
+    const char* name;
+    const char* soundFont;
+    double marginDb; // how far below the sound the difference must stay
+};
+
+// Names the case in test listings.
+void PrintTo(const SampleLoadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MediaPlayerSampleLoading : public MediaPlayerTest,
+                                 public ::testing::WithParamInterface<SampleLoadingCase> {};
+
+// Loading only the samples of the instruments a piece chooses saves most of the memory; it must
+// not change the sound.
+TEST_P(MediaPlayerSampleLoading, OnlyTheSamplesInUseSoundTheSameAsTheWholeSoundFont) {
+    if (!test::FileExists(GetParam().soundFont)) {
+        GTEST_SKIP() << GetParam().soundFont << " is not installed";
+    }
+    output.SoundFonts = {GetParam().soundFont};
+    test::WriteFile(folder / "sastav.mid", test::BandMidi);
+    std::vector<test::WavSound> renders;
+    for (const bool dynamic : {false, true}) {
+        output.DynamicSampleLoading = dynamic;
+        output.FileName = folder / (dynamic ? "u-upotrebi.wav" : "sve.wav");
+        TMediaPlayer player(output);
+        player.OpenDevice(keepGoing);
+        ASSERT_TRUE(PlayToEnd(player, folder / "sastav.mid"));
+        renders.push_back(test::ReadWav(output.FileName));
+    }
+    const test::WavSound& whole = renders[0];
+    const test::WavSound& lean = renders[1];
+    // The silence after the piece may differ in length: the end is seen by polling.
+    const std::size_t length = std::min(whole.samples, lean.samples);
+    ASSERT_GT(length, test::SampleAt(1.0));
+    const double soundDb = test::RmsDb(whole.pcm, 0, length);
+    ASSERT_GT(soundDb, -50.0) << "the piece was not heard";
+    double sum = 0;
+    for (std::size_t n = 0; n < length; ++n) {
+        const double d = static_cast<double>(whole.pcm[n]) - lean.pcm[n];
+        sum += d * d;
+    }
+    const double differenceDb =
+        sum == 0 ? -200 : 10 * std::log10(sum / static_cast<double>(length)) - 90.309;
+    EXPECT_LT(differenceDb, soundDb - GetParam().marginDb) << "sound " << soundDb << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundFonts, MediaPlayerSampleLoading,
+    // FluidR3 renders bit for bit the same. TimGM6mb differs slightly from where its first loops
+    // wrap, some 35 dB below the sound: what lies past a sample's end in memory is not the same
+    // when each sample is loaded alone.
+    ::testing::Values(SampleLoadingCase{"FluidR3", "/usr/share/sounds/sf2/FluidR3_GM.sf2", 60},
+                      SampleLoadingCase{"TimGM6mb", "/usr/share/sounds/sf2/TimGM6mb.sf2", 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MediaPlayerTest, DamagedSoundFontInTheMusicFolderGivesWayToTheNextWithOneLine) {
+    test::TempFolder music;
+    test::WriteFile(music / "a-ostecen.sf2", DamagedSoundFont);
+    std::filesystem::create_symlink(*soundFont, music / "b-dobar.sf2");
+    output.SoundFontFolder = music.Path();
+    test::WriteFile(folder / "komad.mid", test::NoteMidi);
+    TMediaPlayer player(output, Collect());
+
+    player.OpenDevice(keepGoing);
+
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find(music / "a-ostecen.sf2"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(music / "b-dobar.sf2"), std::string::npos) << lines[0];
+    ASSERT_TRUE(PlayToEnd(player, folder / "komad.mid"));
+    EXPECT_GT(test::ReadWav(output.FileName).rmsDb, -60.0);
+}
+
+TEST_F(MediaPlayerTest, OnlyDamagedSoundFontsMeanNoMusicNamingThem) {
+    test::WriteFile(folder / "a.sf2", DamagedSoundFont);
+    test::WriteFile(folder / "b.sf3", "nije SoundFont");
+    output.SoundFontFolder = folder.Path();
+    output.SoundFonts = {folder / "a.sf2"};
+    TMediaPlayer player(output, Collect());
+
+    try {
+        player.OpenDevice(keepGoing);
+        ADD_FAILURE() << "a damaged SoundFont was taken";
+    } catch (const MediaError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find(folder / "a.sf2"), std::string::npos) << what;
+        EXPECT_NE(what.find(folder / "b.sf3"), std::string::npos) << what;
+    }
+    EXPECT_EQ(lines.size(), 1U) << "the one passed over is named once";
+    EXPECT_NE(player.Mode(), PlayerMode::Playing);
+}
+
 struct RefusedCase {
     const char* name;
     std::function<void(const std::string&)> make;
@@ -105,6 +244,12 @@ TEST_F(MediaPlayerTest, OpenRefusesWhatIsNotAMidiFileAndThePlayerGoesOn) {
         {"prazan.mid", [](const std::string& p) { test::WriteFile(p, std::string()); }},
         {"tekst.mid", [](const std::string& p) { test::WriteFile(p, "nije MIDI\r\n"); }},
         {"nema.mid", [](const std::string&) {}},
+        // Looks like MIDI to FluidSynth, which would read it whole into memory.
+        {"ogroman.mid",
+         [](const std::string& p) {
+             test::WriteFile(p, test::NoteMidi);
+             std::filesystem::resize_file(p, MaxMidiFileSize + 1);
+         }},
     };
     test::WriteFile(folder / "dobar.mid", test::NoteMidi);
     TMediaPlayer player(output);
@@ -155,7 +300,7 @@ TEST(MediaPlayer, NoAudioOutputMeansNoMusicWithOneLineAndNoFileOpened) {
     EXPECT_NE(lines[0].find("no audio output"), std::string::npos) << lines[0];
 }
 
-TEST(SoundFontSearch, MusicFolderFirstThenTheFirstCandidateThatIsAFile) {
+TEST(SoundFontSearch, MusicFolderFirstByNameThenTheCandidatesThatAreFiles) {
     test::TempFolder folder;
     test::WriteFile(folder / "zvuk.SF3", "x");
     test::WriteFile(folder / "banka.sf2", "x");
@@ -169,32 +314,36 @@ TEST(SoundFontSearch, MusicFolderFirstThenTheFirstCandidateThatIsAFile) {
     struct Case {
         std::string folder;
         std::vector<std::string> candidates;
-        std::optional<std::string> expected;
+        std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {folder.Path(), {fonts / "druga.sf2"}, folder / "banka.sf2"},
-        {folder.Path() + "/", {}, folder / "banka.sf2"},
+        {folder.Path(),
+         {fonts / "druga.sf2", folder / "banka.sf2"},
+         {folder / "banka.sf2", folder / "zvuk.SF3", fonts / "druga.sf2"}},
+        {folder.Path() + "/", {}, {folder / "banka.sf2", folder / "zvuk.SF3"}},
         {empty.Path(),
          {fonts / "nema.sf2", empty / "folder.sf2", fonts / "treca.sf2"},
-         fonts / "treca.sf2"},
-        {"", {fonts / "druga.sf2", fonts / "treca.sf2"}, fonts / "druga.sf2"},
-        {empty.Path(), {fonts / "nema.sf2"}, std::nullopt},
+         {fonts / "treca.sf2"}},
+        {"",
+         {fonts / "druga.sf2", fonts / "treca.sf2"},
+         {fonts / "druga.sf2", fonts / "treca.sf2"}},
+        {empty.Path(), {fonts / "nema.sf2"}, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FindSoundFont(c.folder, c.candidates), c.expected) << "folder " << c.folder;
+        EXPECT_EQ(FindSoundFonts(c.folder, c.candidates), c.expected) << "folder " << c.folder;
     }
 }
 
-// FluidSynth's default is ALSA alone, which on a desktop with a sound server is often busy.
-TEST(AudioDrivers, SoundServerFirstThenAlsaThenTheRestButNeverTheFileOrSdl) {
+// FluidSynth's default is ALSA alone, which on a desktop with a sound server is often busy; a
+// JACK client may launch a JACK server, which a game must never do.
+TEST(AudioDrivers, SoundServerFirstThenAlsaThenTheRestButNeverFileSdlOrJack) {
     struct Case {
         std::vector<std::string> available;
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {{"alsa", "file", "jack", "oss", "pulseaudio", "sdl2"},
-         {"pulseaudio", "alsa", "jack", "oss"}},
-        {{"coreaudio", "file", "pipewire", "alsa"}, {"alsa", "pipewire", "coreaudio"}},
+        {{"alsa", "file", "jack", "oss", "pulseaudio", "sdl2"}, {"pulseaudio", "alsa", "oss"}},
+        {{"coreaudio", "file", "pipewire", "alsa"}, {"pipewire", "alsa", "coreaudio"}},
         {{"file"}, {}},
     };
     for (const auto& c : cases) {

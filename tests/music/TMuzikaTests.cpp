@@ -5,7 +5,15 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,9 +32,10 @@ protected:
             GTEST_SKIP() << "no General MIDI SoundFont installed";
         }
         musicFolder = folder.Path() + "/";
-        options.Output.Drivers = {"file"};
         options.Output.FileName = output / "izlaz.wav";
         options.Hooks.Report = [this](const std::string& line) { lines.push_back(line); };
+        // Here every stop is an ordinary one; ending the test program would hide the fault.
+        options.OnStuck = [](const std::string& line) { FAIL() << line; };
     }
 
     // The SoundFont sits in the music folder, where the player looks first.
@@ -54,6 +63,7 @@ TEST_F(TMuzikaTest, ListHoldsTheFolderFilesAndTheCaptionIsTheirCount) {
     for (const char* name : {"a.mid", "b.MID", "c.mid", "d.txt"}) {
         test::WriteFile(folder / name, test::NoteMidi);
     }
+    options.Output.FileName.clear();
     options.Output.Drivers = {"nema-takvog"};
     TMuzika music(musicFolder, options);
 
@@ -93,8 +103,8 @@ TEST_F(TMuzikaTest, DestroyingTheFormWhileAPiecePlaysJoinsTheThreadAndClosesTheO
 // A close right at start-up lands while the SoundFont loads; it must neither crash nor leave the
 // thread running on a destroyed player.
 TEST_F(TMuzikaTest, DestroyingTheFormDuringStartUpIsSafe) {
-    PutSoundFontInFolder(
-        FindSoundFont("", {"/usr/share/sounds/sf2/FluidR3_GM.sf2"}).value_or(*soundFont));
+    const auto large = FindSoundFonts("", {"/usr/share/sounds/sf2/FluidR3_GM.sf2"});
+    PutSoundFontInFolder(large.empty() ? *soundFont : large.front());
     test::WriteFile(folder / "a.mid", test::NoteMidi);
     for (int round = 0; round < 3; ++round) {
         auto music = std::make_unique<TMuzika>(musicFolder, options);
@@ -129,6 +139,52 @@ TEST_F(TMuzikaTest, FolderOfUnplayableFilesEndsTheMusicWithALine) {
         [&music] { return music.Thread()->CurrentState() == State::NothingPlayable; }));
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("none of the 3 files"), std::string::npos) << lines.back();
+}
+
+// A sound server that takes the connection and never answers: a listening socket nobody reads.
+// Returns the socket once a client has connected, or -1.
+int HungServerConnected(const std::string& path, const std::function<void()>& connect) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (listener < 0 ||
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 4) != 0) {
+        return -1;
+    }
+    connect();
+    pollfd waiting{listener, POLLIN, 0};
+    return ::poll(&waiting, 1, 60000) == 1 ? listener : -1;
+}
+
+// FluidSynth waits inside its PulseAudio driver for a server that never answers, for ever; the
+// program must still end as soon as its music is closed, saying why in one line.
+TEST_F(TMuzikaTest, ClosingWhileTheSoundServerNeverAnswersEndsTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PutSoundFontInFolder(*soundFont);
+    test::WriteFile(folder / "a.mid", test::NoteMidi);
+    options.Output.FileName.clear();
+    options.Output.Drivers = {"pulseaudio"};
+    options.OnStuck = EndProgramNow;
+    const std::string socket = output / "pulse";
+
+    EXPECT_EXIT(
+        {
+            // A close that waits for the music for ever fails by the alarm instead of hanging.
+            ::alarm(60);
+            std::unique_ptr<TMuzika> music;
+            // Only this child process talks to the hung server.
+            ::setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+            if (HungServerConnected(
+                    socket, [&] { music = std::make_unique<TMuzika>(musicFolder, options); }) < 0) {
+                std::fprintf(stderr, "the player never connected\n");
+                std::_Exit(2);
+            }
+            music.reset();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "the music did not stop within 500 ms");
 }
 
 } // namespace

@@ -79,6 +79,15 @@ bool EventuallyTrue(const std::function<bool()>& done, std::chrono::seconds boun
     return true;
 }
 
+LetterIndex LetterOfCaption(const std::string& caption) {
+    for (int i = 1; i <= LetterCount; ++i) {
+        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
+            return static_cast<LetterIndex>(i);
+        }
+    }
+    throw std::invalid_argument("not a letter: " + caption);
+}
+
 std::uint32_t SeededRandom::Random(std::uint32_t n) {
     if (n == 0) {
         return 0;

@@ -1,6 +1,7 @@
 // What every test program shares: temporary folders, file bytes and fixed random draws (no Qt).
 #pragma once
 
+#include "LetterCell.h"
 #include "Random.h"
 
 #include <chrono>
@@ -58,6 +59,9 @@ bool FileExists(const std::string& path);
 // shows as a failure rather than a hung test. Not a measure of speed.
 bool EventuallyTrue(const std::function<bool()>& done,
                     std::chrono::seconds bound = std::chrono::seconds(60));
+
+// The letter index (1..30) of a letter bar caption such as "A" or "DŽ"; throws for anything else.
+LetterIndex LetterOfCaption(const std::string& caption);
 
 // Always the same answer (reduced modulo n): with one title every draw picks it.
 class FixedRandom final : public RandomSource {

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# What the music costs in memory: the game's peak resident memory with music on and off, and the
+# music harness loading only the samples the pieces use against loading the whole SoundFont.
+#
+# The music plays through PulseAudio (the user's server, else a private one with a null sink), so
+# the SoundFont is really loaded; each run plays for SECONDS_PLAYED and the peak (VmHWM) is read
+# just before it is stopped. The game runs from a copy of its program folder under xvfb-run, the
+# SoundFont linked into its music folder so that every row uses the same one.
+#
+# Usage: bench/music-memory.sh [BUILD_DIR]    (default: build)
+# Environment: SECONDS_PLAYED (20), SOUNDFONT (default FluidR3_GM.sf2, else TimGM6mb.sf2).
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+played=${SECONDS_PLAYED:-20}
+harness=$build/bench/music-harness
+game=$build/Trivel/trivel
+
+if [ -z "${SOUNDFONT:-}" ]; then
+    for sf in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
+        if [ -f "$sf" ]; then SOUNDFONT=$sf; break; fi
+    done
+fi
+for needed in "${SOUNDFONT:-}" "$harness" "$game"; do
+    if [ ! -e "$needed" ]; then
+        echo "music-memory: missing $needed (build the default target first)" >&2
+        exit 1
+    fi
+done
+command -v xvfb-run >/dev/null || { echo "music-memory: xvfb-run is not installed" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/trivel-music-memory.XXXXXX")
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! pactl info >/dev/null 2>&1; then
+    command -v pulseaudio >/dev/null || {
+        echo "music-memory: no PulseAudio server and no pulseaudio to start one" >&2
+        exit 1
+    }
+    mkdir "$work/pulse"
+    pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 --disallow-exit \
+        -L "module-null-sink sink_name=trivel_bench" \
+        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
+        >"$work/pulse/log" 2>&1 &
+    started+=("$!")
+    export PULSE_SERVER=unix:$work/pulse/native
+    for _ in $(seq 50); do
+        pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+fi
+
+peak_mb() { # the peak resident memory of a running process, in MB
+    awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo gone
+}
+
+# game_peak on|off: the game with nothing pressed; its peak after SECONDS_PLAYED.
+game_peak() {
+    local prog="$work/game-$RANDOM"
+    cp -a "$build/Trivel" "$prog"
+    ln -sf "$SOUNDFONT" "$prog/Muzika/soundfont.${SOUNDFONT##*.}"
+    if [ "$1" = on ]; then
+        printf '%s\r\n' "$prog/Muzika/" >"$prog/Muzika.dir"
+    else
+        printf '\r\n' >"$prog/Muzika.dir"
+    fi
+    rm -f "$work/game.pid"
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        sh -c 'echo $$ >"$1.tmp"; mv "$1.tmp" "$1"; shift; exec "$@"' \
+        sh "$work/game.pid" "$prog/trivel" >"$work/game.out" 2>"$work/game.err" &
+    local runner=$! pid=""
+    started+=("$runner")
+    for _ in $(seq 100); do
+        [ -s "$work/game.pid" ] && break
+        sleep 0.1
+    done
+    pid=$(cat "$work/game.pid" 2>/dev/null || true)
+    sleep "$played"
+    if [ -n "$pid" ]; then peak_mb "$pid"; else echo "no start"; fi
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+    if grep -q 'no music' "$work/game.err"; then
+        echo "    (the game found no audio output: $(grep 'no music' "$work/game.err"))" >&2
+    fi
+}
+
+harness_peak() { # harness_peak [--whole-soundfont]
+    mkdir -p "$work/one"
+    ln -sf "$build/Trivel/Muzika/"*.mid "$work/one/"
+    ln -sf "$SOUNDFONT" "$work/one/soundfont.${SOUNDFONT##*.}"
+    "$harness" --folder "$work/one" --seconds "$played" "$@" 2>/dev/null |
+        awk '/^peak memory:/ { print $3 }'
+}
+
+echo "SoundFont: $SOUNDFONT"
+echo "played:    ${played}s; peak resident memory (VmHWM)"
+echo
+printf '%-44s %8s MB\n' "game, music off" "$(game_peak off)"
+printf '%-44s %8s MB\n' "game, music on" "$(game_peak on)"
+printf '%-44s %8s MB\n' "harness, samples the pieces use" "$(harness_peak)"
+printf '%-44s %8s MB\n' "harness, whole SoundFont" "$(harness_peak --whole-soundfont)"
