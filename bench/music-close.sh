@@ -7,6 +7,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$repo/bench/lib.sh"
 build=$(cd "${1:-$repo/build}" && pwd)
 runs=${2:-3}
 game=$build/Trivel/trivel
@@ -17,31 +19,10 @@ for tool in xvfb-run python3; do
     command -v "$tool" >/dev/null || { echo "music-close: $tool is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/trivel-music-close.XXXXXX")
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work music-close
 
-answering=${PULSE_SERVER:-}
-if ! pactl info >/dev/null 2>&1 && command -v pulseaudio >/dev/null; then
-    mkdir "$work/pulse"
-    pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 --disallow-exit \
-        -L "module-null-sink sink_name=trivel_bench" \
-        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
-        >"$work/pulse/log" 2>&1 &
-    started+=("$!")
-    answering=unix:$work/pulse/native
-    for _ in $(seq 50); do
-        PULSE_SERVER=$answering pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-fi
+bench_pulse || true
+answering=$bench_pulse
 
 # The server that never answers: it takes every connection and keeps it, silent.
 python3 -c '

@@ -19,6 +19,8 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$repo/bench/lib.sh"
 build=$(cd "${1:-$repo/build}" && pwd)
 measured=${SECONDS_MEASURED:-30}
 warmup=${WARMUP:-5}
@@ -27,29 +29,11 @@ harness=$build/bench/music-harness
 game=$build/Trivel/trivel
 ticks=$(getconf CLK_TCK)
 
-if [ -z "${SOUNDFONT:-}" ]; then
-    for sf in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
-        if [ -f "$sf" ]; then SOUNDFONT=$sf; break; fi
-    done
-fi
-for needed in "$piece" "${SOUNDFONT:-}" "$harness"; do
-    if [ ! -e "$needed" ]; then
-        echo "music-cpu: missing $needed (build the default target and music-harness first)" >&2
-        exit 1
-    fi
-done
+bench_soundfont
+bench_require music-cpu "$piece" "${SOUNDFONT:-}" "$harness"
 command -v fluidsynth >/dev/null || { echo "music-cpu: fluidsynth is not installed" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/trivel-music-cpu.XXXXXX")
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work music-cpu
 
 # The one-piece music folder: our player takes a SoundFont from the music folder first, so the
 # game and the harness use exactly the reference's SoundFont.
@@ -186,18 +170,8 @@ run_harness file
 ratio "harness -> file" "fluidsynth CLI -> file"
 
 # PulseAudio: the user's server when one answers, else a private one with a null sink.
-if ! pactl info >/dev/null 2>&1 && command -v pulseaudio >/dev/null; then
-    mkdir "$work/pulse"
-    pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 --disallow-exit \
-        -L "module-null-sink sink_name=trivel_bench" \
-        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
-        >"$work/pulse/log" 2>&1 &
-    started+=("$!")
-    export PULSE_SERVER=unix:$work/pulse/native
-    for _ in $(seq 50); do
-        pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+if bench_pulse && [ -n "$bench_pulse" ]; then
+    export PULSE_SERVER=$bench_pulse
 fi
 if pactl info >/dev/null 2>&1; then
     run_reference pulseaudio

@@ -12,51 +12,25 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib.sh
+source "$repo/bench/lib.sh"
 build=$(cd "${1:-$repo/build}" && pwd)
 played=${SECONDS_PLAYED:-20}
 harness=$build/bench/music-harness
 game=$build/Trivel/trivel
 
-if [ -z "${SOUNDFONT:-}" ]; then
-    for sf in /usr/share/sounds/sf2/FluidR3_GM.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2; do
-        if [ -f "$sf" ]; then SOUNDFONT=$sf; break; fi
-    done
-fi
-for needed in "${SOUNDFONT:-}" "$harness" "$game"; do
-    if [ ! -e "$needed" ]; then
-        echo "music-memory: missing $needed (build the default target first)" >&2
-        exit 1
-    fi
-done
+bench_soundfont
+bench_require music-memory "${SOUNDFONT:-}" "$harness" "$game"
 command -v xvfb-run >/dev/null || { echo "music-memory: xvfb-run is not installed" >&2; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/trivel-music-memory.XXXXXX")
-started=()
-cleanup() {
-    for pid in "${started[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work music-memory
 
-if ! pactl info >/dev/null 2>&1; then
-    command -v pulseaudio >/dev/null || {
-        echo "music-memory: no PulseAudio server and no pulseaudio to start one" >&2
-        exit 1
-    }
-    mkdir "$work/pulse"
-    pulseaudio -n --daemonize=no --use-pid-file=false --exit-idle-time=-1 --disallow-exit \
-        -L "module-null-sink sink_name=trivel_bench" \
-        -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
-        >"$work/pulse/log" 2>&1 &
-    started+=("$!")
-    export PULSE_SERVER=unix:$work/pulse/native
-    for _ in $(seq 50); do
-        pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+bench_pulse || {
+    echo "music-memory: no PulseAudio server and no pulseaudio to start one" >&2
+    exit 1
+}
+if [ -n "$bench_pulse" ]; then
+    export PULSE_SERVER=$bench_pulse
 fi
 
 peak_mb() { # the peak resident memory of a running process, in MB
