@@ -1,11 +1,10 @@
 // Reading, creating and testing the music folder setting.
 #include "MusicSetting.h"
 
-#include "FileError.h"
-#include "UniqueFd.h"
+#include "DataFile.h"
+#include "SaveFile.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -21,49 +20,19 @@ namespace {
 // there so that a huge file without a line end costs nothing.
 constexpr std::size_t MaxLineLength = 4 * PATH_MAX;
 
-void WriteDefault(const std::string& path, const std::string& line) {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.Get() < 0) {
-        throw FileError::FromErrno(path);
-    }
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd.Get(), line.data() + done, line.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError::FromErrno(path);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (const int err = fd.Close(); err != 0) {
-        throw FileError::FromErrno(path, err);
-    }
-}
-
 // The first line without its line end, or nothing when it is longer than any folder name.
 std::optional<std::string> ReadFirstLine(int fd, const std::string& path) {
     std::string line;
     char buffer[512];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError::FromErrno(path);
-        }
-        if (n == 0) {
-            break;
-        }
-        const std::string_view chunk(buffer, static_cast<std::size_t>(n));
+        const std::size_t got = ReadNext(fd, buffer, sizeof buffer, path);
+        const std::string_view chunk(buffer, got);
         const auto end = chunk.find('\n');
         line.append(chunk.substr(0, end));
         if (line.size() > MaxLineLength) {
             return std::nullopt;
         }
-        if (end != std::string_view::npos) {
+        if (end != std::string_view::npos || got < sizeof buffer) {
             break;
         }
     }
@@ -92,17 +61,17 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
                               const std::string& defaultMusicFolder) {
     const std::string path = settingFolder + MusicSettingFileName;
     std::optional<std::string> line;
-    {
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.Get() >= 0) {
-            line = ReadFirstLine(fd.Get(), path);
-        } else if (errno == ENOENT) {
-            line = defaultMusicFolder;
-            WriteDefault(path, *line + "\r\n");
-        } else {
-            // Only a missing file is replaced: one we may not read still holds the user's line.
-            throw FileError::FromErrno(path);
+    try {
+        const UniqueFd fd = OpenDataFile(path);
+        line = ReadFirstLine(fd.Get(), path);
+    } catch (const FileError& error) {
+        // Only a missing file is made anew: one we may not read (or a FIFO in its place) still
+        // holds the user's line, and is reported instead.
+        if (error.Code() != ENOENT) {
+            throw;
         }
+        line = defaultMusicFolder;
+        SaveDataFile(path, *line + "\r\n");
     }
 
     MusicSetting setting;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,12 +51,13 @@ ScoreTable DefaultScoreTable();
 
 enum class ScoreLoadResult {
     Loaded,    // the first 280 bytes of the file are in the table
-    Created,   // the file was missing or could not be opened: the default table, saved
+    Created,   // the file was missing: the default table, saved
     WrongSize, // the file's length is not 20 whole rows; the file and the table are untouched
 };
 
 // The start-up step. Throws trivel::FileError (with the system's text) when the file cannot be
-// created or read.
+// created or read; a file that is there but cannot be opened (no read permission, not a regular
+// file) is reported that way too and left untouched.
 ScoreLoadResult LoadOrCreateScoreTable(const std::string& path, ScoreTable& table);
 
 // The rank (1..20) at which a score enters the table, or 0 when it does not beat rank 20. Scans up
@@ -71,15 +71,10 @@ std::uint8_t RankOfScore(const ScoreTable& table, std::uint16_t score);
 void InsertScore(ScoreTable& table, const std::string& nameCp1250, std::uint16_t points,
                  std::uint8_t rank);
 
-// Writes the 20 rows so that at every moment the file is either the old table or the new one: a
-// new file in the same folder, flushed to disk, renamed over `path`, then the folder flushed.
-// Throws trivel::FileError carrying the system's text; the old file is then left as it was.
+// Writes the 20 rows through the one save of the data files (SaveFile.h): at every moment the
+// file is the old table or the new one, a symlink is written through, a write-protected or
+// non-regular file is refused. Throws trivel::FileError carrying the reason; the old file is then
+// left as it was.
 void SaveScoreTable(const std::string& path, const ScoreTable& table);
-
-// Tests only: called by SaveScoreTable after the new file is written and flushed and before the
-// rename, with the new file's path. It may throw (the save fails and the new file is removed) or
-// end the process (a crash at the worst moment). Returns the previous hook.
-using ScoreSaveHook = std::function<void(const std::string& tempPath)>;
-ScoreSaveHook SetScoreSaveHookForTests(ScoreSaveHook hook);
 
 } // namespace trivel

@@ -3,6 +3,7 @@
 
 #include "CellString.h"
 #include "Random.h"
+#include "UniqueFd.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,11 +19,11 @@ inline constexpr const char* FilmFileName = "Filmovi.dat";
 // What went wrong when opening a film list.
 struct FilmListError {
     enum class Kind {
-        CannotOpen, // missing or not accessible
+        CannotOpen, // the system cannot open it: missing or not accessible
         NoTitle,    // empty, shorter than one record, or only an update record
         NoPlayableTitle,
         TooManyTitles,
-        ReadFailed,
+        ReadFailed, // not a regular file (a FIFO, a device, a folder), or a read failed
     };
     Kind What;
     std::string Message; // one line naming the file and the reason, for the player
@@ -33,11 +34,8 @@ class FilmList {
 public:
     static std::variant<FilmList, FilmListError> Open(const std::string& path);
 
-    FilmList(FilmList&& other) noexcept;
-    FilmList& operator=(FilmList&& other) noexcept;
-    FilmList(const FilmList&) = delete;
-    FilmList& operator=(const FilmList&) = delete;
-    ~FilmList();
+    FilmList(FilmList&& other) noexcept = default;
+    FilmList& operator=(FilmList&& other) noexcept = default;
 
     std::uint16_t MovieCount() const { return movieCount_; }
     bool HasUpdateRecord() const { return hasUpdateRecord_; }
@@ -63,7 +61,7 @@ private:
     FilmList() = default;
     std::uint16_t RecordOfTitle(std::uint16_t t) const;
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string path_;
     std::uint16_t movieCount_ = 0;
     bool hasUpdateRecord_ = false;

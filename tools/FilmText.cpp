@@ -188,10 +188,15 @@ struct PlacedCell {
     int Column = 0;
 };
 
+// The word as the message quotes it: its first letters only, so that a message stays a line.
 std::string WordText(const std::vector<PlacedCell>& cells, std::size_t from, std::size_t to) {
+    constexpr std::size_t Quoted = 16;
     std::string text;
-    for (std::size_t i = from; i < to; ++i) {
+    for (std::size_t i = from; i < to && i < from + Quoted; ++i) {
         text += LetterCaption(SOrd(cells[i].Cell));
+    }
+    if (to - from > Quoted) {
+        text += "…";
     }
     return text;
 }
@@ -199,6 +204,65 @@ std::string WordText(const std::vector<PlacedCell>& cells, std::size_t from, std
 std::string RecordKey(const TCellString& title) {
     return std::string(reinterpret_cast<const char*>(&title), sizeof(TCellString));
 }
+
+// The characters of a UTF-8 line one by one; stops at the first malformed sequence.
+class Utf8Reader {
+public:
+    explicit Utf8Reader(std::string_view text) : rest_(text) {}
+
+    bool Next(char32_t& ch) {
+        if (rest_.empty() || failed_) {
+            return false;
+        }
+        const auto lead = static_cast<std::uint8_t>(rest_.front());
+        const std::size_t length = lead < 0x80             ? 1
+                                   : (lead & 0xE0) == 0xC0 ? 2
+                                   : (lead & 0xF0) == 0xE0 ? 3
+                                                           : 4;
+        const Utf8Decoded one = DecodeUtf8(rest_.substr(0, std::min(length, rest_.size())));
+        if (one.ErrorOffset || one.Chars.size() != 1) {
+            failed_ = true;
+            return false;
+        }
+        ch = one.Chars.front();
+        rest_.remove_prefix(length);
+        return true;
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    std::string_view rest_;
+    bool failed_ = false;
+};
+
+constexpr std::size_t MaxProblemsPerLine = 5;
+
+// The problems of one line, at most MaxProblemsPerLine of them; the rest are only counted, so a
+// line of ten million digits costs a number rather than ten million messages.
+class LineProblems {
+public:
+    bool HasRoom() const { return kept_.size() < MaxProblemsPerLine; }
+    bool Empty() const { return kept_.empty(); }
+    void Add(int column, std::string reason) { kept_.push_back({column, std::move(reason)}); }
+    // A problem found when there is no room: counted, its column kept for the summary.
+    void Skip(int column) {
+        if (more_++ == 0) {
+            firstMoreColumn_ = column;
+        }
+    }
+    std::vector<LineProblem> Take() {
+        if (more_ != 0) {
+            kept_.push_back(
+                {firstMoreColumn_, "… and " + std::to_string(more_) + " more errors on this line"});
+        }
+        return std::move(kept_);
+    }
+
+private:
+    std::vector<LineProblem> kept_;
+    std::size_t more_ = 0;
+    int firstMoreColumn_ = 0;
+};
 
 } // namespace
 
@@ -212,25 +276,39 @@ ParsedLine ParseTitleLine(std::string_view line) {
         return result;
     }
 
-    std::vector<LineProblem> problems;
-    const Utf8Decoded decoded = DecodeUtf8(line);
+    LineProblems problems;
+    // Decoded one character at a time, so that a line of any length costs no more memory than
+    // the line itself.
+    Utf8Reader reader(line);
     std::vector<Token> tokens;
+    // A title has at most 39 cells and a cell takes at most three pieces (D, |, Ž), so a line
+    // with more pieces than this is too long whatever they are; the rest is only checked for
+    // characters, and memory stays small for any line.
+    constexpr std::size_t MaxTokens = 3 * CellStringCapacity;
+    bool overlong = false;
+    int overlongColumn = 0;
     int column = 0;
-    for (char32_t ch : decoded.Chars) {
+    for (char32_t ch = 0; reader.Next(ch);) {
         ++column;
         Token token;
         token.Column = column;
+        if (tokens.size() >= MaxTokens && !overlong && !IsBlank(ch)) {
+            overlong = true;
+            overlongColumn = column;
+        }
         if (IsBlank(ch)) {
             // Leading blanks and runs of blanks make no extra gap.
-            if (!tokens.empty() && tokens.back().What != Token::Kind::Gap) {
+            if (!overlong && !tokens.empty() && tokens.back().What != Token::Kind::Gap) {
                 token.What = Token::Kind::Gap;
                 tokens.push_back(token);
             }
             continue;
         }
         if (ch == U'|') {
-            token.What = Token::Kind::Bar;
-            tokens.push_back(token);
+            if (!overlong) {
+                token.What = Token::Kind::Bar;
+                tokens.push_back(token);
+            }
             continue;
         }
         if (const char32_t capital = LatinCapital(ch); capital != 0) {
@@ -242,10 +320,35 @@ ParsedLine ParseTitleLine(std::string_view line) {
             token.Letter = DigraphCharIndex(ch);
         }
         if (token.Letter == 0) {
-            problems.push_back({column, NotALetter(ch)});
+            if (problems.HasRoom()) {
+                problems.Add(column, NotALetter(ch));
+            } else {
+                problems.Skip(column);
+            }
             continue;
         }
-        tokens.push_back(token);
+        if (!overlong) {
+            tokens.push_back(token);
+        }
+    }
+    if (reader.Failed()) {
+        if (problems.HasRoom()) {
+            problems.Add(column + 1, "invalid UTF-8");
+        } else {
+            problems.Skip(column + 1);
+        }
+    }
+    if (overlong) {
+        if (problems.HasRoom()) {
+            problems.Add(overlongColumn, "the title is longer than " +
+                                             std::to_string(CellStringCapacity - 1) +
+                                             " cells (letters and gaps) can hold");
+        } else {
+            problems.Skip(overlongColumn);
+        }
+        result.What = ParsedLine::Kind::Refused;
+        result.Problems = problems.Take();
+        return result;
     }
     if (!tokens.empty() && tokens.back().What == Token::Kind::Gap) {
         tokens.pop_back();
@@ -258,9 +361,11 @@ ParsedLine ParseTitleLine(std::string_view line) {
         if (token.What == Token::Kind::Bar) {
             const bool splitsPair =
                 i > 0 && i + 1 < tokens.size() && PairLetter(tokens[i - 1], tokens[i + 1]) != 0;
-            if (!splitsPair) {
-                problems.push_back(
-                    {token.Column, "\"|\" may only stand between D and Ž, L and J, or N and J"});
+            if (!splitsPair && problems.HasRoom()) {
+                problems.Add(token.Column,
+                             "\"|\" may only stand between D and Ž, L and J, or N and J");
+            } else if (!splitsPair) {
+                problems.Skip(token.Column);
             }
             continue;
         }
@@ -278,13 +383,10 @@ ParsedLine ParseTitleLine(std::string_view line) {
         cells.push_back({AlphabetLetter(letter), token.Column});
     }
 
-    if (decoded.ErrorOffset) {
-        problems.push_back({column + 1, "invalid UTF-8"});
-    }
-    if (!problems.empty()) {
+    if (!problems.Empty()) {
         // Without every character read, words and lengths would be guesses.
         result.What = ParsedLine::Kind::Refused;
-        result.Problems = std::move(problems);
+        result.Problems = problems.Take();
         return result;
     }
 
@@ -294,24 +396,26 @@ ParsedLine ParseTitleLine(std::string_view line) {
             continue;
         }
         const std::size_t letters = i - wordStart;
-        if (letters > static_cast<std::size_t>(BoardColumns)) {
-            problems.push_back({cells[wordStart].Column, "word \"" + WordText(cells, wordStart, i) +
-                                                             "\" has " + std::to_string(letters) +
-                                                             " letters; a board row holds " +
-                                                             std::to_string(BoardColumns)});
+        if (letters > static_cast<std::size_t>(BoardColumns) && !problems.HasRoom()) {
+            problems.Skip(cells[wordStart].Column);
+        } else if (letters > static_cast<std::size_t>(BoardColumns)) {
+            problems.Add(cells[wordStart].Column, "word \"" + WordText(cells, wordStart, i) +
+                                                      "\" has " + std::to_string(letters) +
+                                                      " letters; a board row holds " +
+                                                      std::to_string(BoardColumns));
         }
         wordStart = i + 1;
     }
     constexpr std::size_t MaxCells = CellStringCapacity - 1;
     if (cells.size() > MaxCells) {
-        problems.push_back(
-            {cells[MaxCells].Column, "the title has " + std::to_string(cells.size()) +
-                                         " cells (letters and gaps); a title holds at most " +
-                                         std::to_string(MaxCells)});
+        problems.Add(cells[MaxCells].Column,
+                     "the title has " + std::to_string(cells.size()) +
+                         " cells (letters and gaps); a title holds at most " +
+                         std::to_string(MaxCells));
     }
-    if (!problems.empty()) {
+    if (!problems.Empty()) {
         result.What = ParsedLine::Kind::Refused;
-        result.Problems = std::move(problems);
+        result.Problems = problems.Take();
         return result;
     }
 
@@ -339,15 +443,14 @@ ParsedLine ParseTitleLine(std::string_view line) {
                 break;
             }
         }
-        problems.push_back({overflowColumn, "the title needs more than " +
-                                                std::to_string(BoardRows) +
-                                                " rows on the board; this word starts the fifth"});
+        problems.Add(overflowColumn, "the title needs more than " + std::to_string(BoardRows) +
+                                         " rows on the board; this word starts the fifth");
     } else if (std::optional<std::string> problem = FindTitleProblem(title)) {
-        problems.push_back({1, *problem});
+        problems.Add(1, *problem);
     }
-    if (!problems.empty()) {
+    if (!problems.Empty()) {
         result.What = ParsedLine::Kind::Refused;
-        result.Problems = std::move(problems);
+        result.Problems = problems.Take();
         return result;
     }
     result.What = ParsedLine::Kind::Title;
@@ -420,6 +523,15 @@ TitleLine FormatTitleLine(const TCellString& title) {
 
 CompiledList CompileList(std::string_view text) {
     CompiledList list;
+    // Messages past the bound are only counted: a list with millions of bad lines gets a
+    // readable report in bounded memory.
+    auto addError = [&list](ListMessage message) {
+        if (list.Errors.size() < MaxListMessages) {
+            list.Errors.push_back(std::move(message));
+        } else {
+            ++list.MoreErrors;
+        }
+    };
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3); // a byte order mark some editors write
     }
@@ -435,26 +547,30 @@ CompiledList CompileList(std::string_view text) {
         ParsedLine parsed = ParseTitleLine(line);
         if (parsed.What == ParsedLine::Kind::Refused) {
             for (LineProblem& problem : parsed.Problems) {
-                list.Errors.push_back({lineNumber, problem.Column, std::move(problem.Reason)});
+                addError({lineNumber, problem.Column, std::move(problem.Reason)});
             }
             continue;
         }
         if (parsed.What != ParsedLine::Kind::Title) {
             continue;
         }
-        const auto [seen, fresh] = lineOfTitle.emplace(RecordKey(parsed.Title), lineNumber);
-        if (!fresh) {
-            list.Warnings.push_back(
-                {lineNumber, 1, "the same title as line " + std::to_string(seen->second)});
-        }
         if (list.Titles.size() >= static_cast<std::size_t>(MaxMovieCount)) {
             if (!tooMany) {
-                list.Errors.push_back({lineNumber, 1,
-                                       "one title too many: a film list holds at most " +
-                                           std::to_string(MaxMovieCount) + " titles"});
+                addError({lineNumber, 1,
+                          "one title too many: a film list holds at most " +
+                              std::to_string(MaxMovieCount) + " titles"});
                 tooMany = true;
             }
             continue;
+        }
+        const auto [seen, fresh] = lineOfTitle.emplace(RecordKey(parsed.Title), lineNumber);
+        if (!fresh) {
+            if (list.Warnings.size() < MaxListMessages) {
+                list.Warnings.push_back(
+                    {lineNumber, 1, "the same title as line " + std::to_string(seen->second)});
+            } else {
+                ++list.MoreWarnings;
+            }
         }
         list.Titles.push_back(parsed.Title);
     }

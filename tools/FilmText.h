@@ -31,7 +31,8 @@ struct ParsedLine {
 // case, Serbian Cyrillic and the single digraph characters are accepted; Latin DŽ, LJ, NJ are one
 // letter unless a | stands between the two characters. Runs of spaces and tabs make one gap.
 // A title is refused when it holds anything else, is not valid UTF-8, has more than 39 cells, a
-// word of more than 12 letters, or needs more than 4 board rows.
+// word of more than 12 letters, or needs more than 4 board rows. At most five problems of a line
+// are given, then one saying how many more there are; a word is quoted by its first letters.
 ParsedLine ParseTitleLine(std::string_view line);
 
 // A title record written as a line that ParseTitleLine reads back to the same 120 bytes
@@ -52,10 +53,14 @@ struct ListMessage {
     int Column = 0;
     std::string Text;
 };
+// At most this many errors and as many warnings are kept; the rest are counted.
+inline constexpr std::size_t MaxListMessages = 100;
 struct CompiledList {
     std::vector<TCellString> Titles;
     std::vector<ListMessage> Errors;   // any error refuses the whole list
     std::vector<ListMessage> Warnings; // duplicate titles; not fatal
+    std::size_t MoreErrors = 0;        // errors past MaxListMessages
+    std::size_t MoreWarnings = 0;
     bool Ok() const { return Errors.empty(); }
 };
 CompiledList CompileList(std::string_view text);

@@ -1,17 +1,13 @@
 // The three commands of trivel-films over files: compile a text list, list a film list, check one.
 #include "FilmsTool.h"
 
+#include "DataFile.h"
 #include "FilmList.h"
 #include "FilmText.h"
-#include "UniqueFd.h"
+#include "SaveFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace trivel::films {
 
@@ -42,70 +38,6 @@ constexpr const char* Program = "trivel-films: ";
 
 std::string Titles(std::uint64_t count) {
     return std::to_string(count) + (count == 1 ? " title" : " titles");
-}
-
-// Opens a regular file for reading. Devices and pipes are refused: /dev/zero would never end.
-int OpenForReading(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return -1;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = std::strerror(EISDIR);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Reads up to size bytes, fewer only at the end of the file. Returns the count, or -1.
-long ReadFully(int fd, char* buffer, std::size_t size, std::string& error) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = std::strerror(errno);
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(done);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    UniqueFd file(OpenForReading(path, error));
-    if (file.Get() < 0) {
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        const long got = ReadFully(file.Get(), buffer, sizeof buffer, error);
-        if (got < 0) {
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<std::size_t>(got) < sizeof buffer) {
-            return true;
-        }
-    }
 }
 
 bool ParseUpdateNumber(const std::string& text, std::uint8_t& number) {
@@ -162,16 +94,23 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const std::string& listPath = files[0];
     const std::string& outPath = files[1];
 
-    std::string text;
-    std::string error;
-    if (!ReadWholeFile(listPath, text, error)) {
-        err << Program << listPath << ": " << error << "\n";
-        return ExitUsageOrFile;
+    CompiledList list;
+    {
+        std::string text;
+        try {
+            text = ReadDataFile(listPath);
+        } catch (const FileError& error) {
+            err << Program << error.what() << "\n";
+            return ExitUsageOrFile;
+        }
+        list = CompileList(text);
     }
-    const CompiledList list = CompileList(text);
     for (const ListMessage& warning : list.Warnings) {
         err << listPath << ":" << warning.Line << ":" << warning.Column
             << ": warning: " << warning.Text << "\n";
+    }
+    if (list.MoreWarnings != 0) {
+        err << Program << "… and " << list.MoreWarnings << " more warnings\n";
     }
     for (const ListMessage& problem : list.Errors) {
         if (problem.Line == 0) {
@@ -181,12 +120,17 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                 << "\n";
         }
     }
+    if (list.MoreErrors != 0) {
+        err << Program << "… and " << list.MoreErrors << " more errors\n";
+    }
     if (!list.Ok()) {
         err << Program << listPath << " refused; " << outPath << " not written\n";
         return ExitRefused;
     }
-    if (!WriteFileAtomically(outPath, FilmFileBytes(list.Titles, update), error)) {
-        err << Program << outPath << ": " << error << "\n";
+    try {
+        SaveDataFile(outPath, FilmFileBytes(list.Titles, update));
+    } catch (const FileError& error) {
+        err << Program << error.what() << "\n";
         return ExitUsageOrFile;
     }
     out << Program << "wrote " << outPath << ": " << Titles(list.Titles.size());
@@ -206,18 +150,15 @@ struct RecordWalk {
     std::uint64_t Records = 0;
 };
 
+// Throws FileError when a read fails.
 template <typename OnTitle>
-bool WalkRecords(int fd, RecordWalk& walk, std::string& error, OnTitle onTitle) {
+void WalkRecords(int fd, const std::string& path, RecordWalk& walk, OnTitle onTitle) {
     TCellString record;
     for (;;) {
-        const long got =
-            ReadFully(fd, reinterpret_cast<char*>(&record), sizeof(TCellString), error);
-        if (got < 0) {
-            return false;
-        }
-        if (got < static_cast<long>(sizeof(TCellString))) {
-            walk.TrailingBytes = static_cast<std::size_t>(got);
-            return true;
+        const std::size_t got = ReadNext(fd, &record, sizeof(TCellString), path);
+        if (got < sizeof(TCellString)) {
+            walk.TrailingBytes = got;
+            return;
         }
         const std::uint64_t number = walk.Records++;
         if (number == 0) {
@@ -241,46 +182,79 @@ std::string TooManyText(const RecordWalk& walk) {
            std::to_string(MaxMovieCount) + " the game can count";
 }
 
-int OpenInput(const std::vector<std::string>& args, std::ostream& err, const char* command,
-              int& fd) {
+// Opens the one film list a command takes; on failure the exit code is set and nothing is open.
+UniqueFd OpenInput(const std::vector<std::string>& args, std::ostream& err, const char* command,
+                   int& code) {
+    code = ExitSuccess;
     if (args.size() != 2) {
-        return UsageError(err, std::string(command) + " takes one film list");
+        code = UsageError(err, std::string(command) + " takes one film list");
+        return UniqueFd();
     }
-    std::string error;
-    fd = OpenForReading(args[1], error);
-    if (fd < 0) {
-        err << Program << args[1] << ": " << error << "\n";
-        return ExitUsageOrFile;
+    try {
+        return OpenDataFile(args[1]);
+    } catch (const FileError& error) {
+        err << Program << error.what() << "\n";
+        code = ExitUsageOrFile;
+        return UniqueFd();
     }
-    return ExitSuccess;
+}
+
+// Why build would not read a listed line back to the record it came from, or nothing.
+std::optional<std::string> BuildRefusal(const std::string& line, const TCellString& record) {
+    const ParsedLine parsed = ParseTitleLine(line);
+    if (parsed.What != ParsedLine::Kind::Title) {
+        std::string reasons;
+        for (const LineProblem& problem : parsed.Problems) {
+            reasons += (reasons.empty() ? "" : "; ") + problem.Reason;
+        }
+        return reasons.empty() ? std::string("the line is not a title") : reasons;
+    }
+    // The cells up to the end cell must match; build writes zeros after it, which no reader
+    // looks at.
+    for (int n = 1; n <= CellStringCapacity; ++n) {
+        if (!(parsed.Title.Cell(n) == record.Cell(n))) {
+            return std::string("the line reads back as a different title");
+        }
+        if (record.Cell(n) == EndCell) {
+            break;
+        }
+    }
+    return std::nullopt;
 }
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int fd = -1;
-    if (const int code = OpenInput(args, err, "list", fd); code != ExitSuccess) {
+    int code = ExitSuccess;
+    const UniqueFd file = OpenInput(args, err, "list", code);
+    if (!file.IsOpen()) {
         return code;
     }
-    UniqueFd file(fd);
     const std::string& path = args[1];
     bool bad = false;
     RecordWalk walk;
-    std::string error;
     bool first = true;
-    const bool read = WalkRecords(fd, walk, error, [&](std::uint64_t number, const TCellString& t) {
-        if (first && walk.Update) {
-            out << "# update " << static_cast<int>(*walk.Update) << "\n";
-        }
-        first = false;
-        const TitleLine line = FormatTitleLine(t);
-        if (line.Text) {
+    try {
+        WalkRecords(file.Get(), path, walk, [&](std::uint64_t number, const TCellString& t) {
+            if (first && walk.Update) {
+                out << "# update " << static_cast<int>(*walk.Update) << "\n";
+            }
+            first = false;
+            const TitleLine line = FormatTitleLine(t);
+            if (!line.Text) {
+                err << Program << path << ": record " << number << ": " << line.Problem << "\n";
+                bad = true;
+                return;
+            }
             out << *line.Text << "\n";
-        } else {
-            err << Program << path << ": record " << number << ": " << line.Problem << "\n";
-            bad = true;
-        }
-    });
-    if (!read) {
-        err << Program << path << ": " << error << "\n";
+            // Printed, so that the list shows every title; but said, so that the listing is
+            // never taken for one that builds the same file.
+            if (const std::optional<std::string> refusal = BuildRefusal(*line.Text, t)) {
+                err << Program << path << ": record " << number
+                    << ": listed, but build refuses it: " << *refusal << "\n";
+                bad = true;
+            }
+        });
+    } catch (const FileError& error) {
+        err << Program << error.what() << "\n";
         return ExitUsageOrFile;
     }
     if (first && walk.Update) {
@@ -293,28 +267,31 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (walk.Titles == 0) {
         err << Program << path << ": the film list holds no title\n";
         bad = true;
+    } else if (walk.Titles > static_cast<std::uint64_t>(MaxMovieCount)) {
+        err << Program << path << ": " << TooManyText(walk) << "; build refuses the listing\n";
+        bad = true;
     }
     return bad ? ExitRefused : ExitSuccess;
 }
 
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int fd = -1;
-    if (const int code = OpenInput(args, err, "check", fd); code != ExitSuccess) {
+    int code = ExitSuccess;
+    const UniqueFd file = OpenInput(args, err, "check", code);
+    if (!file.IsOpen()) {
         return code;
     }
-    UniqueFd file(fd);
     const std::string& path = args[1];
     bool bad = false;
     RecordWalk walk;
-    std::string error;
-    const bool read = WalkRecords(fd, walk, error, [&](std::uint64_t number, const TCellString& t) {
-        if (const std::optional<std::string> problem = FindRecordProblem(t)) {
-            out << path << ": record " << number << ": " << *problem << "\n";
-            bad = true;
-        }
-    });
-    if (!read) {
-        err << Program << path << ": " << error << "\n";
+    try {
+        WalkRecords(file.Get(), path, walk, [&](std::uint64_t number, const TCellString& t) {
+            if (const std::optional<std::string> problem = FindRecordProblem(t)) {
+                out << path << ": record " << number << ": " << *problem << "\n";
+                bad = true;
+            }
+        });
+    } catch (const FileError& error) {
+        err << Program << error.what() << "\n";
         return ExitUsageOrFile;
     }
     if (walk.TrailingBytes != 0) {
@@ -339,52 +316,6 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }
 
 } // namespace
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    auto fail = [&](int err) {
-        error = std::strerror(err);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int err = errno;
-            ::close(fd);
-            return fail(err);
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(err);
-    }
-    if (::close(fd) != 0) {
-        return fail(errno);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        return fail(errno);
-    }
-    return true;
-}
 
 int RunFilmsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {

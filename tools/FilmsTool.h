@@ -3,7 +3,6 @@
 
 #include <iosfwd>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace trivel::films {
@@ -16,10 +15,5 @@ inline constexpr int ExitUsageOrFile =
 // Runs one command; args are the arguments after the program name. Results go to out,
 // diagnostics to err. Returns the exit code.
 int RunFilmsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// Writes bytes to path through a temporary file in the same folder, renamed over path only when
-// every byte is written, so a reader never sees a partial file. On failure path is untouched,
-// the temporary file is removed, and error holds the reason.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
 } // namespace trivel::films

@@ -1,10 +1,12 @@
 // The game's rules without a window: one letter's outcome, and the score table kept equal on disk.
 #include "GameRules.h"
+#include "SaveFile.h"
 #include "ScoreKeeping.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,13 +176,11 @@ class ScoreKeepingFile : public ::testing::Test {
 protected:
     void SetUp() override {
         SaveScoreTable(path_, DefaultScoreTable());
-        previous_ = SetScoreSaveHookForTests([this](const std::string&) {
-            if (++saves_ == failAt_) {
-                throw std::runtime_error("disk full");
-            }
+        previous_ = SetSaveHookForTests([this](SaveStep step, const std::string&) {
+            return step == SaveStep::TempWritten && ++saves_ == failAt_ ? ENOSPC : 0;
         });
     }
-    void TearDown() override { SetScoreSaveHookForTests(previous_); }
+    void TearDown() override { SetSaveHookForTests(previous_); }
 
     static std::string Bytes(const ScoreTable& table) {
         return std::string(reinterpret_cast<const char*>(&table), sizeof table);
@@ -190,7 +190,7 @@ protected:
     std::string path_ = dir_ / "Tabela.dat";
     int saves_ = 0;
     int failAt_ = 0;
-    ScoreSaveHook previous_;
+    SaveHook previous_;
 };
 
 TEST_F(ScoreKeepingFile, EnteredAndNamedRowIsOnDisk) {

@@ -1,6 +1,8 @@
 // Tests of Tabela.dat: its bytes, the size check, ranking, insertion and saves that never lose it.
 #include "FileError.h"
+#include "SaveFile.h"
 #include "ScoreTable.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 using trivel::ScoreTable;
-using Bytes = std::vector<std::uint8_t>;
+using trivel::test::Bytes;
 
 namespace {
 
@@ -63,39 +63,18 @@ ScoreTable TableWithPoints(const std::vector<std::uint16_t>& points) {
     return table;
 }
 
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
 class ScoreFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/trivel-scores-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        path_ = (folder_ / trivel::ScoreFileName).string();
-    }
-    void TearDown() override {
-        trivel::SetScoreSaveHookForTests(nullptr);
-        fs::remove_all(folder_);
-    }
+    ~ScoreFile() override { trivel::SetSaveHookForTests(nullptr); }
 
-    void Write(const Bytes& bytes) const {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
+    void Write(const Bytes& bytes) const { trivel::test::WriteFile(path_, bytes); }
     Bytes Read() const {
-        std::ifstream in(path_, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::string bytes = trivel::test::ReadFile(path_);
+        return Bytes(bytes.begin(), bytes.end());
     }
 
-    fs::path folder_;
-    std::string path_;
+    trivel::test::TempFolder folder_;
+    std::string path_ = folder_ / trivel::ScoreFileName;
 };
 
 TEST_F(ScoreFile, MissingFileIsCreatedWithTwentyBezimenkoRowsByteForByte) {
@@ -103,7 +82,7 @@ TEST_F(ScoreFile, MissingFileIsCreatedWithTwentyBezimenkoRowsByteForByte) {
     EXPECT_EQ(trivel::LoadOrCreateScoreTable(path_, table), trivel::ScoreLoadResult::Created);
     EXPECT_EQ(Read(), Repeat(BezimenkoRow, 20));
     EXPECT_EQ(TableBytes(table), Repeat(BezimenkoRow, 20));
-    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Tabela.dat"});
 }
 
 // Only 20 whole rows are accepted; a refused file must not be touched, since it may still hold
@@ -318,10 +297,10 @@ TEST_F(ScoreFile, FailedSaveReportsTheSystemTextAndKeepsTheOldTable) {
         int err;
         bool hook;
     };
-    const std::string fileAsFolder = (folder_ / "file").string();
-    std::ofstream(fileAsFolder) << "not a folder";
+    const std::string fileAsFolder = folder_ / "file";
+    trivel::test::WriteFile(fileAsFolder, "not a folder");
     const Case cases[] = {
-        {"folder missing", (folder_ / "nowhere" / "Tabela.dat").string(), ENOENT, false},
+        {"folder missing", folder_ / "nowhere/Tabela.dat", ENOENT, false},
         {"folder is a file", fileAsFolder + "/Tabela.dat", ENOTDIR, false},
         {"disk full before the rename", path_, ENOSPC, true},
         {"read-only folder before the rename", path_, EROFS, true},
@@ -329,8 +308,8 @@ TEST_F(ScoreFile, FailedSaveReportsTheSystemTextAndKeepsTheOldTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.hook) {
-            trivel::SetScoreSaveHookForTests([err = c.err](const std::string&) {
-                throw trivel::FileError::FromErrno("Tabela.dat", err);
+            trivel::SetSaveHookForTests([err = c.err](trivel::SaveStep step, const std::string&) {
+                return step == trivel::SaveStep::TempWritten ? err : 0;
             });
         }
         try {
@@ -341,11 +320,9 @@ TEST_F(ScoreFile, FailedSaveReportsTheSystemTextAndKeepsTheOldTable) {
                 << error.what();
             EXPECT_NE(std::string(error.what()).find("Tabela.dat"), std::string::npos);
         }
-        trivel::SetScoreSaveHookForTests(nullptr);
+        trivel::SetSaveHookForTests(nullptr);
         EXPECT_EQ(Read(), old);
-        std::vector<std::string> listing = Listing(folder_);
-        std::sort(listing.begin(), listing.end());
-        EXPECT_EQ(listing, (std::vector<std::string>{"Tabela.dat", "file"}));
+        EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Tabela.dat", "file"}));
     }
 }
 
@@ -372,7 +349,7 @@ TEST_F(ScoreFile, WriteFailureOfTheSystemLeavesTheOldTableAndNoDebris) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7) << "8: wrong text, 9: the failure was not reported";
     EXPECT_EQ(Read(), old);
-    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Tabela.dat"});
 }
 
 // Killed after the new table is written but before it replaces the old one: the next start
@@ -383,7 +360,12 @@ TEST_F(ScoreFile, CrashBetweenWriteAndRenameLeavesAWholeTable) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        trivel::SetScoreSaveHookForTests([](const std::string&) { ::raise(SIGKILL); });
+        trivel::SetSaveHookForTests([](trivel::SaveStep step, const std::string&) {
+            if (step == trivel::SaveStep::TempWritten) {
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
         trivel::SaveScoreTable(path_, TableWithPoints({100}));
         ::_exit(0);
     }
@@ -421,7 +403,7 @@ TEST_F(ScoreFile, ADirectoryInTheFilesPlaceIsReportedNotReplaced) {
         EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
     }
     EXPECT_TRUE(fs::is_directory(fs::path(path_) / "inside"));
-    EXPECT_EQ(Listing(folder_), std::vector<std::string>{"Tabela.dat"});
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Tabela.dat"});
 }
 
 } // namespace

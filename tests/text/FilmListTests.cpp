@@ -277,7 +277,8 @@ TEST_F(FilmListFile, ListsWithoutAPlayableTitleAreRefusedWithAMessageNamingTheFi
     }
 }
 
-TEST_F(FilmListFile, MissingFileOrAFolderInItsPlaceCannotBeOpened) {
+// A folder in its place is there, so it is not reported as missing but refused by name.
+TEST_F(FilmListFile, MissingFileCannotBeOpenedAndAFolderInItsPlaceIsRefusedByName) {
     for (bool folder : {false, true}) {
         SCOPED_TRACE(folder ? "a folder" : "no file");
         if (folder) {
@@ -286,7 +287,8 @@ TEST_F(FilmListFile, MissingFileOrAFolderInItsPlaceCannotBeOpened) {
         auto opened = FilmList::Open(path_);
         ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
         const FilmListError& error = std::get<FilmListError>(opened);
-        EXPECT_EQ(error.What, FilmListError::Kind::CannotOpen);
+        EXPECT_EQ(error.What,
+                  folder ? FilmListError::Kind::ReadFailed : FilmListError::Kind::CannotOpen);
         EXPECT_NE(error.Message.find(path_), std::string::npos) << error.Message;
     }
 }

@@ -1,19 +1,13 @@
-// Helpers for the film-list tool tests: records written out as hex by hand, and a temporary folder.
+// Helpers for the film-list tool tests: records written out as hex by hand.
 #pragma once
 
 #include "CellString.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace trivel::films::testing {
 
@@ -65,47 +59,5 @@ inline std::string Hex(const std::string& bytes) {
     }
     return out;
 }
-
-// A fresh folder for each test, removed afterwards.
-class TempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "trivel-films-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string path = PathOf(name);
-        std::ofstream file(path, std::ios::binary);
-        file << bytes;
-        EXPECT_TRUE(file.good()) << path;
-        return path;
-    }
-
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
-
-    // Names in the folder, so a test can see that nothing was left behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::filesystem::path dir_;
-};
 
 } // namespace trivel::films::testing

@@ -2,12 +2,19 @@
 #include "FilmList.h"
 #include "FilmTestSupport.h"
 #include "FilmsTool.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +45,21 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class FilmsTool : public testing::TempFolder {};
+// A fresh folder for each test.
+class InFolder : public ::testing::Test {
+protected:
+    std::string PathOf(const std::string& name) const { return folder_ / name; }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        trivel::test::WriteFile(PathOf(name), bytes);
+        return PathOf(name);
+    }
+    static std::string Read(const std::string& path) { return trivel::test::ReadFile(path); }
+    std::vector<std::string> Names() const { return folder_.Names(); }
+
+    trivel::test::TempFolder folder_;
+};
+
+class FilmsTool : public InFolder {};
 
 TEST_F(FilmsTool, BuildWritesTheUpdateRecordAndTitlesByteForByte) {
     const std::string list = Write("lista.txt", "# dva naslova\n"
@@ -87,6 +108,7 @@ TEST_F(FilmsTool, BuildWarnsOfDuplicatesNamingBothLinesAndStillWrites) {
 
 TEST_F(FilmsTool, BadArgumentsAndUnreadableFilesAreExitTwoAndWriteNothing) {
     const std::string list = Write("lista.txt", "A\n");
+    ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0666), 0);
     const std::string out = PathOf("f.dat");
     const std::vector<std::vector<std::string>> cases = {
         {"build", list, out, "--update", "32"},
@@ -96,16 +118,16 @@ TEST_F(FilmsTool, BadArgumentsAndUnreadableFilesAreExitTwoAndWriteNothing) {
         {"build", list, out, "--verbose"},
         {"build", list},
         {"build", PathOf("nema.txt"), out},
-        {"build", dir_.string(), out},
+        {"build", folder_.Path(), out},
         {"build", list, PathOf("nema/f.dat")},
         {"list"},
         {"list", PathOf("nema.dat")},
         {"check", PathOf("nema.dat")},
-        {"check", dir_.string()},
-        // A device never ends; it is refused rather than read forever.
-        {"check", "/dev/zero"},
-        {"list", "/dev/zero"},
-        {"build", "/dev/zero", out},
+        {"check", folder_.Path()},
+        // A pipe or a device may never end; they are refused rather than read forever.
+        {"check", PathOf("pipe")},
+        {"list", PathOf("pipe")},
+        {"build", PathOf("pipe"), out},
         {"zbuild", list, out},
         {},
     };
@@ -118,7 +140,7 @@ TEST_F(FilmsTool, BadArgumentsAndUnreadableFilesAreExitTwoAndWriteNothing) {
         EXPECT_EQ(run.Code, ExitUsageOrFile) << joined;
         EXPECT_FALSE(run.Err.empty()) << joined;
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"lista.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"lista.txt", "pipe"}));
     const ToolRun missing = Films({"check", PathOf("nema.dat")});
     EXPECT_TRUE(Contains(missing.Err, PathOf("nema.dat") + ": No such file or directory"))
         << missing.Err;
@@ -289,14 +311,18 @@ TEST_F(FilmsTool, ShippedListRoundTripsByteForByte) {
 }
 
 // The executable itself: exit codes and files as a build step or a user sees them.
-class FilmsProgram : public testing::TempFolder {
+class FilmsProgram : public InFolder {
 protected:
-    // Runs the tool with stdout sent to outPath (or a file in the folder); returns the exit code.
-    int Exec(const std::vector<std::string>& args, const std::string& outPath = "") {
-        const std::string out = outPath.empty() ? PathOf("stdout.txt") : outPath;
+    // Runs the tool with its output in files of the folder; returns the exit code. A size limit
+    // makes every write past it fail (EFBIG), as on a full disk.
+    int Exec(const std::vector<std::string>& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
+        const std::string out = PathOf("stdout.txt");
         const std::string err = PathOf("stderr.txt");
         const pid_t pid = ::fork();
         if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
             const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (outFd < 0 || errFd < 0) {
@@ -318,11 +344,9 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         stderr_ = Read(err);
-        stdout_ = outPath.empty() ? Read(out) : "";
+        stdout_ = Read(out);
         std::filesystem::remove(err);
-        if (outPath.empty()) {
-            std::filesystem::remove(out);
-        }
+        std::filesystem::remove(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     std::string stdout_;
@@ -353,17 +377,127 @@ TEST_F(FilmsProgram, ExitCodesMatchTheUsageText) {
 }
 
 // A listing that cannot be written out entirely must not report success.
-TEST_F(FilmsProgram, ListIntoAFullDeviceFailsWithExitTwo) {
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
+TEST_F(FilmsProgram, ListThatCannotBeWrittenOutFailsWithExitTwo) {
     std::string many;
     for (int i = 0; i < 2000; ++i) {
         many += Record("024120 020000");
     }
     const std::string file = Write("f.dat", many);
-    EXPECT_EQ(Exec({"list", file}, "/dev/full"), 2);
+    EXPECT_EQ(Exec({"list", file}, 1000), 2);
     EXPECT_TRUE(Contains(stderr_, "cannot write")) << stderr_;
+}
+
+// What stands at OUT is the user's: only a regular file (or the one a symlink names) is replaced.
+TEST_F(FilmsTool, BuildKeepsOddOutputsAndWritesThroughASymlink) {
+    const std::string list = Write("lista.txt", "A\n");
+    const std::string expected = Record("024120 020000");
+    struct Case {
+        const char* Name;
+        std::function<bool(const std::string&)> Make;
+        int Code;
+        const char* Reason;
+        std::function<bool(const std::string&)> StillThere;
+    };
+    auto modeIs = [](mode_t type) {
+        return [type](const std::string& path) {
+            struct stat info {};
+            return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+        };
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
+         ExitUsageOrFile, "imenovana cev", modeIs(S_IFIFO)},
+        // The null device's numbers: harmless even if it were written.
+        {"device",
+         [](const std::string& p) {
+             return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+         },
+         ExitUsageOrFile, "uređaj", modeIs(S_IFCHR)},
+        {"write-protected",
+         [](const std::string& p) {
+             trivel::test::WriteFile(p, "old");
+             return ::chmod(p.c_str(), 0444) == 0;
+         },
+         ExitUsageOrFile, "zaštićena od pisanja",
+         [](const std::string& p) { return trivel::test::ReadFile(p) == "old"; }},
+        {"symlink",
+         [&](const std::string& p) {
+             trivel::test::WriteFile(PathOf("target.dat"), "old");
+             return ::symlink("target.dat", p.c_str()) == 0;
+         },
+         ExitSuccess, "",
+         [&](const std::string& p) {
+             return modeIs(S_IFLNK)(p) && Read(PathOf("target.dat")) == expected;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string out = PathOf(std::string("out-") + c.Name);
+        if (!c.Make(out)) {
+            continue; // this machine cannot make it
+        }
+        const ToolRun run = Films({"build", list, out});
+        EXPECT_EQ(run.Code, c.Code) << run.Err;
+        EXPECT_TRUE(Contains(run.Err, c.Reason)) << run.Err;
+        EXPECT_TRUE(c.StillThere(out));
+    }
+    for (const std::string& name : Names()) {
+        EXPECT_NE(name.rfind(".trivel-", 0), 0u) << "temporary file left: " << name;
+    }
+}
+
+// A line of ten million digits once printed ten million errors; the report must stay readable.
+TEST_F(FilmsTool, ErrorsAreBoundedPerLineAndPerList) {
+    std::string text = "ABC 1234567890\n";
+    for (int line = 0; line < 150; ++line) {
+        text += "RAT 2\n";
+    }
+    const std::string list = Write("lista.txt", text);
+    const ToolRun run = Films({"build", list, PathOf("f.dat")});
+    EXPECT_EQ(run.Code, ExitRefused);
+    std::istringstream lines(run.Err);
+    std::vector<std::string> errors;
+    for (std::string line; std::getline(lines, line);) {
+        errors.push_back(line);
+    }
+    // Line 1: five digits reported, then the rest counted; then 94 lines of "RAT 2" fill the
+    // hundred, the other 56 are counted; then the refusal.
+    ASSERT_EQ(errors.size(), 102u) << run.Err;
+    EXPECT_EQ(errors[0],
+              list + ":1:5: \"1\" is not a letter of the alphabet (write numbers in words)");
+    EXPECT_EQ(errors[5], list + ":1:10: … and 5 more errors on this line");
+    EXPECT_EQ(errors[99],
+              list + ":95:5: \"2\" is not a letter of the alphabet (write numbers in words)");
+    EXPECT_EQ(errors[100], "trivel-films: … and 56 more errors");
+    EXPECT_EQ(errors[101],
+              "trivel-films: " + list + " refused; " + PathOf("f.dat") + " not written");
+}
+
+TEST_F(FilmsTool, LongWordIsQuotedByItsFirstLetters) {
+    const std::string list = Write("lista.txt", std::string(30, 'A') + "\n");
+    const ToolRun run = Films({"build", list, PathOf("f.dat")});
+    EXPECT_EQ(run.Code, ExitRefused);
+    EXPECT_TRUE(Contains(run.Err, list + ":1:1: word \"AAAAAAAAAAAAAAAA…\" has 30 letters; a "
+                                         "board row holds 12"))
+        << run.Err;
+}
+
+// list | build must never silently give another file: what list prints but build refuses is
+// said, and the exit code is not 0.
+TEST_F(FilmsTool, ListSaysWhichPrintedTitlesBuildWouldRefuse) {
+    const std::string file =
+        Write("f.dat", Record("024120 020000") + Record(Repeat("024120", 13) + "020000") +
+                           Record(Repeat(Repeat("024220", 6) + "022020", 4) + Repeat("024220", 6) +
+                                  "020000"));
+    const ToolRun run = Films({"list", file});
+    EXPECT_EQ(run.Code, ExitRefused);
+    EXPECT_EQ(run.Out, "A\n" + std::string(13, 'A') + "\nBBBBBB BBBBBB BBBBBB BBBBBB BBBBBB\n");
+    EXPECT_TRUE(Contains(run.Err, "record 1: listed, but build refuses it: word \"AAAAAAAAAAAAA\" "
+                                  "has 13 letters"))
+        << run.Err;
+    EXPECT_TRUE(Contains(run.Err, "record 2: listed, but build refuses it: the title needs more "
+                                  "than 4 rows"))
+        << run.Err;
 }
 
 } // namespace
