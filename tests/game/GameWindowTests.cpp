@@ -22,6 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace trivel;
@@ -444,6 +445,42 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
         EXPECT_NE(windows_->StartupExitCode(), 0);
         Stop();
     }
+}
+
+// A data file that is there but is no regular file (a folder, a named pipe) must neither hang the
+// start nor be replaced: it is reported by name, the program ends, and the other files stay as
+// they were.
+TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
+    struct Case {
+        const char* name;
+        bool fifo; // else a folder
+    };
+    const Case cases[] = {
+        {"Tabela.dat", false}, {"Tabela.dat", true},  {"Muzika.dir", false},
+        {"Muzika.dir", true},  {"Filmovi.dat", true}, {"Filmovi.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a pipe" : " as a folder"));
+        TempFolder program;
+        folder_ = program.Path() + "/";
+        WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
+        const std::string path = folder_ + c.name;
+        ::unlink(path.c_str());
+        ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0);
+        boxes_.clear();
+
+        EXPECT_FALSE(StartWithFiles());
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+        EXPECT_TRUE(boxes_[0].second.contains(c.name)) << boxes_[0].second.toStdString();
+        EXPECT_EQ(windows_->StartupExitCode(), 1);
+        EXPECT_FALSE(Form1->isVisible());
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(S_ISFIFO(info.st_mode), c.fifo);
+        Stop();
+    }
+    folder_ = dir_.Path() + "/";
 }
 
 TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
