@@ -66,12 +66,16 @@ std::uint64_t DataFileSize(int fd, const std::string& path) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::size_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size,
-                   const std::string& path) {
+namespace {
+
+// Reads until `size` bytes are in or the file ends, retrying interrupted calls and short counts;
+// `readSome(to, count, done)` reads at most `count` bytes into `to`, `done` bytes being in.
+template <class ReadSome>
+std::size_t ReadFully(void* buffer, std::size_t size, const std::string& path, ReadSome readSome) {
     auto* out = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+        const ssize_t got = readSome(out + done, size - done, done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -86,23 +90,20 @@ std::size_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size,
     return done;
 }
 
+} // namespace
+
+std::size_t ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t size,
+                   const std::string& path) {
+    return ReadFully(buffer, size, path,
+                     [&](unsigned char* to, std::size_t count, std::size_t done) {
+                         return ::pread(fd, to, count, static_cast<off_t>(offset + done));
+                     });
+}
+
 std::size_t ReadNext(int fd, void* buffer, std::size_t size, const std::string& path) {
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, out + done, size - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError::FromErrno(path);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    return ReadFully(buffer, size, path, [&](unsigned char* to, std::size_t count, std::size_t) {
+        return ::read(fd, to, count);
+    });
 }
 
 std::string ReadDataFile(const std::string& path) {
