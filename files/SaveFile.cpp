@@ -235,11 +235,9 @@ void SaveDataFile(const std::string& path, std::string_view bytes) {
     // The new file has its name, so the save has happened: memory and file now agree. A flush of
     // the folder that fails only means the rename may not yet be on disk if the power goes now;
     // reporting the save as failed would make the caller take back what the file already holds.
-    int folderError = SyncFolder(folder);
-    if (const int err = RunHook(SaveStep::FolderSync, target); err != 0) {
-        folderError = err;
-    }
-    (void)folderError;
+    // So the folder's flush is made and its result (and the test hook's) deliberately dropped.
+    SyncFolder(folder);
+    RunHook(SaveStep::FolderSync, target);
 }
 
 SaveHook SetSaveHookForTests(SaveHook hook) {
