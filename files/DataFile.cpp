@@ -26,6 +26,23 @@ std::string NotRegularReason(mode_t mode) {
     return "nije obična datoteka";
 }
 
+void RequireRegularFile(int fd, const std::string& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw FileError::FromErrno(path);
+    }
+    if (const std::string reason = NotRegularReason(info.st_mode); !reason.empty()) {
+        throw FileError(path + ": " + reason);
+    }
+    // O_NONBLOCK would otherwise stay on the descriptor for its whole life; the read and write
+    // loops expect blocking calls (EAGAIN would end them), whatever a file system makes of the
+    // flag on a regular file.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw FileError::FromErrno(path);
+    }
+}
+
 UniqueFd OpenDataFile(const std::string& path) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever, and
     // some devices wait on open too. Nothing is read before fstat has said it is a regular file.
@@ -42,19 +59,7 @@ UniqueFd OpenDataFile(const std::string& path) {
         }
         throw FileError::FromErrno(path, err);
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        throw FileError::FromErrno(path);
-    }
-    if (const std::string reason = NotRegularReason(info.st_mode); !reason.empty()) {
-        throw FileError(path + ": " + reason);
-    }
-    // The flag stays on the descriptor for its whole life; the read loops expect blocking reads
-    // (EAGAIN would end them), whatever a file system makes of the flag on a regular file.
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        throw FileError::FromErrno(path);
-    }
+    RequireRegularFile(file.Get(), path);
     return file;
 }
 

@@ -43,4 +43,8 @@ void WriteAt(int fd, std::uint64_t offset, const void* buffer, std::size_t size,
 // string for a regular file.
 std::string NotRegularReason(mode_t mode);
 
+// Refuses a descriptor (opened with O_NONBLOCK) that is not a regular file, with the reason and
+// the file's name, then makes its reads and writes blocking. Throws FileError.
+void RequireRegularFile(int fd, const std::string& path);
+
 } // namespace trivel

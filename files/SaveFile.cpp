@@ -102,18 +102,8 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
     if (!out.IsOpen()) {
         throw FileError::FromErrno(path);
     }
-    struct stat info {};
-    if (::fstat(out.Get(), &info) != 0) {
-        throw FileError::FromErrno(path);
-    }
     // The file may have been swapped for a FIFO since it was looked at.
-    if (const std::string reason = NotRegularReason(info.st_mode); !reason.empty()) {
-        throw FileError(path + ": " + reason);
-    }
-    const int flags = ::fcntl(out.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(out.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        throw FileError::FromErrno(path);
-    }
+    RequireRegularFile(out.Get(), path);
     WriteAt(out.Get(), 0, bytes.data(), bytes.size(), path);
     if (const int err = RunHook(SaveStep::InPlaceWritten, target); err != 0) {
         throw FileError::FromErrno(path, err);
