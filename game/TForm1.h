@@ -30,6 +30,8 @@ public:
     struct PlayerFolders {
         // Tabela.dat and Muzika.dir, ending in "/"; made on the first start.
         std::string Folder;
+        // The folder that must already be there for Folder to be made below it (the home).
+        std::string FolderBase;
         // The music folder a new Muzika.dir names, ending in "/".
         std::string DefaultMusicFolder;
     };
@@ -65,8 +67,8 @@ public:
 
     // A letter (1..30) chosen by mouse or key, whether or not a game is running.
     void DugmeClick(LetterIndex letter);
-    // A typed character, in code page 1250.
-    void FormKeyPress(std::uint8_t key);
+    // A typed character (Latin, Serbian Cyrillic, a digraph or a substitute key), as Unicode.
+    void FormKeyPress(char32_t key);
 
     // Enables the letter bar and raises it (true), or disables and flattens it (false); every
     // letter is released and navy again either way.
