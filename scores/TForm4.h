@@ -73,6 +73,8 @@ private:
     // NewRank when it names a row, else 0.
     int ActiveRank() const;
     void SetLabelText(QLabel* label, const std::string& cp1250);
+    // The row's name for a screen reader, "rank. name points", from what its labels show.
+    void NameRow(int rank);
     void StartDrag(QMouseEvent* event, int clientX, int clientY);
     void DragMove(QMouseEvent* event);
 
