@@ -33,7 +33,8 @@ TForm1::Options FormOptions(ProgramWindows::Options options) {
             DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
         form.ProgramFolder = folders.FilmFolder;
         if (folders.How == DataFolders::Layout::Installed) {
-            form.Player = TForm1::PlayerFolders{folders.PlayerFolder, folders.DefaultMusicFolder};
+            form.Player = TForm1::PlayerFolders{folders.PlayerFolder, folders.PlayerFolderBase,
+                                                folders.DefaultMusicFolder};
         }
     }
     return form;

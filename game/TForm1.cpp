@@ -179,7 +179,7 @@ bool TForm1::FormCreate() {
 
     try {
         if (player_) {
-            MakePlayerFolder(player_->Folder);
+            MakePlayerFolder(player_->Folder, player_->FolderBase);
         }
         ScoreTable table{};
         if (LoadOrCreateScoreTable(ScoreFilePath(), table) == ScoreLoadResult::WrongSize) {

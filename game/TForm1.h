@@ -31,6 +31,8 @@ public:
     struct PlayerFolders {
         // Tabela.dat and Muzika.dir, ending in "/"; made on the first start.
         std::string Folder;
+        // The folder that must already be there for Folder to be made below it (the home).
+        std::string FolderBase;
         // The music folder a new Muzika.dir names, ending in "/".
         std::string DefaultMusicFolder;
     };
