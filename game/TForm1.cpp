@@ -399,19 +399,22 @@ void TForm1::EndGame() {
 }
 
 void TForm1::EnterScore() {
-    const std::uint8_t rank = scores_->RankOf(state_.Score);
+    // A score that does not beat this game's copy of rank 20 beats no newer table either (other
+    // games only put better rows in); one that does is ranked again against the table the file
+    // holds now.
+    const std::uint8_t rank =
+        scores_->RankOf(state_.Score) == 0 ? 0 : Ubaci(std::string(), state_.Score);
     if (rank == 0) {
         Tabela1Click();
         return;
     }
     state_.NewRank = rank;
-    Ubaci(std::string(), state_.Score, rank);
     const std::string name = windows_.Form4().ShowTable(scores_->Table(), rank);
-    scores_->Name(rank, name);
+    scores_->Name(name);
 }
 
-void TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank) {
-    scores_->Insert(nameCp1250, points, rank);
+std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
+    return scores_->Insert(nameCp1250, points);
 }
 
 std::string TForm1::ScoreFilePath() const {

@@ -85,8 +85,9 @@ public:
     const QPixmap& NadjiSlovo(LetterIndex letter) const;
     // Shows the letter in every board place that holds it; after the tenth miss, every letter.
     void Pogadjaj(LetterIndex letter);
-    // Puts a row into the score table at `rank` and saves the table.
-    void Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank);
+    // Puts a row into the score table as the file holds it now, at the rank the points take
+    // there, and saves the table: that rank, or 0 when the points do not enter.
+    std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
     // Frees the music first; answers whether the window may close.
     bool FormCloseQuery();
 
