@@ -3,10 +3,12 @@
 
 #include "Artwork.h"
 #include "Colors.h"
+#include "CyrillicMnemonics.h"
 #include "DataFolders.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "GameReading.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
@@ -89,6 +91,7 @@ void TForm1::BuildWindow() {
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
             [this] { Guarded([this] { Oprogramu1Click(); }); });
+    AddCyrillicMnemonics(menu);
 
     client_ = new QWidget(this);
     client_->setFixedSize(ClientWidth, ClientHeight);
@@ -193,6 +196,7 @@ bool TForm1::FormCreate() {
 
     BuildLetterBar();
     BuildBoard();
+    reading_ = std::make_unique<GameReading>(*this);
 
     // Idle: no game, no pending table row, an empty title, no misses and no score.
     state_ = GameState{};
@@ -251,6 +255,9 @@ void TForm1::InitDugmice(bool value) {
         button->SetFlat(!value);
         PartnerButtons[static_cast<std::size_t>(i)]->SetDown(true);
     }
+    // The bar as a whole is unavailable between games, which is what a screen reader reports.
+    Panel1->setEnabled(value);
+    reading_->Update();
 }
 
 void TForm1::Nova1Click() {
@@ -334,6 +341,8 @@ void TForm1::DugmeClick(LetterIndex letter) {
 void TForm1::CrtajTrivel(LetterIndex letter, GuessOutcome outcome) {
     Pogadjaj(letter);
     ShowGallows();
+    // Read before a notice or the score table takes over.
+    reading_->Update();
     switch (outcome) {
     case GuessOutcome::Lost:
         Usta->show();
