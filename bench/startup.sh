@@ -1,38 +1,66 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time until the main window is mapped and resident memory a second later,
-# for the game (music off) and for a bare Qt window of the same size; medians and ratios.
-# Usage: bench/startup.sh [RUNS]   (after a default build; needs xvfb-run)
+# for the game (music off) and for a bare Qt window built like it (menus, 30 letter buttons);
+# medians and ratios over rounds that take turns, so a busy moment of the machine hits both.
+# Usage: bench/startup.sh [RUNS] [EARLIER_PROGRAM_FOLDER]   (after a default build; needs xvfb-run)
+# With an earlier build's program folder (a copy of build/Trivel/), it is measured in the same
+# rounds, for before and after figures from one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
+earlier=${2:-}
 build=build
 [ -x "$build/bench/wait-mapped" ] || { echo "build first: cmake --workflow --preset default"; exit 2; }
 
-# A copy of the program folder with the music off, so that only the game itself is measured.
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp -r "$build/Trivel/." "$folder/"
-rm -rf "$folder/Muzika" "$folder/Tabela.dat"
-printf '\r\n' > "$folder/Muzika.dir"
-
-measure() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-        for i in $(seq '"$runs"'); do "'"$build"'/bench/wait-mapped" "$@"; done' _ "$@"
+# Copies of the program folders with the music off, so that only the game itself is measured.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+programs=(game bare)
+quiet_copy() {
+    mkdir "$work/$2"
+    cp -r "$1/." "$work/$2/"
+    rm -rf "$work/$2/Muzika" "$work/$2/Tabela.dat"
+    printf '\r\n' >"$work/$2/Muzika.dir"
 }
+quiet_copy "$build/Trivel" game
+declare -A command=([game]="$work/game/trivel" [bare]="$build/bench/bench-bare-window")
+if [ -n "$earlier" ]; then
+    quiet_copy "$earlier" earlier
+    command[earlier]="$work/earlier/trivel"
+    programs+=(earlier)
+fi
+
+# One X server for every round; each round starts each program once, the first one in turn.
+pairs=()
+for name in "${programs[@]}"; do pairs+=("$name=${command[$name]}"); done
+rounds=$(
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        wait_mapped=$1 runs=$2
+        shift 2
+        for ((round = 0; round < runs; round++)); do
+            for ((k = 0; k < $#; k++)); do
+                pair=${@:(round + k) % $# + 1:1}
+                echo "${pair%%=*} $("$wait_mapped" "${pair#*=}")"
+            done
+        done' _ "$build/bench/wait-mapped" "$runs" "${pairs[@]}"
+)
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+column() { echo "$rounds" | awk -v n="$1" -v c="$2" '$1 == n {print $c}' | median; }
 
-game=$(measure "$folder/trivel")
-bare=$(measure "$build/bench/bench-bare-window")
-
-game_ms=$(echo "$game" | awk '{print $1}' | median)
-game_kb=$(echo "$game" | awk '{print $2}' | median)
-bare_ms=$(echo "$bare" | awk '{print $1}' | median)
-bare_kb=$(echo "$bare" | awk '{print $2}' | median)
-
+bare_ms=$(column bare 2)
+bare_kb=$(column bare 3)
 printf 'runs: %d\n' "$runs"
-printf 'time to map   game %7.1f ms   bare %7.1f ms   ratio %.2f (goal <= 1.5)\n' \
-    "$game_ms" "$bare_ms" "$(echo "$game_ms $bare_ms" | awk '{print $1/$2}')"
-printf 'resident      game %7.1f MB   bare %7.1f MB   extra %.1f MB (goal <= 15)\n' \
-    "$(echo "$game_kb" | awk '{print $1/1024}')" "$(echo "$bare_kb" | awk '{print $1/1024}')" \
-    "$(echo "$game_kb $bare_kb" | awk '{print ($1-$2)/1024}')"
+printf '%-8s time to map %7.1f ms   resident %6.1f MB\n' bare "$bare_ms" \
+    "$(echo "$bare_kb" | awk '{print $1/1024}')"
+for name in "${programs[@]}"; do
+    [ "$name" = bare ] && continue
+    ms=$(column "$name" 2)
+    kb=$(column "$name" 3)
+    printf '%-8s time to map %7.1f ms   resident %6.1f MB   ratio %.2f (goal <= 1.15)   extra %.1f MB (goal <= 5)\n' \
+        "$name" "$ms" "$(echo "$kb" | awk '{print $1/1024}')" \
+        "$(echo "$ms $bare_ms" | awk '{print $1/$2}')" \
+        "$(echo "$kb $bare_kb" | awk '{print ($1-$2)/1024}')"
+done

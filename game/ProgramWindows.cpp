@@ -59,15 +59,33 @@ bool ProgramWindows::Create() {
     if (!form1_->FormCreate()) {
         return false;
     }
-    // The main window's definition is visible, so it shows as soon as it is created; the other
-    // windows are created hidden right after it, before any input is taken.
+    // The main window's definition is visible, so it shows as soon as it is created; the music
+    // starts right after it, before any input is taken.
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     muzika_ = std::make_unique<TMuzika>(form1_->MusicFolder());
-    aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
-    form4_ = std::make_unique<TForm4>(form1_.get());
-    form6_ = std::make_unique<TForm6>(form1_.get());
     return true;
+}
+
+TAboutBox& ProgramWindows::AboutBox() {
+    if (!aboutBox_) {
+        aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
+    }
+    return *aboutBox_;
+}
+
+TForm4& ProgramWindows::Form4() {
+    if (!form4_) {
+        form4_ = std::make_unique<TForm4>(form1_.get());
+    }
+    return *form4_;
+}
+
+TForm6& ProgramWindows::Form6() {
+    if (!form6_) {
+        form6_ = std::make_unique<TForm6>(form1_.get());
+    }
+    return *form6_;
 }
 
 int ProgramWindows::StartupExitCode() const {

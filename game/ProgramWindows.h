@@ -30,7 +30,8 @@ public:
     ~ProgramWindows();
 
     // Creates the main window and runs its start-up; then, unless start-up failed, shows it and
-    // creates the music form, the about box, the score table window and the score notice. False
+    // creates the music form. The about box, the score table window and the score notice are
+    // created hidden on their first use, so they cost the first window nothing. False
     // when the program must end at once (a message box has been shown, no window is visible);
     // the exit code is then StartupExitCode().
     bool Create();
@@ -39,9 +40,10 @@ public:
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
     TMuzika* Muzika() const { return muzika_.get(); }
-    TAboutBox& AboutBox() const { return *aboutBox_; }
-    TForm4& Form4() const { return *form4_; }
-    TForm6& Form6() const { return *form6_; }
+    // The dialogs, children of the main window, each created on the first call.
+    TAboutBox& AboutBox();
+    TForm4& Form4();
+    TForm6& Form6();
 
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();

@@ -29,6 +29,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <functional>
 
 namespace trivel {
 
@@ -72,7 +75,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildWindow() {
     setWindowTitle(QString::fromLatin1(BaseCaption));
-    setWindowIcon(art::AppIcon());
+    // The icon is set after the first paint (paintEvent): drawing it at four sizes would hold up
+    // the window's first appearance.
     // A fixed window: a title bar with the system menu, minimise and close, and no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -102,33 +106,35 @@ void TForm1::BuildWindow() {
     client_->setAutoFillBackground(true);
     setCentralWidget(client_);
 
-    auto picture = [this](int x, int y, int w, int h, const QPixmap& pixmap, bool visible) {
+    // Every picture is drawn when it is first painted or handed out: the visible ones while the
+    // window paints for the first time, the others when the game needs them.
+    auto picture = [this](int x, int y, int w, int h, std::function<QPixmap()> source,
+                          bool visible) {
         auto* control = new TPictureControl(client_);
         control->setGeometry(x, y, w, h);
-        control->SetPicture(pixmap);
+        control->SetPictureSource(std::move(source));
         control->setVisible(visible);
         return control;
     };
     using art::GallowsPiece;
-    GIFImage1 = picture(45, 207, 81, 140, art::Gallows(), true);
-    Glava = picture(41, 222, 19, 19, art::Piece(GallowsPiece::Glava), false);
-    Telo = picture(50, 241, 1, 33, art::Piece(GallowsPiece::Telo), false);
-    LRuka = picture(51, 245, 23, 23, art::Piece(GallowsPiece::LRuka), false);
-    DRuka = picture(27, 245, 23, 23, art::Piece(GallowsPiece::DRuka), false);
-    LNoga = picture(51, 274, 19, 38, art::Piece(GallowsPiece::LNoga), false);
-    DNoga = picture(31, 274, 19, 38, art::Piece(GallowsPiece::DNoga), false);
-    DOko = picture(45, 228, 3, 3, art::Piece(GallowsPiece::DOko), false);
-    LOko = picture(53, 228, 3, 3, art::Piece(GallowsPiece::LOko), false);
-    Nos = picture(50, 228, 1, 5, art::Piece(GallowsPiece::Nos), false);
-    Usta = picture(47, 235, 7, 3, art::Piece(GallowsPiece::Usta), false);
-    GIFPodloga = picture(0, 57, 35, 5, art::Underline(), false);
+    auto piece = [](GallowsPiece which) { return [which] { return art::Piece(which); }; };
+    GIFImage1 = picture(45, 207, 81, 140, art::Gallows, true);
+    Glava = picture(41, 222, 19, 19, piece(GallowsPiece::Glava), false);
+    Telo = picture(50, 241, 1, 33, piece(GallowsPiece::Telo), false);
+    LRuka = picture(51, 245, 23, 23, piece(GallowsPiece::LRuka), false);
+    DRuka = picture(27, 245, 23, 23, piece(GallowsPiece::DRuka), false);
+    LNoga = picture(51, 274, 19, 38, piece(GallowsPiece::LNoga), false);
+    DNoga = picture(31, 274, 19, 38, piece(GallowsPiece::DNoga), false);
+    DOko = picture(45, 228, 3, 3, piece(GallowsPiece::DOko), false);
+    LOko = picture(53, 228, 3, 3, piece(GallowsPiece::LOko), false);
+    Nos = picture(50, 228, 1, 5, piece(GallowsPiece::Nos), false);
+    Usta = picture(47, 235, 7, 3, piece(GallowsPiece::Usta), false);
+    GIFPodloga = picture(0, 57, 35, 5, art::Underline, false);
     for (int i = 1; i <= LetterCount; ++i) {
-        // A letter is drawn the first time the board shows it.
-        TPictureControl* source = picture(0, 27, 35, 30, QPixmap(), false);
-        source->SetPictureSource([i] { return art::Letter(i); });
-        LetterSources[static_cast<std::size_t>(i)] = source;
+        LetterSources[static_cast<std::size_t>(i)] = picture(
+            0, 27, 35, 30, [i] { return art::Letter(i); }, false);
     }
-    Image1 = picture(300, 210, 190, 120, art::KeyLegend(), true);
+    Image1 = picture(300, 210, 190, 120, art::KeyLegend, true);
 
     Panel1 = new QFrame(client_);
     Panel1->setGeometry(0, 0, ClientWidth, 27);
@@ -453,6 +459,14 @@ bool TForm1::FormCloseQuery() {
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();
     return true;
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!iconSet_) {
+        iconSet_ = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(art::AppIcon()); });
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

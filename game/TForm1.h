@@ -134,6 +134,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildWindow();
@@ -157,6 +158,7 @@ private:
     int startupExitCode_ = 0;
     QWidget* client_ = nullptr;
     std::unique_ptr<GameReading> reading_;
+    bool iconSet_ = false;
 };
 
 } // namespace trivel
