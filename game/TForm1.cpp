@@ -7,6 +7,7 @@
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "GameReading.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
@@ -193,6 +194,7 @@ bool TForm1::FormCreate() {
 
     BuildLetterBar();
     BuildBoard();
+    reading_ = std::make_unique<GameReading>(*this);
 
     // Idle: no game, no pending table row, an empty title, no misses and no score.
     state_ = GameState{};
@@ -251,6 +253,9 @@ void TForm1::InitDugmice(bool value) {
         button->SetFlat(!value);
         PartnerButtons[static_cast<std::size_t>(i)]->SetDown(true);
     }
+    // The bar as a whole is unavailable between games, which is what a screen reader reports.
+    Panel1->setEnabled(value);
+    reading_->Update();
 }
 
 void TForm1::Nova1Click() {
@@ -334,6 +339,8 @@ void TForm1::DugmeClick(LetterIndex letter) {
 void TForm1::CrtajTrivel(LetterIndex letter, GuessOutcome outcome) {
     Pogadjaj(letter);
     ShowGallows();
+    // Read before a notice or the score table takes over.
+    reading_->Update();
     switch (outcome) {
     case GuessOutcome::Lost:
         Usta->show();

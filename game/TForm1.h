@@ -18,6 +18,7 @@ class QFrame;
 
 namespace trivel {
 
+class GameReading;
 class ProgramWindows;
 class RandomSource;
 class TPictureControl;
@@ -155,6 +156,7 @@ private:
     GameState state_;
     int startupExitCode_ = 0;
     QWidget* client_ = nullptr;
+    std::unique_ptr<GameReading> reading_;
 };
 
 } // namespace trivel
