@@ -2,13 +2,13 @@
 # Start-up benchmark: time until the main window is mapped and resident memory a second later,
 # for the game (music off) and for a bare Qt window built like it (menus, 30 letter buttons);
 # medians and ratios over rounds that take turns, so a busy moment of the machine hits both.
-# Usage: bench/startup.sh [RUNS] [EARLIER_PROGRAM_FOLDER]   (after a default build; needs xvfb-run)
-# With an earlier build's program folder (a copy of build/Trivel/), it is measured in the same
-# rounds, for before and after figures from one run.
+# Usage: bench/startup.sh [RUNS] [EARLIER_PROGRAM_FOLDER...]   (after a default build; xvfb-run)
+# Earlier builds' program folders (copies of build/Trivel/) are measured in the same rounds as
+# earlier1, earlier2, ..., for before and after figures from one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
-earlier=${2:-}
+shift $(($# > 0 ? 1 : 0))
 build=build
 [ -x "$build/bench/wait-mapped" ] || { echo "build first: cmake --workflow --preset default"; exit 2; }
 
@@ -26,11 +26,11 @@ quiet_copy() {
 }
 quiet_copy "$build/Trivel" game
 declare -A command=([game]="$work/game/trivel" [bare]="$build/bench/bench-bare-window")
-if [ -n "$earlier" ]; then
-    quiet_copy "$earlier" earlier
-    command[earlier]="$work/earlier/trivel"
-    programs+=(earlier)
-fi
+for ((n = 1; n <= $#; n++)); do
+    quiet_copy "${!n}" "earlier$n"
+    command[earlier$n]="$work/earlier$n/trivel"
+    programs+=("earlier$n")
+done
 
 # One X server for every round; each round starts each program once, the first one in turn.
 pairs=()
@@ -53,13 +53,13 @@ column() { echo "$rounds" | awk -v n="$1" -v c="$2" '$1 == n {print $c}' | media
 bare_ms=$(column bare 2)
 bare_kb=$(column bare 3)
 printf 'runs: %d\n' "$runs"
-printf '%-8s time to map %7.1f ms   resident %6.1f MB\n' bare "$bare_ms" \
+printf '%-9s time to map %7.1f ms   resident %6.1f MB\n' bare "$bare_ms" \
     "$(echo "$bare_kb" | awk '{print $1/1024}')"
 for name in "${programs[@]}"; do
     [ "$name" = bare ] && continue
     ms=$(column "$name" 2)
     kb=$(column "$name" 3)
-    printf '%-8s time to map %7.1f ms   resident %6.1f MB   ratio %.2f (goal <= 1.15)   extra %.1f MB (goal <= 5)\n' \
+    printf '%-9s time to map %7.1f ms   resident %6.1f MB   ratio %.2f (goal <= 1.15)   extra %.1f MB (goal <= 5)\n' \
         "$name" "$ms" "$(echo "$kb" | awk '{print $1/1024}')" \
         "$(echo "$ms $bare_ms" | awk '{print $1/$2}')" \
         "$(echo "$kb $bare_kb" | awk '{print ($1-$2)/1024}')"

@@ -158,6 +158,18 @@ TEST_F(GameWindow, LetterBarSitsOnOneRowWithTheAlphabetsCaptions) {
     EXPECT_TRUE(VisibleTiles().empty());
 }
 
+// The icon is drawn after the first paint so that it never holds up the window; the shown window
+// must still end up with it, at every size the desktop asks for.
+TEST_F(GameWindow, ShownWindowGetsItsIconAfterItsFirstPaint) {
+    ASSERT_TRUE(Start({StariGrad}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    for (int wait = 0; wait < 100 && Form1->windowIcon().isNull(); ++wait) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(Form1->windowIcon().availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+}
+
 TEST_F(GameWindow, WholeGameByMouseSolvesTitlesAndCarriesMissesAcrossThem) {
     ASSERT_TRUE(Start({StariGrad}));
     Form1->Nova1->trigger();
