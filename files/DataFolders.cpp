@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,12 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// The folder holding `path` (which has no trailing slash; empty for the root), ending in "/".
+std::string ParentFolder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "/" : path.substr(0, slash + 1);
+}
+
 bool Absolute(const std::optional<std::string>& path) {
     return path && !path->empty() && path->front() == '/';
 }
@@ -77,6 +84,10 @@ UserEnvironment UserEnvironment::FromProcess() {
 // files, Tabela.dat and Muzika.dir, go to $XDG_DATA_HOME/trivel/ (an absolute XDG_DATA_HOME
 // only, as the base directory rules say), else ~/.local/share/trivel/. With neither, the portable
 // folder stands, so the missing film list is reported beside the executable.
+//
+// The base of the player's folder is what must already exist: the home folder (below which
+// .local/share is the data folder's own part, made when missing), or the folder holding
+// XDG_DATA_HOME (which a player may name before it exists, but not from the root down).
 DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env) {
     DataFolders folders;
     const std::string installedData = Join(executableFolder, InstalledDataFromExecutable);
@@ -87,16 +98,16 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
         folders.DefaultMusicFolder = executableFolder + "Muzika/";
         return folders;
     }
-    std::optional<std::string> dataHome;
-    if (Absolute(env.XdgDataHome)) {
-        dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
-    } else if (Absolute(env.Home)) {
-        dataHome = WithoutTrailingSlashes(*env.Home) + "/.local/share";
-    }
     folders.How = DataFolders::Layout::Installed;
     folders.FilmFolder = installedData;
-    if (dataHome) {
-        folders.PlayerFolder = *dataHome + "/trivel/";
+    if (Absolute(env.XdgDataHome)) {
+        const std::string dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
+        folders.PlayerFolder = dataHome + "/trivel/";
+        folders.PlayerFolderBase = ParentFolder(dataHome);
+    } else if (Absolute(env.Home)) {
+        const std::string home = WithoutTrailingSlashes(*env.Home);
+        folders.PlayerFolder = home + "/.local/share/trivel/";
+        folders.PlayerFolderBase = home + "/";
     }
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;
@@ -118,20 +129,36 @@ std::string ExecutableFolder() {
     }
 }
 
-void MakePlayerFolder(const std::string& folder) {
+void MakePlayerFolder(const std::string& folder, const std::string& base) {
     if (folder.empty()) {
         throw FileError("Fascikla za tabelu rezultata ne može da se odredi: "
                         "ni XDG_DATA_HOME ni HOME ne imenuju fasciklu.");
     }
-    // Each folder from the root down, so that missing parents get the same private mode.
-    std::size_t end = 0;
+    if (base.empty() || folder.compare(0, base.size(), base) != 0) {
+        throw std::invalid_argument("player folder " + folder + " is not below " + base);
+    }
+    struct stat baseInfo {};
+    if (::stat(base.c_str(), &baseInfo) != 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            throw FileError("Fascikla " + base + " ne postoji, pa fascikla za tabelu rezultata " +
+                                folder + " ne može da se napravi (proverite HOME i XDG_DATA_HOME).",
+                            err);
+        }
+        throw FileError::FromErrno(base, err);
+    }
+    if (!S_ISDIR(baseInfo.st_mode)) {
+        throw FileError::FromErrno(WithoutTrailingSlashes(base), ENOTDIR);
+    }
+    // Each folder below the base, top down, so that every one made gets the same private mode.
+    std::size_t end = base.size() - 1;
     while (end < folder.size()) {
         end = folder.find('/', end + 1);
         if (end == std::string::npos) {
             end = folder.size();
         }
         const std::string path = folder.substr(0, end);
-        if (path.empty() || path.back() == '/') {
+        if (path.back() == '/') {
             continue;
         }
         if (::mkdir(path.c_str(), 0700) == 0) {

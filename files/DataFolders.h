@@ -21,8 +21,11 @@ struct DataFolders {
     };
     Layout How = Layout::Portable;
     // Every folder ends in "/".
-    std::string FilmFolder;         // Filmovi.dat
-    std::string PlayerFolder;       // Tabela.dat and Muzika.dir
+    std::string FilmFolder;   // Filmovi.dat
+    std::string PlayerFolder; // Tabela.dat and Muzika.dir
+    // The folder that must already be there for PlayerFolder to be made below it: the home
+    // folder, or the folder holding XDG_DATA_HOME. Empty when PlayerFolder is.
+    std::string PlayerFolderBase;
     std::string DefaultMusicFolder; // the line written into a new Muzika.dir
 };
 
@@ -44,10 +47,11 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
 // FileError when the system does not say.
 std::string ExecutableFolder();
 
-// Makes `folder` and every missing folder above it with mode 0700 (the player's data is the
-// player's alone); folders that exist are left as they are. Throws FileError naming the folder
-// that could not be made or is not a folder, or saying that there is no home folder when
-// `folder` is empty.
-void MakePlayerFolder(const std::string& folder);
+// Makes the missing folders of `folder` below `base` (both ending in "/", `folder` inside `base`)
+// with mode 0700 (the player's data is the player's alone); folders that exist are left as they
+// are. `base` itself is never made: a home that is not there is a wrong HOME, not a folder to
+// create. Throws FileError naming a missing `base`, a folder that could not be made or is not a
+// folder, or saying that there is no home folder when `folder` is empty.
+void MakePlayerFolder(const std::string& folder, const std::string& base);
 
 } // namespace trivel

@@ -33,8 +33,12 @@ DataFolders DecideFolders(const std::string& programFolder) {
     if (programFolder.empty()) {
         return DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
     }
-    return DataFolders{DataFolders::Layout::Portable, programFolder, programFolder,
-                       programFolder + "Muzika/"};
+    DataFolders folders;
+    folders.How = DataFolders::Layout::Portable;
+    folders.FilmFolder = programFolder;
+    folders.PlayerFolder = programFolder;
+    folders.DefaultMusicFolder = programFolder + "Muzika/";
+    return folders;
 }
 
 } // namespace

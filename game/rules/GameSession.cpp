@@ -50,7 +50,7 @@ SessionStart GameSession::Open(const DataFolders& folders) {
     SessionStart start;
     try {
         if (folders.How == DataFolders::Layout::Installed) {
-            MakePlayerFolder(folders.PlayerFolder);
+            MakePlayerFolder(folders.PlayerFolder, folders.PlayerFolderBase);
         }
         const std::string scorePath = folders.PlayerFolder + ScoreFileName;
         ScoreTable table{};

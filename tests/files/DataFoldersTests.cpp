@@ -111,7 +111,7 @@ TEST(DataFolders, InstalledGameWithoutAnyHomeIsRefusedWithAMessage) {
         EXPECT_EQ(folders.How, Layout::Installed);
         EXPECT_EQ(folders.PlayerFolder, "");
         try {
-            MakePlayerFolder(folders.PlayerFolder);
+            MakePlayerFolder(folders.PlayerFolder, folders.PlayerFolderBase);
             ADD_FAILURE() << "no error";
         } catch (const FileError& error) {
             EXPECT_NE(std::string(error.what()).find("HOME"), std::string::npos) << error.what();
@@ -165,7 +165,7 @@ TEST(PlayerFolder, MissingFoldersAreMadePrivateAndExistingOnesKeepTheirMode) {
     const std::string home = temp / "home";
     ASSERT_EQ(::mkdir(home.c_str(), 0751), 0);
 
-    MakePlayerFolder(home + "/.local/share/trivel/");
+    MakePlayerFolder(home + "/.local/share/trivel/", home + "/");
     EXPECT_EQ(ModeOf(home), 0751u);
     EXPECT_EQ(ModeOf(home + "/.local"), 0700u);
     EXPECT_EQ(ModeOf(home + "/.local/share"), 0700u);
@@ -173,15 +173,70 @@ TEST(PlayerFolder, MissingFoldersAreMadePrivateAndExistingOnesKeepTheirMode) {
 
     // The second start finds it all there and changes nothing.
     ::chmod((home + "/.local/share/trivel").c_str(), 0750);
-    MakePlayerFolder(home + "/.local/share/trivel/");
+    MakePlayerFolder(home + "/.local/share/trivel/", home + "/");
     EXPECT_EQ(ModeOf(home + "/.local/share/trivel"), 0750u);
+}
+
+// What a start makes of HOME and XDG_DATA_HOME, through the rule and the making of the folder:
+// the data folder's own part is made below a home that exists, and a home (or the folder above
+// XDG_DATA_HOME) that is not there is reported by name, with nothing made from the root down.
+TEST(PlayerFolder, HomeAndXdgDataHomeGiveTheFolderOrAnError) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdgDataHome, home; // "T/" stands for the temporary folder
+        std::string folder;                           // the folder made; empty: an error
+        std::string errorNames;                       // a path the error names
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {"home with nothing in it", none, "T/home", "T/home/.local/share/trivel/", ""},
+        {"home with .local/share", none, "T/full", "T/full/.local/share/trivel/", ""},
+        {"home with a trailing slash", none, "T/home/", "T/home/.local/share/trivel/", ""},
+        {"home that is not there", none, "T/ghost/home", "", "T/ghost/home/"},
+        {"home that is a file", none, "T/file", "", "T/file"},
+        {"XDG_DATA_HOME not yet there", "T/data", "T/home", "T/data/trivel/", ""},
+        {"XDG_DATA_HOME there", "T/full/.local/share", "T/ghost", "T/full/.local/share/trivel/",
+         ""},
+        {"XDG_DATA_HOME whose folder is not there", "T/ghost/data", "T/home", "", "T/ghost/"},
+        {"relative XDG_DATA_HOME: the home's", "data", "T/home", "T/home/.local/share/trivel/", ""},
+        {"relative XDG_DATA_HOME and a home that is not there", "data", "T/ghost", "", "T/ghost/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefixFixture prefix;
+        prefix.FilmsInstalled();
+        TempFolder temp;
+        ASSERT_EQ(::mkdir((temp / "home").c_str(), 0755), 0);
+        std::filesystem::create_directories(temp / "full/.local/share");
+        test::WriteFile(temp / "file", "not a folder");
+        const auto inTemp = [&](const std::string& text) {
+            return text.rfind("T/", 0) == 0 ? temp / text.substr(2) : text;
+        };
+        const auto inTempOpt = [&](const std::optional<std::string>& text) {
+            return text ? std::optional<std::string>(inTemp(*text)) : text;
+        };
+        const DataFolders folders =
+            DecideDataFolders(prefix.Bin(), {inTempOpt(c.xdgDataHome), inTempOpt(c.home)});
+        try {
+            MakePlayerFolder(folders.PlayerFolder, folders.PlayerFolderBase);
+            EXPECT_EQ(folders.PlayerFolder, inTemp(c.folder));
+            EXPECT_TRUE(std::filesystem::is_directory(folders.PlayerFolder));
+        } catch (const FileError& error) {
+            EXPECT_EQ(c.folder, "") << error.what();
+            EXPECT_NE(std::string(error.what()).find(inTemp(c.errorNames)), std::string::npos)
+                << error.what();
+        }
+        // Nothing was made where a folder was missing above the data folder's own part.
+        EXPECT_FALSE(test::FileExists(temp / "ghost"));
+        EXPECT_EQ(test::ReadFile(temp / "file"), "not a folder");
+    }
 }
 
 TEST(PlayerFolder, AFileInTheWayIsReportedByItsName) {
     TempFolder temp;
     test::WriteFile(temp / "local", "not a folder");
     try {
-        MakePlayerFolder(temp / "local/share/trivel/");
+        MakePlayerFolder(temp / "local/share/trivel/", temp.Path() + "/");
         ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()), temp / "local" + ": Not a directory");
@@ -193,7 +248,7 @@ TEST(PlayerFolder, FolderThroughASymlinkIsUsedAsItIs) {
     TempFolder temp;
     ASSERT_EQ(::mkdir((temp / "real").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("real", (temp / "link").c_str()), 0);
-    MakePlayerFolder(temp / "link/trivel/");
+    MakePlayerFolder(temp / "link/trivel/", temp / "link/");
     EXPECT_EQ(ModeOf(temp / "real/trivel"), 0700u);
     EXPECT_EQ(ModeOf(temp / "real"), 0755u);
 }

@@ -54,7 +54,11 @@ protected:
     }
 
     DataFolders Folders() const {
-        return {DataFolders::Layout::Portable, folder_, folder_, folder_ + "Muzika/"};
+        DataFolders folders;
+        folders.FilmFolder = folder_;
+        folders.PlayerFolder = folder_;
+        folders.DefaultMusicFolder = folder_ + "Muzika/";
+        return folders;
     }
 
     // A new game with its first title.
