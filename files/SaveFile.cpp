@@ -3,10 +3,18 @@
 
 #include "DataFile.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace trivel {
@@ -119,18 +127,137 @@ void WriteInPlace(const std::string& path, const std::string& target, std::strin
     }
 }
 
-} // namespace
+// Eight hex digits, so every temporary name of one file has the same length.
+std::string Hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
 
-std::string SaveTempName(std::string_view fileName) {
-    // FNV-1a: names that differ get different temporary files in one folder, so two data files
-    // saved side by side never share one.
+// ".trivel-" and eight hex digits of the file's name, then "-". FNV-1a: names that differ get
+// different temporary files in one folder, so two data files saved side by side never mistake
+// each other's for their own.
+std::string TempNamePrefix(std::string_view fileName) {
     std::uint32_t hash = 2166136261u;
     for (const char c : fileName) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
-    char name[32];
-    std::snprintf(name, sizeof name, ".trivel-%08x.tmp", static_cast<unsigned>(hash));
-    return name;
+    return ".trivel-" + Hex8(hash) + "-";
+}
+
+// The fixed temporary name of earlier versions, one per file. Such a file is never a save of
+// this version's in progress; one left by a crash is removed like a dead save's.
+std::string OldTempName(std::string_view fileName) {
+    std::string prefix = TempNamePrefix(fileName);
+    prefix.back() = '.';
+    return prefix + "tmp";
+}
+
+std::uint32_t UniqueNumber() {
+    std::uint32_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value) {
+        return value;
+    }
+    // No entropy yet (early boot): the clock and a counter still differ between tries.
+    static std::atomic<std::uint32_t> counter{0};
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (counter.fetch_add(1) * 2654435761u);
+}
+
+// The pid written into a temporary name by SaveTempName, or -1 when `name` is not one.
+int PidOfTempName(const std::string& name, const std::string& prefix) {
+    // prefix, 8 hex digits, "-", 8 hex digits, ".tmp"
+    if (name.size() != prefix.size() + 8 + 1 + 8 + 4 ||
+        name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size() + 8] != '-' ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0) {
+        return -1;
+    }
+    std::uint32_t pid = 0;
+    for (std::size_t i = prefix.size(); i < prefix.size() + 8; ++i) {
+        const char c = name[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            return -1;
+        }
+        pid = pid * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return pid > 0 && pid <= static_cast<std::uint32_t>(INT32_MAX) ? static_cast<int>(pid) : -1;
+}
+
+bool ProcessAlive(int pid) {
+    // EPERM: there is such a process, of another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Removes `folder/name` when no live save holds it: nobody holds its lock and, for a name of
+// this version, its process is gone. The lock alone is not enough: a save takes it a moment
+// after creating the file. The pid alone is not either: a pid is reused, and another pid
+// namespace may share the folder. A file that is still somebody's is left for a later save.
+void RemoveIfDeadSave(const std::string& folder, const std::string& name, int pid) {
+    const std::string path = folder + "/" + name;
+    const UniqueFd temp(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!temp.IsOpen() || ::flock(temp.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    if (pid > 0 && ProcessAlive(pid)) {
+        return;
+    }
+    // Only the file that was locked: not a new one that took the name meanwhile.
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(temp.Get(), &locked) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        S_ISREG(named.st_mode) && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+        ::unlink(path.c_str());
+    }
+}
+
+// Removes the temporary files of `fileName` that killed saves left in `folder`.
+void RemoveDeadSavesTemps(const std::string& folder, std::string_view fileName) {
+    const std::string prefix = TempNamePrefix(fileName);
+    const std::string oldName = OldTempName(fileName);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::pair<std::string, int>> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == oldName) {
+            found.emplace_back(name, 0);
+        } else if (const int pid = PidOfTempName(name, prefix); pid > 0) {
+            found.emplace_back(name, pid);
+        }
+    }
+    ::closedir(dir);
+    for (const auto& [name, pid] : found) {
+        RemoveIfDeadSave(folder, name, pid);
+    }
+}
+
+// Creates this save's own temporary file beside `target`, locked; a name that is taken (another
+// save's, or a left-over) is never opened, a new one is tried.
+UniqueFd CreateOwnTemp(const std::string& folder, const std::string& fileName, std::string& temp) {
+    for (int attempt = 0;; ++attempt) {
+        temp = folder + "/" + SaveTempName(fileName, static_cast<int>(::getpid()), UniqueNumber());
+        UniqueFd out(
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (out.IsOpen()) {
+            // A file system without locks still saves; its dead temporaries are then kept.
+            ::flock(out.Get(), LOCK_EX | LOCK_NB);
+            return out;
+        }
+        if (errno != EEXIST || attempt == 100) {
+            return out;
+        }
+    }
+}
+
+} // namespace
+
+std::string SaveTempName(std::string_view fileName, int pid, std::uint32_t unique) {
+    return TempNamePrefix(fileName) + Hex8(static_cast<std::uint32_t>(pid)) + "-" + Hex8(unique) +
+           ".tmp";
 }
 
 void SaveDataFile(const std::string& path, std::string_view bytes) {
@@ -164,10 +291,11 @@ void SaveDataFile(const std::string& path, std::string_view bytes) {
     }
 
     const std::string folder = FolderOf(target);
-    const std::string temp = folder + "/" + SaveTempName(NameOf(target));
-    // Left over by a save that was killed; no save is using it now.
-    ::unlink(temp.c_str());
-    UniqueFd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    RemoveDeadSavesTemps(folder, NameOf(target));
+    std::string temp;
+    UniqueFd out = CreateOwnTemp(folder, NameOf(target), temp);
+    // Holds the temporary file's lock from the close that checks the write to the rename.
+    UniqueFd lockHold;
     if (!out.IsOpen()) {
         const int err = errno;
         if (exists && (err == EACCES || err == EPERM)) {
@@ -179,8 +307,9 @@ void SaveDataFile(const std::string& path, std::string_view bytes) {
 
     // From here on a failure removes the temporary file and leaves the old file as it was.
     auto removeTemp = [&] {
-        out.Close();
         ::unlink(temp.c_str());
+        out.Close();
+        lockHold.Close();
     };
     try {
         if (exists) {
@@ -211,12 +340,14 @@ void SaveDataFile(const std::string& path, std::string_view bytes) {
         if (const int err = RunHook(SaveStep::TempWritten, temp); err != 0) {
             throw FileError::FromErrno(path, err);
         }
+        lockHold = UniqueFd(::fcntl(out.Get(), F_DUPFD_CLOEXEC, 0));
         if (const int err = out.Close(); err != 0) {
             throw FileError::FromErrno(path, err);
         }
         if (::rename(temp.c_str(), target.c_str()) != 0) {
             throw FileError::FromErrno(path);
         }
+        lockHold.Close();
     } catch (const FileError&) {
         removeTemp();
         throw;

@@ -2,6 +2,7 @@
 // file the user made stays the file it was (a symlink stays a link, rights and owner stay).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,12 @@ namespace trivel {
 
 // Replaces the contents of the data file at `path` with `bytes`, creating it when missing.
 //
-// The normal way is atomic: the bytes go to a temporary file in the same folder, which is
-// flushed to disk, given the old file's rights and owner, renamed over the file, and the folder
-// is flushed. A crash at any moment leaves the old or the new file whole, and at most one
-// temporary file (SaveTempName), which the next save removes.
+// The normal way is atomic: the bytes go to a temporary file of this save's own in the same
+// folder, which is flushed to disk, given the old file's rights and owner, renamed over the
+// file, and the folder is flushed. A crash at any moment leaves the old or the new file whole.
+// Any number of processes may save one file at once: each save renames only its own temporary
+// file, so the file is always one of the saves' bytes, whole. Temporary files that killed saves
+// left are removed by later saves; a live save's never are (see SaveTempName).
 //
 // - A symlink is written through: the link stays and its target gets the new bytes (the
 //   temporary file goes beside the target).
@@ -28,9 +31,12 @@ namespace trivel {
 // then as it was.
 void SaveDataFile(const std::string& path, std::string_view bytes);
 
-// The temporary file's name for a file named `fileName`: short and of fixed length, so that it
-// fits beside any valid name, and the same at every save, so that a left-over one is found.
-std::string SaveTempName(std::string_view fileName);
+// The temporary file's name for a file named `fileName`, made by the save of process `pid`:
+// ".trivel-" and the hash of the name, the pid and `unique`, in hex, then ".tmp". Of fixed length,
+// so that it fits beside any valid name. A save creates it with O_EXCL (a new `unique` when the
+// name is taken) and holds an flock on it until its rename; a later save removes it only when
+// nobody holds that lock and no process `pid` is alive, so a save in progress keeps its file.
+std::string SaveTempName(std::string_view fileName, int pid, std::uint32_t unique);
 
 // Tests only: the steps of a save at which a hook runs. The hook may end the process (a crash at
 // that step) or return an errno value that the step then fails with (0: go on).

@@ -2,11 +2,11 @@
 #include "TForm1.h"
 
 #include "Artwork.h"
-#include "CodePage1250.h"
 #include "Colors.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
@@ -30,17 +30,6 @@ namespace {
 
 constexpr int ClientWidth = 636;
 constexpr int ClientHeight = 353;
-
-// Ctrl, Alt or Meta held make a key a command (the menu's Alt+N, Alt+T, Alt+K), never a letter.
-// AltGr, which types the third-level letters of a layout, arrives as Ctrl+Alt on some systems and
-// as a group switch on others: it still types a letter.
-bool IsCommandChord(Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers chord =
-        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool altGr = (modifiers & Qt::GroupSwitchModifier) != 0 ||
-                       chord == (Qt::ControlModifier | Qt::AltModifier);
-    return chord != 0 && !altGr;
-}
 
 } // namespace
 
@@ -332,17 +321,16 @@ void TForm1::Oprogramu1Click() {
     windows_.AboutBox().exec();
 }
 
-void TForm1::FormKeyPress(std::uint8_t key) {
-    DugmeClick(LetterOfKey(key));
+void TForm1::FormKeyPress(char32_t key) {
+    DugmeClick(LetterOfTypedChar(key));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.size() == 1 && !IsCommandChord(event->modifiers())) {
-        if (const auto key = UnicodeToCp1250(text.at(0).unicode())) {
-            Guarded([this, key] { FormKeyPress(*key); });
-            return;
-        }
+    // Keys are read as the text they type, so a Cyrillic layout plays as a Latin one does.
+    const QList<uint> text = event->text().toUcs4();
+    if (text.size() == 1 && !IsCommandChord(*event)) {
+        Guarded([this, key = static_cast<char32_t>(text.front())] { FormKeyPress(key); });
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -42,8 +42,8 @@ public:
 
     // A letter (1..30) chosen by mouse or key, whether or not a game is running.
     void DugmeClick(LetterIndex letter);
-    // A typed character, in code page 1250.
-    void FormKeyPress(std::uint8_t key);
+    // A typed character (Latin, Serbian Cyrillic, a digraph or a substitute key), as Unicode.
+    void FormKeyPress(char32_t key);
 
     // Enables the letter bar and raises it (true), or disables and flattens it (false); every
     // letter is released and navy again either way.

@@ -5,6 +5,8 @@
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "KeyChords.h"
+#include "KeyFolding.h"
 #include "PictureControl.h"
 #include "TMojaImage.h"
 
@@ -264,16 +266,30 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    // Qt hands over Unicode; a name holds code page 1250 bytes, so a character the code page
-    // lacks is dropped rather than stored as some other byte.
+    // Alt+C and the like are commands: they type nothing into a name.
+    if (IsCommandChord(*event)) {
+        return;
+    }
+    // Qt hands over Unicode; a name holds code page 1250 bytes. A Serbian Cyrillic letter is kept
+    // in its Latin spelling, and a character neither can write is dropped rather than stored as
+    // some other byte.
     for (const char32_t ch : event->text().toUcs4()) {
         if (ch == KeyBackspace || ch == KeyEnter || ch == KeyEsc) {
             FormKeyPress(static_cast<std::uint8_t>(ch));
-        } else if (ch >= 32 && ch != 127) {
-            if (const auto byte = UnicodeToCp1250(ch)) {
-                FormKeyPress(*byte);
-            }
+        } else {
+            TypeNameChars(NameCharsCp1250(ch));
         }
+    }
+}
+
+void TForm4::TypeNameChars(const std::string& cp1250) {
+    // The ten characters count what is stored: a Љ stored as "Lj" goes in whole or not at all,
+    // so a name never ends in half a letter.
+    if (editName_.size() + cp1250.size() > EditCapacity) {
+        return;
+    }
+    for (const char ch : cp1250) {
+        FormKeyPress(static_cast<std::uint8_t>(ch));
     }
 }
 

@@ -1,6 +1,9 @@
 // The folding rules and the key table of the letter keys.
 #include "KeyFolding.h"
 
+#include "CodePage1250.h"
+#include "SerbianLetters.h"
+
 namespace trivel {
 
 std::uint8_t UpCase(std::uint8_t ch) {
@@ -57,6 +60,23 @@ LetterIndex KeyLetterIndex(std::uint8_t folded) {
         }
     }
     return 0;
+}
+
+LetterIndex LetterOfTypedChar(char32_t typed) {
+    if (const std::optional<std::uint8_t> byte = UnicodeToCp1250(typed)) {
+        return LetterOfKey(*byte);
+    }
+    return SerbianLetterIndex(typed);
+}
+
+std::string NameCharsCp1250(char32_t typed) {
+    if (typed < 0x20 || typed == 0x7F) {
+        return {};
+    }
+    if (const std::optional<std::uint8_t> byte = UnicodeToCp1250(typed)) {
+        return std::string(1, static_cast<char>(*byte));
+    }
+    return SerbianLatinCp1250(typed);
 }
 
 } // namespace trivel

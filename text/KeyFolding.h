@@ -1,9 +1,11 @@
-// Typed keys to letters: the folding of a code page 1250 character and the key table.
+// Typed keys to letters and to the characters of a name: the folding of a code page 1250
+// character, the key table, and typed Unicode text through them and the Serbian letters.
 #pragma once
 
 #include "LetterCell.h"
 
 #include <cstdint>
+#include <string>
 
 namespace trivel {
 
@@ -20,5 +22,16 @@ LetterIndex KeyLetterIndex(std::uint8_t folded);
 inline LetterIndex LetterOfKey(std::uint8_t typed) {
     return KeyLetterIndex(UpCase(typed));
 }
+
+// The letter a typed Unicode character selects, whatever the keyboard's layout: a character of
+// code page 1250 through the folding and the key table above (so W, X, Y and the substitute
+// punctuation keys too), a Serbian Cyrillic letter in either case, or a single-character digraph.
+// 0 for anything else.
+LetterIndex LetterOfTypedChar(char32_t typed);
+
+// What a typed Unicode character adds to a name, in code page 1250: itself when the code page has
+// it, the Latin spelling of a Serbian Cyrillic letter or digraph ("Љ" → "Lj"), else nothing.
+// Control characters add nothing either.
+std::string NameCharsCp1250(char32_t typed);
 
 } // namespace trivel

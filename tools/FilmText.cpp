@@ -6,8 +6,8 @@
 #include "CodePage1250.h"
 #include "FilmList.h"
 #include "LetterCell.h"
+#include "SerbianLetters.h"
 
-#include <array>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -41,41 +41,6 @@ struct DigraphLetters {
 const DigraphLetters& Digraphs() {
     static const DigraphLetters letters;
     return letters;
-}
-
-struct CyrillicLetter {
-    char32_t Capital;
-    const char* Latin;
-};
-
-// Serbian Cyrillic capitals and the letter each one is.
-constexpr std::array<CyrillicLetter, LetterCount> CyrillicLetters = {{
-    {U'А', "A"}, {U'Б', "B"},  {U'В', "V"}, {U'Г', "G"}, {U'Д', "D"},  {U'Ђ', "Đ"},
-    {U'Е', "E"}, {U'Ж', "Ž"},  {U'З', "Z"}, {U'И', "I"}, {U'Ј', "J"},  {U'К', "K"},
-    {U'Л', "L"}, {U'Љ', "LJ"}, {U'М', "M"}, {U'Н', "N"}, {U'Њ', "NJ"}, {U'О', "O"},
-    {U'П', "P"}, {U'Р', "R"},  {U'С', "S"}, {U'Т', "T"}, {U'Ћ', "Ć"},  {U'У', "U"},
-    {U'Ф', "F"}, {U'Х', "H"},  {U'Ц', "C"}, {U'Ч', "Č"}, {U'Џ', "DŽ"}, {U'Ш', "Š"},
-}};
-
-LetterIndex CyrillicLetterIndex(char32_t ch) {
-    if (ch >= 0x430 && ch <= 0x44F) {
-        ch -= 0x20; // а..я
-    } else if (ch >= 0x450 && ch <= 0x45F) {
-        ch -= 0x50; // ѐ..џ
-    }
-    static const std::array<LetterIndex, LetterCount> indexes = [] {
-        std::array<LetterIndex, LetterCount> found{};
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            found[i] = IndexOfCaption(CyrillicLetters[i].Latin);
-        }
-        return found;
-    }();
-    for (std::size_t i = 0; i < CyrillicLetters.size(); ++i) {
-        if (CyrillicLetters[i].Capital == ch) {
-            return indexes[i];
-        }
-    }
-    return 0;
 }
 
 // The Latin capital of a Latin letter of the alphabet's script, or 0.
@@ -112,19 +77,6 @@ LetterIndex LatinLetterIndex(char32_t capital) {
         return 0;
     }
     return SOrd(TLetterCell{2, {*byte, 0x20}});
-}
-
-LetterIndex DigraphCharIndex(char32_t ch) {
-    if (ch >= 0x1C4 && ch <= 0x1C6) {
-        return Digraphs().DZh;
-    }
-    if (ch >= 0x1C7 && ch <= 0x1C9) {
-        return Digraphs().LJ;
-    }
-    if (ch >= 0x1CA && ch <= 0x1CC) {
-        return Digraphs().NJ;
-    }
-    return 0;
 }
 
 std::string Describe(char32_t ch) {
@@ -314,10 +266,8 @@ ParsedLine ParseTitleLine(std::string_view line) {
         if (const char32_t capital = LatinCapital(ch); capital != 0) {
             token.Letter = LatinLetterIndex(capital);
             token.Latin = capital;
-        } else if (LetterIndex cyrillic = CyrillicLetterIndex(ch); cyrillic != 0) {
-            token.Letter = cyrillic;
         } else {
-            token.Letter = DigraphCharIndex(ch);
+            token.Letter = SerbianLetterIndex(ch); // Cyrillic, or a digraph character
         }
         if (token.Letter == 0) {
             if (problems.HasRoom()) {

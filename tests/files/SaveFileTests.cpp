@@ -8,9 +8,11 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,25 @@ std::string LinkText(const std::string& path) {
 
 bool IsTempName(const std::string& name) {
     return name.rfind(".trivel-", 0) == 0;
+}
+
+int CountTemps(const TempFolder& folder) {
+    int temps = 0;
+    for (const std::string& name : folder.Names()) {
+        temps += IsTempName(name) ? 1 : 0;
+    }
+    return temps;
+}
+
+// The pid of a process that has ended and been reaped: no process has it now.
+int DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<int>(child);
 }
 
 struct SaveCase {
@@ -200,10 +221,13 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(ReadFile(f / "Tabela.dat"), NewBytes);
                      EXPECT_EQ(ReadFile(f / "copy.dat"), NewBytes);
                  }},
-        SaveCase{"TemporaryFileOfAKilledSaveIsRemoved",
+        SaveCase{"TemporaryFilesOfKilledSavesAreRemoved",
                  [](const TempFolder& f) {
                      WriteOld(f);
-                     WriteFile(f / SaveTempName("Tabela.dat"), "half a table");
+                     WriteFile(f / SaveTempName("Tabela.dat", DeadPid(), 1), "half a table");
+                     // The fixed name earlier versions used.
+                     WriteFile(f / (SaveTempName("Tabela.dat", 0, 0).substr(0, 16) + ".tmp"),
+                               "half a table");
                      return true;
                  },
                  true, "",
@@ -223,11 +247,14 @@ TEST(SaveName, NameOfTwoHundredFiftyFiveBytesIsSaved) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
 }
 
-TEST(SaveName, TemporaryNameIsShortFixedAndDiffersBetweenFiles) {
-    EXPECT_EQ(SaveTempName("Tabela.dat"), SaveTempName("Tabela.dat"));
-    EXPECT_NE(SaveTempName("Tabela.dat"), SaveTempName("Filmovi.dat"));
-    EXPECT_EQ(SaveTempName(std::string(255, 'n')).size(), SaveTempName("a").size());
-    EXPECT_LE(SaveTempName("a").size(), 24u);
+TEST(SaveName, TemporaryNameIsShortOfFixedLengthAndDiffersBetweenFilesAndSaves) {
+    EXPECT_EQ(SaveTempName("Tabela.dat", 7, 1), SaveTempName("Tabela.dat", 7, 1));
+    EXPECT_NE(SaveTempName("Tabela.dat", 7, 1), SaveTempName("Filmovi.dat", 7, 1));
+    EXPECT_NE(SaveTempName("Tabela.dat", 7, 1), SaveTempName("Tabela.dat", 8, 1));
+    EXPECT_NE(SaveTempName("Tabela.dat", 7, 1), SaveTempName("Tabela.dat", 7, 2));
+    EXPECT_EQ(SaveTempName(std::string(255, 'n'), 4194304, 0xffffffff).size(),
+              SaveTempName("a", 1, 0).size());
+    EXPECT_LE(SaveTempName("a", 1, 0).size(), 40u);
 }
 
 TEST(SaveFolder, FolderWhoseNameIsNotUtf8IsUsedByteForByte) {
@@ -288,11 +315,7 @@ TEST_P(SaveKilled, LeavesTheOldOrTheNewFileWholeAndOneTemporaryFileAtMost) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the save never reached the step";
 
     EXPECT_EQ(ReadFile(path), c.Expected);
-    int temps = 0;
-    for (const std::string& name : folder.Names()) {
-        temps += IsTempName(name) ? 1 : 0;
-    }
-    EXPECT_LE(temps, 1);
+    EXPECT_LE(CountTemps(folder), 1);
 
     // The next save finishes and clears what the killed one left.
     const std::string newer = "newest table, after the crash............";
@@ -338,6 +361,117 @@ TEST_F(SaveHookReset, FailingFolderFlushAfterTheRenameIsNotAFailedSave) {
         [](SaveStep step, const std::string&) { return step == SaveStep::FolderSync ? EIO : 0; });
     EXPECT_NO_THROW(SaveDataFile(path, NewBytes));
     EXPECT_EQ(ReadFile(path), NewBytes);
+}
+
+// --- saves of several processes at once --------------------------------------------------------
+
+// A temporary file beside the table is removed by a save only when it is a dead save's: a live
+// save holds its lock, and one that has just made its file (not yet locked) is still alive.
+TEST(SaveLeftOvers, OnlyTemporaryFilesOfDeadSavesAreRemoved) {
+    struct Case {
+        const char* name;
+        bool deadPid; // the name carries the pid of a process that has ended; else the test's
+        bool locked;  // somebody holds the file's lock
+        bool removed;
+    };
+    const Case cases[] = {
+        {"killed save", true, false, true},
+        {"live save, locked", false, true, false},
+        {"live save, not yet locked", false, false, false},
+        {"ended process, yet locked (the pid was reused)", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder / "Tabela.dat";
+        WriteFile(path, OldBytes);
+        const std::string temp =
+            folder / SaveTempName("Tabela.dat", c.deadPid ? DeadPid() : ::getpid(), 42);
+        WriteFile(temp, "half a table");
+        // Another file's temporary file is never this save's business.
+        const std::string other = folder / SaveTempName("Muzika.dir", DeadPid(), 42);
+        WriteFile(other, "half a setting");
+        // flock belongs to an open file: a second open in this process is another holder.
+        const int holder = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(holder, 0);
+        if (c.locked) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        SaveDataFile(path, NewBytes);
+        ::close(holder);
+        EXPECT_EQ(ReadFile(path), NewBytes);
+        EXPECT_EQ(test::FileExists(temp), !c.removed);
+        EXPECT_TRUE(test::FileExists(other));
+    }
+}
+
+// Save A is paused with its temporary file written, save B of another process is killed right
+// after making its own. Earlier, B removed A's file and made its own under the same name, and A
+// then renamed B's empty file over the table: Tabela.dat stayed at 0 bytes for good.
+TEST(SaveTwoProcesses, SaveKilledWhileAnotherIsPausedLeavesAWholeTable) {
+    TempFolder folder;
+    const std::string path = folder / "Tabela.dat";
+    const std::string oldTable(280, 'o');
+    const std::string tableOfA(280, 'a');
+    WriteFile(path, oldTable);
+
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t saveA = ::fork();
+    ASSERT_GE(saveA, 0);
+    if (saveA == 0) {
+        SetSaveHookForTests([&](SaveStep step, const std::string&) {
+            if (step == SaveStep::TempWritten) {
+                char byte = 0;
+                (void)!::write(ready[1], "r", 1);
+                (void)!::read(go[0], &byte, 1);
+            }
+            return 0;
+        });
+        try {
+            SaveDataFile(path, tableOfA);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "save A never wrote its temporary file";
+
+    const pid_t saveB = ::fork();
+    ASSERT_GE(saveB, 0);
+    if (saveB == 0) {
+        SetSaveHookForTests([](SaveStep step, const std::string&) {
+            if (step == SaveStep::TempCreated) {
+                ::raise(SIGKILL);
+            }
+            return 0;
+        });
+        try {
+            SaveDataFile(path, std::string(280, 'b'));
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saveB, &status, 0), saveB);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "save B never made its temporary file";
+    EXPECT_EQ(ReadFile(path), oldTable);
+    EXPECT_EQ(CountTemps(folder), 2) << "B removed the temporary file of A, which is alive";
+
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_EQ(::waitpid(saveA, &status, 0), saveA);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "save A failed";
+    for (const int fd : {ready[0], ready[1], go[0], go[1]}) {
+        ::close(fd);
+    }
+    EXPECT_EQ(ReadFile(path), tableOfA);
+
+    // The next save clears what the killed B left.
+    SaveDataFile(path, oldTable);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Tabela.dat"});
 }
 
 } // namespace

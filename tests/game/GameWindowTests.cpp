@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace trivel;
@@ -75,9 +76,11 @@ protected:
         QTest::mouseClick(Form1->LetterButtons[L(caption)], Qt::LeftButton);
     }
 
-    // A character typed on the main window, as the keyboard delivers it.
-    void Type(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, text);
+    // A character typed on the main window, as the keyboard delivers it: the text, the
+    // modifiers held and, when the test needs it, the key's code.
+    void Type(const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              int key = Qt::Key_unknown) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(Form1, &press);
     }
 
@@ -230,6 +233,35 @@ TEST_F(GameWindow, TypedKeysIncludingSubstitutesAndWxySelectTheirLetters) {
     Type(QString::fromUtf8("č"));
     EXPECT_TRUE(Form1->LetterButtons[L("Č")]->Down());
     EXPECT_EQ(Form1->State().LettersLeft, 8);
+}
+
+// On the default Serbian layout every letter key types Cyrillic: it plays its letter through the
+// same path as a Latin key, and Cyrillic letters the alphabet lacks play nothing.
+TEST_F(GameWindow, CyrillicKeysAndDigraphCharactersPlayTheirLetters) {
+    ASSERT_TRUE(Start({TitleOf({{"LJ", "U", "B", "A", "V"}, {"DŽ", "E", "J"}})}));
+    Form1->Nova1->trigger();
+    ASSERT_EQ(Form1->State().LettersLeft, 8);
+
+    // Each row: the text, its key code as Qt gives it (the capital's code) and the letter.
+    const std::vector<std::tuple<QString, int, std::string>> hits = {
+        {"љ", 0x409, "LJ"}, {"У", 0x423, "U"}, {"б", 0x411, "B"},
+        {"ǆ", 0x1C4, "DŽ"}, {"ј", 0x408, "J"}, {"в", 0x412, "V"},
+    };
+    std::uint8_t left = 8;
+    for (const auto& [text, key, letter] : hits) {
+        Type(text, Qt::NoModifier, key);
+        --left;
+        EXPECT_EQ(Form1->State().LettersLeft, left) << text.toStdString();
+        EXPECT_TRUE(Form1->LetterButtons[L(letter)]->Down()) << text.toStdString();
+    }
+    for (const char* other : {"ы", "ё", "ѓ", "é"}) {
+        Type(QString::fromUtf8(other));
+    }
+    EXPECT_EQ(Form1->State().Misses, 0);
+    Type(QString::fromUtf8("ш"), Qt::NoModifier, 0x428);
+    EXPECT_EQ(Form1->State().Misses, 1);
+    EXPECT_EQ(Form1->LetterButtons[L("Š")]->FontColor(), colors::Maroon);
+    EXPECT_EQ(VisiblePieces(), 1);
 }
 
 TEST_F(GameWindow, LetterTriedTwiceChangesNothing) {
@@ -521,6 +553,14 @@ TEST_F(GameWindow, KeysHeldWithCommandModifiersPlayNoLetter) {
     EXPECT_EQ(Form1->State().Misses, 0);
     EXPECT_EQ(Form1->State().LettersLeft, 7);
     EXPECT_FALSE(Form1->LetterButtons[L("N")]->Down());
+
+    // Held with Ctrl+Alt, a key that still types its own character is a desktop's chord
+    // (Ctrl+Alt+; gives ";"), whatever the text would select.
+    Type(";", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Semicolon);
+    Type("/", Qt::ControlModifier | Qt::AltModifier, Qt::Key_Slash);
+    EXPECT_FALSE(Form1->LetterButtons[L("Č")]->Down());
+    EXPECT_FALSE(Form1->LetterButtons[L("Ž")]->Down());
+    EXPECT_EQ(Form1->State().Misses, 0);
 
     // AltGr arrives as Ctrl+Alt on some systems and as a group switch on others.
     Type("s", Qt::ControlModifier | Qt::AltModifier);

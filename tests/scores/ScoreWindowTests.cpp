@@ -207,10 +207,27 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
          type("ČćŠšŽžĐđ"),
          "ČćŠšŽžĐđ_",
          {8, 0xC8, 0xE6, 0x8A, 0x9A, 0x8E, 0x9E, 0xD0, 0xF0}},
-        {"characters outside the code page are ignored",
-         type("AЖ€\U0001F600ǅb"),
+        {"characters neither the code page nor Serbian writes are ignored",
+         type("Aы€\U0001F600ёb"),
          "A€b_",
          {3, 'A', 0x80, 'b'}},
+        {"a Cyrillic name is kept in Latin",
+         type("Љиља Ђурић"),
+         "Ljilja Đur_",
+         {10, 'L', 'j', 'i', 'l', 'j', 'a', ' ', 0xD0, 'u', 'r'}},
+        {"digraph characters are spelled in their own case",
+         type("ǅǉǊ"),
+         "DžljNJ_",
+         {6, 'D', 0x9E, 'l', 'j', 'N', 'J'}},
+        // The limit counts what is stored: with nine characters typed a Љ has no room for "Lj".
+        {"a two-character letter without room for both is refused whole",
+         type("Милан ПетЉа"),
+         "Milan Peta_",
+         {10, 'M', 'i', 'l', 'a', 'n', ' ', 'P', 'e', 't', 'a'}},
+        {"a two-character letter fills the last two places",
+         type("Милан ПеЏа"),
+         "Milan PeDž_",
+         {10, 'M', 'i', 'l', 'a', 'n', ' ', 'P', 'e', 'D', 0x9E}},
         {"control characters are ignored",
          type(QString("a\tb") + QChar(0x7F) + QChar(0x01)),
          "ab_",
@@ -235,6 +252,35 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
         QTest::keyClick(&form_, Qt::Key_Escape);
         EXPECT_FALSE(form_.isVisible());
     }
+}
+
+// Held with Alt, Ctrl or Meta a key is a command and types nothing into the name; AltGr, as a
+// group switch or as a Ctrl+Alt that types another character than its key's, still types.
+TEST_F(ScoreWindow, KeysHeldAsCommandsTypeNothingIntoTheName) {
+    trivel::InsertScore(table_, "", 30, 1);
+    Open(1);
+    struct Key {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {Qt::Key_C, "c", Qt::AltModifier},
+        {Qt::Key_C, "C", Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_A, "\x01", Qt::ControlModifier},
+        {Qt::Key_Semicolon, ";", Qt::ControlModifier | Qt::AltModifier},
+        {static_cast<Qt::Key>(0x427), "ч", Qt::AltModifier},
+        {Qt::Key_X, "x", Qt::MetaModifier},
+        {Qt::Key_S, "š", Qt::GroupSwitchModifier},
+        {Qt::Key_unknown, "ž", Qt::ControlModifier | Qt::AltModifier},
+        {static_cast<Qt::Key>(0x41F), "П", Qt::ShiftModifier},
+    };
+    for (const Key& k : keys) {
+        QTest::sendKeyEvent(QTest::Click, &form_, k.key, QString::fromUtf8(k.text), k.modifiers);
+    }
+    EXPECT_EQ(form_.NameLabel(1)->text(), QString::fromUtf8("šžP_"));
+    QTest::keyClick(&form_, Qt::Key_Return);
+    EXPECT_EQ(trivel::EntryNameCp1250(form_.Table()[0]), "\x9A\x9EP");
 }
 
 TEST_F(ScoreWindow, ReopeningRefillsFromTheTable) {

@@ -1,9 +1,13 @@
-// Tests of the letter keys: the folding of typed characters and the whole key table.
+// Tests of the letter keys: the folding of typed characters, the whole key table, typed Unicode
+// text of every layout, and the characters a typed name keeps.
 #include "KeyFolding.h"
+#include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
+#include <vector>
 
 namespace trivel {
 namespace {
@@ -82,6 +86,109 @@ TEST(KeyFolding, UpCaseFoldsOnlyTheNamedCharacters) {
         const auto it = folds.find(ch);
         const std::uint8_t want = it == folds.end() ? ch : it->second;
         EXPECT_EQ(UpCase(ch), want) << "character " << std::hex << c;
+    }
+}
+
+// The letter index of a letter by its name, from the hand-written list of the test support.
+int IndexOfName(std::string_view name) {
+    for (std::size_t i = 0; i < test::LetterNames.size(); ++i) {
+        if (test::LetterNames[i] == name) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    ADD_FAILURE() << "no letter " << name;
+    return 0;
+}
+
+// A Cyrillic or Latin layout plays the same letters: each character typed, as Unicode, and the
+// letter it selects; "" for a character that selects nothing.
+TEST(TypedText, EveryLayoutsLettersSelectTheirLetterAndOthersNothing) {
+    const std::vector<std::pair<std::u32string_view, std::string_view>> cases = {
+        // The 30 Serbian Cyrillic letters, capital and small.
+        {U"Аа", "A"},
+        {U"Бб", "B"},
+        {U"Вв", "V"},
+        {U"Гг", "G"},
+        {U"Дд", "D"},
+        {U"Ђђ", "Đ"},
+        {U"Ее", "E"},
+        {U"Жж", "Ž"},
+        {U"Зз", "Z"},
+        {U"Ии", "I"},
+        {U"Јј", "J"},
+        {U"Кк", "K"},
+        {U"Лл", "L"},
+        {U"Љљ", "LJ"},
+        {U"Мм", "M"},
+        {U"Нн", "N"},
+        {U"Њњ", "NJ"},
+        {U"Оо", "O"},
+        {U"Пп", "P"},
+        {U"Рр", "R"},
+        {U"Сс", "S"},
+        {U"Тт", "T"},
+        {U"Ћћ", "Ć"},
+        {U"Уу", "U"},
+        {U"Фф", "F"},
+        {U"Хх", "H"},
+        {U"Цц", "C"},
+        {U"Чч", "Č"},
+        {U"Џџ", "DŽ"},
+        {U"Шш", "Š"},
+        // The nine single-character digraphs.
+        {U"Ǆǅǆ", "DŽ"},
+        {U"Ǉǈǉ", "LJ"},
+        {U"Ǌǋǌ", "NJ"},
+        // Latin keys as the key table has them, through code page 1250.
+        {U"aA", "A"},
+        {U"čČ;:", "Č"},
+        {U"đĐ]}", "Đ"},
+        {U"wW", "LJ"},
+        {U"xX", "DŽ"},
+        {U"ž/?", "Ž"},
+        // Cyrillic letters of other languages, Latin letters with a mark the alphabet lacks, a
+        // digit, Q, and characters of no code page: nothing.
+        {U"ыЫёЁѓЃїЇєґщъьэюя", ""},
+        {U"éÉáśłő", ""},
+        {U"5qQ \\", ""},
+        {U"\u20AC\u00DF\u4E2D", ""},
+    };
+    for (const auto& [typed, name] : cases) {
+        const int want = name.empty() ? 0 : IndexOfName(name);
+        for (const char32_t ch : typed) {
+            EXPECT_EQ(LetterOfTypedChar(ch), want) << "U+" << std::hex << unsigned(ch);
+        }
+    }
+}
+
+std::string NameOf(std::u32string_view typed) {
+    std::string name;
+    for (const char32_t ch : typed) {
+        name += NameCharsCp1250(ch);
+    }
+    return name;
+}
+
+// A name typed in Cyrillic is kept in Latin, written as a Serbian writes it; code page 1250 bytes.
+TEST(TypedText, NameKeepsCodePageCharactersAndSpellsSerbianInLatin) {
+    const std::vector<std::pair<std::u32string_view, std::string>> cases = {
+        {U"Петар", "Petar"},
+        {U"Љиља", "Ljilja"},
+        {U"ЊЕГОШ", "NjEGO\x8A"}, // a capital's second character is small
+        {U"Џеџа", "D\x9E"
+                  "ed\x9E"
+                  "a"}, // Džedža
+        {U"Ђорђе Ћопић", "\xD0or\xF0"
+                         "e \xC6opi\xE6"},
+        {U"Ǆǅǆ", "D\x8E"
+                 "D\x9E"
+                 "d\x9E"}, // DŽ Dž dž: the digraph's own case
+        {U"Ǉǈǉ Ǌǋǌ", "LJLjlj NJNjnj"},
+        {U"Šćé!9", "\x8A\xE6\xE9!9"},        // code page characters as typed
+        {U"Ана\u0001\u007Fы€中", "Ana\x80"}, // controls, ы and what the page lacks are dropped
+    };
+    for (const auto& [typed, want] : cases) {
+        EXPECT_EQ(NameOf(typed), want) << "case " << want;
     }
 }
 
