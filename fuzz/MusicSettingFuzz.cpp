@@ -40,18 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::create_directories(program + "Muzika");
     fuzz::WriteScratchFile("program/Muzika.dir", setting);
 
-    // The setting may name any folder: it is made the current directory, so put it back.
+    // The setting may name any folder; testing it never moves the current directory.
     const std::filesystem::path before = std::filesystem::current_path();
     const MusicSetting music = ReadMusicSetting(program);
+    FUZZ_CHECK(std::filesystem::current_path() == before);
     if (!music.MusicFolder.empty()) {
         FUZZ_CHECK(!music.FolderMissing);
         FUZZ_CHECK(music.MusicFolder.front() == '/' && music.MusicFolder.back() == '/');
         FUZZ_CHECK(music.MusicFolder.find('\0') == std::string::npos);
-        FUZZ_CHECK(std::filesystem::equivalent(music.MusicFolder, std::filesystem::current_path()));
-    } else {
-        FUZZ_CHECK(std::filesystem::current_path() == before);
+        FUZZ_CHECK(std::filesystem::is_directory(music.MusicFolder));
     }
-    std::filesystem::current_path(before);
 
     // The playlist: every entry named *.mid, in any case, and nothing else, at most 200.
     const std::string folder = program + "Muzika/";

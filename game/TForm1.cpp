@@ -6,6 +6,7 @@
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
+#include "GameReading.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
@@ -122,6 +123,8 @@ void TForm1::FormCreate() {
     setWindowTitle(QString::fromStdString(session_.Caption()));
     BuildLetterBar();
     BuildBoard();
+    reading_ = std::make_unique<GameReading>(*this);
+
     // Idle: the letter bar disabled, flat and released until Igra > Nova.
     InitDugmice(false);
 }
@@ -177,6 +180,9 @@ void TForm1::InitDugmice(bool value) {
         button->SetFlat(!value);
         PartnerButtons[static_cast<std::size_t>(i)]->SetDown(true);
     }
+    // The bar as a whole is unavailable between games, which is what a screen reader reports.
+    Panel1->setEnabled(value);
+    reading_->Update();
 }
 
 void TForm1::Nova1Click() {
@@ -246,6 +252,8 @@ void TForm1::DugmeClick(LetterIndex letter) {
 void TForm1::CrtajTrivel(const LetterResult& result) {
     Pogadjaj(result.Revealed);
     ShowGallows(result.GallowsStage);
+    // Read before a notice or the score table takes over.
+    reading_->Update();
     switch (result.Outcome) {
     case GuessOutcome::Lost:
         EndGame();
@@ -296,17 +304,17 @@ void TForm1::EndGame() {
 }
 
 void TForm1::EnterScore() {
-    const ScoreEntry entry = session_.EndGame();
-    if (entry.Rank == 0) {
+    const GameEnd end = session_.EndGame();
+    const std::uint8_t rank = end.MayEnterTable ? Ubaci(std::string(), end.Points) : 0;
+    if (rank == 0) {
         Tabela1Click();
         return;
     }
-    Ubaci(std::string(), entry.Points, entry.Rank);
-    session_.NameRow(windows_.Form4().ShowTable(session_.Scores(), entry.Rank));
+    session_.NameRow(windows_.Form4().ShowTable(session_.Scores(), rank));
 }
 
-void TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank) {
-    session_.Ubaci(nameCp1250, points, rank);
+std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
+    return session_.Ubaci(nameCp1250, points);
 }
 
 void TForm1::Tabela1Click() {

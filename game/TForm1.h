@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QFrame;
 
 namespace trivel {
 
+class GameReading;
 class ProgramWindows;
 class TPictureControl;
 class TSpeedButton;
@@ -59,8 +61,9 @@ public:
     const QPixmap& NadjiSlovo(LetterIndex letter) const;
     // Shows each letter at its board place.
     void Pogadjaj(const std::vector<RevealedSlot>& places);
-    // Puts a row into the score table at `rank` and saves the table.
-    void Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank);
+    // Puts a row into the score table as the file holds it now, at the rank the points take
+    // there, and saves the table: that rank, or 0 when the points do not enter.
+    std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
     // Frees the music first; answers whether the window may close.
     bool FormCloseQuery();
 
@@ -119,6 +122,7 @@ private:
     ProgramWindows& windows_;
     GameSession& session_;
     QWidget* client_ = nullptr;
+    std::unique_ptr<GameReading> reading_;
 };
 
 } // namespace trivel

@@ -5,12 +5,14 @@
 #include "SaveFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace trivel {
 
@@ -42,17 +44,27 @@ std::optional<std::string> ReadFirstLine(int fd, const std::string& path) {
     return line;
 }
 
-std::string CurrentDirectory() {
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            return buffer.data();
-        }
-        if (errno != ERANGE) {
-            return {};
-        }
-        buffer.resize(buffer.size() * 2);
+// The test the folder must pass: one that could be made the current directory (a folder we may
+// search), tested without changing the process's current directory.
+bool IsEnterableFolder(const std::string& folder) {
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// The folder's absolute name ending in "/", symbolic links resolved as a change of directory
+// would resolve them; empty when it cannot be resolved.
+std::string AbsoluteFolder(const std::string& folder) {
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return {};
     }
+    std::string absolute = resolved;
+    std::free(resolved);
+    if (absolute.back() != '/') {
+        absolute += '/';
+    }
+    return absolute;
 }
 
 } // namespace
@@ -90,21 +102,18 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
     if (folder.back() != '/') {
         folder += '/';
     }
-    // A NUL byte would make chdir test a shorter name than the one the line holds.
-    if (folder.find('\0') != std::string::npos || ::chdir(folder.c_str()) != 0) {
+    // A NUL byte would make the test look at a shorter name than the one the line holds.
+    if (folder.find('\0') != std::string::npos || !IsEnterableFolder(folder)) {
         setting.FolderMissing = true;
         return setting;
     }
     if (folder.front() != '/') {
-        // The folder is now the current directory; kept relative, every later use would look
-        // for it again inside itself.
-        std::string absolute = CurrentDirectory();
+        // Resolved against the current directory now: kept relative, the folder would move with
+        // every later change of directory.
+        std::string absolute = AbsoluteFolder(folder);
         if (absolute.empty()) {
             setting.FolderMissing = true;
             return setting;
-        }
-        if (absolute.back() != '/') {
-            absolute += '/';
         }
         folder = std::move(absolute);
     }

@@ -11,7 +11,7 @@ inline constexpr const char* MusicFolderMissingText = "Direktorijum sa muzikom n
 struct MusicSetting {
     // The music folder as an absolute path ending in "/", or empty for no music.
     std::string MusicFolder;
-    // The named folder could not be made the current directory: the caller shows the error box
+    // The named folder does not exist or may not be entered: the caller shows the error box
     // MusicFolderMissingText, and MusicFolder is empty.
     bool FolderMissing = false;
 };
@@ -19,8 +19,9 @@ struct MusicSetting {
 // Reads the first line of settingFolder + "Muzika.dir" (ending in "/"), creating the file with the
 // line defaultMusicFolder and CR LF when it does not exist. Trailing spaces
 // are removed and one "/" is appended when missing; a line that is empty or only spaces means no
-// music. The folder is tested by making it the current directory, where it then stays. A relative
-// folder is resolved against the current directory at the time of the call. Throws FileError when
+// music. The folder must be one the process could make its current directory (it exists and may
+// be searched); the current directory itself is left as it is. A relative folder is resolved
+// against the current directory at the time of the call. Throws FileError when
 // Muzika.dir exists but cannot be read, or cannot be created or written.
 MusicSetting ReadMusicSetting(const std::string& settingFolder,
                               const std::string& defaultMusicFolder);

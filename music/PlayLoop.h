@@ -45,6 +45,8 @@ public:
     virtual PlayerMode Mode() = 0;
     // Stops the sound and closes the device.
     virtual void Close() = 0;
+    // The sound output in use once OpenDevice has succeeded, for reports; empty before.
+    virtual std::string DriverName() const { return {}; }
 
 private:
     std::string fileName_;

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 namespace trivel::art {
 
@@ -37,8 +38,13 @@ QPixmap Underline();
 // The key legend: which key stands for Š Đ Č Ć Ž LJ NJ DŽ, yellow on navy (190 x 120).
 QPixmap KeyLegend();
 
+// The key legend's words, for screen readers: "Posebna slova: Š – taster [, Đ – taster ], ...".
+QString KeyLegendText();
+
 // The about picture: dark red texture, the title in large red letters, version, notice (365 x 217).
 QPixmap AboutPicture();
+// The words of the about picture, line by line, for screen readers.
+QString AboutText();
 
 // The score notice card: yellow, darker frame, orange star, "POGODAK!" in blue (228 x 153).
 QPixmap ScoreNotice();

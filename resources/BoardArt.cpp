@@ -5,6 +5,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringList>
 
 #include <array>
 
@@ -91,6 +92,19 @@ void KeyCap(QPainter& painter, QRectF cap, const QString& key) {
     painter.drawText(cap.translated(0, -0.5), Qt::AlignCenter, key);
 }
 
+// The legend's heading and its two columns of letters and the keys that type them; drawn, and
+// read out to screen readers.
+const char* const LegendHeading = "Posebna slova";
+struct LegendEntry {
+    const char* letter;
+    const char* key;
+};
+constexpr std::array<std::array<LegendEntry, 4>, 2> LegendColumns = {{
+    {{{"Š", "["}, {"Đ", "]"}, {"Č", ";"}, {"Ć", "'"}}},
+    {{{"Ž", "/"}, {"LJ", "W"}, {"NJ", "Y"}, {"DŽ", "X"}}},
+}};
+const char* const LegendKeyWord = "– taster";
+
 QPixmap DrawKeyLegend() {
     const QSize size(190, 120);
     QImage image = NavyCanvas(size);
@@ -113,7 +127,7 @@ QPixmap DrawKeyLegend() {
     // The same bold serif as the board letters, so the legend costs no extra font at start-up.
     const QFont headingFont = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Bold);
     const QPainterPath heading = kit::FitAlongBaseline(
-        kit::TextPath(QString::fromUtf8("Posebna slova"), headingFont), 95, 170, 20);
+        kit::TextPath(QString::fromUtf8(LegendHeading), headingFont), 95, 170, 20);
     painter.drawImage(
         0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 0, 2, 2.2));
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
@@ -129,14 +143,7 @@ QPixmap DrawKeyLegend() {
     split.setColorAt(1, QColor(0xFF, 0xD0, 0x40, 0));
     painter.fillRect(QRectF(95, 34, 1, 78), split);
 
-    struct Entry {
-        const char* letter;
-        const char* key;
-    };
-    constexpr std::array<std::array<Entry, 4>, 2> columns = {{
-        {{{"Š", "["}, {"Đ", "]"}, {"Č", ";"}, {"Ć", "'"}}},
-        {{{"Ž", "/"}, {"LJ", "W"}, {"NJ", "Y"}, {"DŽ", "X"}}},
-    }};
+    const auto& columns = LegendColumns;
     // Letters are right-aligned so the dashes line up whether the letter has one character or two.
     const QFont letterFont = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
     const QFont wordFont = kit::MakeFont(kit::SerifFamilies(), 12, QFont::Normal);
@@ -144,14 +151,14 @@ QPixmap DrawKeyLegend() {
         const qreal left = c == 0 ? 8 : 100;
         for (std::size_t r = 0; r < columns[c].size(); ++r) {
             const qreal baseline = 48 + 20.0 * static_cast<qreal>(r);
-            const Entry& entry = columns[c][r];
+            const LegendEntry& entry = columns[c][r];
             QPainterPath letter = kit::TextPath(QString::fromUtf8(entry.letter), letterFont);
             letter.translate(left + 21 - letter.boundingRect().right(), baseline);
             painter.fillPath(letter.translated(1, 1), QColor(0, 0, 0x30, 200));
             painter.fillPath(letter, QColor(0xFF, 0xF0, 0x20));
             painter.setFont(wordFont);
             painter.setPen(QColor(0xF8, 0xE8, 0x90));
-            painter.drawText(QPointF(left + 26, baseline), QString::fromUtf8("– taster"));
+            painter.drawText(QPointF(left + 26, baseline), QString::fromUtf8(LegendKeyWord));
             KeyCap(painter, QRectF(left + 68.5, baseline - 12.5, 15, 15),
                    QString::fromUtf8(entry.key));
         }
@@ -176,6 +183,18 @@ QPixmap Letter(int letterIndex) {
 QPixmap Underline() {
     static auto* shelf = new cache::Shelf<1>;
     return cache::Keep(*shelf, 0, DrawUnderline);
+}
+
+QString KeyLegendText() {
+    QStringList entries;
+    for (const auto& column : LegendColumns) {
+        for (const LegendEntry& entry : column) {
+            entries << QString::fromUtf8(entry.letter) + ' ' + QString::fromUtf8(LegendKeyWord) +
+                           ' ' + QString::fromUtf8(entry.key);
+        }
+    }
+    return QString::fromUtf8(LegendHeading) + QStringLiteral(": ") +
+           entries.join(QStringLiteral(", "));
 }
 
 QPixmap KeyLegend() {

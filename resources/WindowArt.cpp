@@ -247,6 +247,19 @@ QImage RedTexture(QSize size, int strip) {
     return image;
 }
 
+// The words of the about picture: drawn, and read out to screen readers.
+struct AboutWords {
+    QString maker = QStringLiteral("SOLVARO");
+    QString title = QStringLiteral("TRIVEL");
+    QString tagline = QString::fromUtf8("Igra pogađanja naslova filmova");
+    QString version = QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION));
+    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana.");
+};
+const AboutWords& AboutLines() {
+    static const AboutWords words;
+    return words;
+}
+
 QPixmap DrawAboutPicture() {
     const QSize size(365, 217);
     constexpr int strip = 18;
@@ -259,13 +272,14 @@ QPixmap DrawAboutPicture() {
     QFont small = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 5);
     const QPainterPath maker =
-        kit::FitAlongBaseline(kit::TextPath("SOLVARO", small), 182.5, 200, 45);
+        kit::FitAlongBaseline(kit::TextPath(AboutLines().maker, small), 182.5, 200, 45);
     painter.fillPath(maker.translated(1, 1), QColor(0, 0, 0, 150));
     painter.fillPath(maker, QColor(0xE8, 0xC0, 0x70));
 
     // The title: a soft black shadow, a red halo, a red face lit from above and a pale rim.
     const QFont big = kit::MakeFont(kit::SerifFamilies(), 70, QFont::Bold);
-    const QPainterPath title = kit::FitAlongBaseline(kit::TextPath("TRIVEL", big), 182.5, 320, 108);
+    const QPainterPath title =
+        kit::FitAlongBaseline(kit::TextPath(AboutLines().title, big), 182.5, 320, 108);
     const QRectF box = title.boundingRect();
     // Shadow and halo are worked out only around the title, where they can reach.
     const QRect halo = box.toAlignedRect().adjusted(-20, -20, 20, 20) & image.rect();
@@ -291,13 +305,12 @@ QPixmap DrawAboutPicture() {
     QFont italic = tagline;
     italic.setItalic(true);
     Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
-         QString::fromUtf8("Igra pogađanja naslova filmova"));
+         AboutLines().tagline);
     const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
     Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
-         QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION)));
+         AboutLines().version);
     const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
-    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre,
-         QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana."));
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre, AboutLines().notice);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -423,6 +436,11 @@ QPixmap DrawScoreNotice() {
 }
 
 } // namespace
+
+QString AboutText() {
+    const AboutWords& w = AboutLines();
+    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice;
+}
 
 QPixmap AboutPicture() {
     static auto* shelf = new cache::Shelf<1>;

@@ -55,15 +55,20 @@ ScoreLoadResult LoadOrCreateScoreTable(const std::string& path, ScoreTable& tabl
         return ScoreLoadResult::Created;
     }
 
-    if (DataFileSize(file.Get(), path) / RowBytes != ScoreRows) {
-        return ScoreLoadResult::WrongSize;
+    return ReadScoreRows(file.Get(), path, table) ? ScoreLoadResult::Loaded
+                                                  : ScoreLoadResult::WrongSize;
+}
+
+bool ReadScoreRows(int fd, const std::string& path, ScoreTable& table) {
+    if (DataFileSize(fd, path) / RowBytes != ScoreRows) {
+        return false;
     }
     ScoreTable read{};
-    if (ReadAt(file.Get(), 0, read.data(), TableBytes, path) != TableBytes) {
+    if (ReadAt(fd, 0, read.data(), TableBytes, path) != TableBytes) {
         throw FileError("Datoteka " + path + " je postala kraća dok je čitana");
     }
     table = read;
-    return ScoreLoadResult::Loaded;
+    return true;
 }
 
 std::uint8_t RankOfScore(const ScoreTable& table, std::uint16_t score) {

@@ -60,6 +60,10 @@ enum class ScoreLoadResult {
 // file) is reported that way too and left untouched.
 ScoreLoadResult LoadOrCreateScoreTable(const std::string& path, ScoreTable& table);
 
+// Reads the 20 rows of an opened table file into `table`: false, with `table` untouched, when the
+// file's length is not 20 whole rows (280 to 293 bytes). Throws trivel::FileError.
+bool ReadScoreRows(int fd, const std::string& path, ScoreTable& table);
+
 // The rank (1..20) at which a score enters the table, or 0 when it does not beat rank 20. Scans up
 // from rank 20 while the score is greater, so a tie goes below the rows holding the same points,
 // also in a table that is not sorted.

@@ -1,6 +1,7 @@
 // The score table window: its labels, filling, name typing, closing rules and dragging.
 #include "TForm4.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "CodePage1250.h"
 #include "Colors.h"
@@ -110,6 +111,12 @@ void TForm4::FormCreate() {
         const auto index = static_cast<std::size_t>(rank - 1);
         for (bool points : {false, true}) {
             auto* label = new QLabel(this);
+            // A screen reader reads each row from its name label as "rank. name points".
+            if (points) {
+                access::KeepFromReaders(label);
+            } else {
+                access::SetTypingPlace(label, false);
+            }
             // Names come from a file: never let one be taken for markup.
             label->setTextFormat(Qt::PlainText);
             label->setFont(font);
@@ -126,6 +133,21 @@ void TForm4::FormCreate() {
     mojaImage1_->HoverPicture = gifImage3_->Bitmap();
     mojaImage1_->PressedPicture = gifImage4_->Bitmap();
     mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
+
+    // The background only frames the rows; the close button is a button to a screen reader.
+    access::KeepFromReaders(gifImage1_);
+    access::SetRole(mojaImage1_, QAccessible::Button);
+    mojaImage1_->setAccessibleName(QStringLiteral("Zatvori"));
+    connect(mojaImage1_, &TPictureControl::Activated, this, &TForm4::close);
+}
+
+void TForm4::NameRow(int rank) {
+    QString name = NameLabel(rank)->text();
+    if (rank == ActiveRank() && !nameDone_ && name.endsWith(QChar::fromLatin1(Cursor))) {
+        name.chop(1);
+    }
+    NameLabel(rank)->setAccessibleName(
+        QStringLiteral("%1. %2 %3").arg(rank).arg(name, PointLabel(rank)->text()));
 }
 
 void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank) {
@@ -212,6 +234,8 @@ void TForm4::FormActivate() {
         points->setText(QString::number(entry.Points()));
         points->adjustSize();
         points->move(PointsCentre(rank) - points->width() / 2, RowTop(rank));
+        NameRow(rank);
+        access::SetTypingPlace(name, rank == newRank);
     }
 }
 
@@ -223,6 +247,7 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             editName_.pop_back();
             editName_.back() = Cursor;
             SetLabelText(label, editName_);
+            NameRow(newRank);
             return;
         }
         // 127 is a control character too; it never makes a name.
@@ -230,6 +255,7 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             editName_.back() = static_cast<char>(key);
             editName_.push_back(Cursor);
             SetLabelText(label, editName_);
+            NameRow(newRank);
             return;
         }
         if (key == KeyEnter) {
@@ -238,6 +264,8 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
             typedName_ = editName_;
             nameDone_ = true;
+            NameRow(newRank);
+            access::SetTypingPlace(label, false);
             mojaImage1_->HoverEnabled = true;
             if (mojaImage1_->Hovered) {
                 mojaImage1_->SetPicture(mojaImage1_->HoverPicture);

@@ -73,6 +73,8 @@ private:
     // NewRank when it names a row, else 0.
     int ActiveRank() const;
     void SetLabelText(QLabel* label, const std::string& cp1250);
+    // The row's name for a screen reader, "rank. name points", from what its labels show.
+    void NameRow(int rank);
     // The characters one typed key adds to the name (two for a Cyrillic Љ, Њ or Џ).
     void TypeNameChars(const std::string& cp1250);
     void StartDrag(QMouseEvent* event, int clientX, int clientY);

@@ -1,6 +1,8 @@
 // Window helpers.
 #include "Forms.h"
 
+#include "Accessibility.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,6 +20,7 @@ void CenterOnScreen(QWidget* window) {
 
 TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    access::InstallInterfaces();
     setFixedSize(clientSize);
     setModal(true);
 }

@@ -1,12 +1,15 @@
 // The still-picture control.
 #include "PictureControl.h"
 
+#include "Accessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace trivel {
 
 TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
+    access::InstallInterfaces();
     setFocusPolicy(Qt::NoFocus);
 }
 

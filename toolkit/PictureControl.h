@@ -26,6 +26,8 @@ signals:
     void MouseUp(QMouseEvent* event);
     // A press and release of the left button over the control.
     void Clicked();
+    // The press action of an assistive tool, for a picture that is a button.
+    void Activated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

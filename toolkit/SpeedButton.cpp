@@ -1,6 +1,7 @@
 // The speed button: its radio-group latching and its classic bevelled look.
 #include "SpeedButton.h"
 
+#include "Accessibility.h"
 #include "Colors.h"
 
 #include <QMouseEvent>
@@ -13,9 +14,19 @@ const QColor Light{0xFF, 0xFF, 0xFF};
 const QColor Shadow{0x80, 0x80, 0x80};
 const QColor DarkShadow{0x40, 0x40, 0x40};
 const QColor Latched{0xEC, 0xEA, 0xE6};
+
+// A latched or released letter is checked or not for an assistive tool.
+void AnnounceLatch(TSpeedButton* button) {
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    access::InstallInterfaces();
     setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
 }
@@ -28,12 +39,14 @@ void TSpeedButton::SetDown(bool down) {
             if (other != this && other->groupIndex_ == groupIndex_ && other->down_) {
                 other->down_ = false;
                 other->update();
+                AnnounceLatch(other);
             }
         }
     }
     if (down_ != down) {
         down_ = down;
         update();
+        AnnounceLatch(this);
     }
 }
 

@@ -1,6 +1,7 @@
 // The about box.
 #include "TAboutBox.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "PictureControl.h"
@@ -22,6 +23,9 @@ TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm({367, 219}, parent) {
     GIFImage1->setGeometry(0, 0, 367, 219);
     GIFImage1->SetPictureSource(art::AboutPicture);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TAboutBox::GIFImage1Click);
+    // The picture is mostly words: a screen reader reads them as text.
+    access::SetRole(GIFImage1, QAccessible::StaticText);
+    GIFImage1->setAccessibleName(art::AboutText());
 }
 
 void TAboutBox::GIFImage1Click() {

@@ -1,6 +1,7 @@
 // The score notice.
 #include "TForm6.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "Fonts.h"
@@ -23,6 +24,8 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
     GIFImage1->setGeometry(0, 0, 228, 153);
     GIFImage1->SetPictureSource(art::ScoreNotice);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
+    // The card only frames the score; a screen reader reads the label's text.
+    access::KeepFromReaders(GIFImage1);
 
     Label1 = new QLabel(this);
     Label1->move(35, 95);

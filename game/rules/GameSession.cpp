@@ -123,28 +123,23 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     return result;
 }
 
-ScoreEntry GameSession::EndGame() {
+GameEnd GameSession::EndGame() {
     state_.GameActive = false;
-    const ScoreEntry entry{scores_.value().RankOf(state_.Score), state_.Score};
-    state_.NewRank = entry.Rank;
-    return entry;
+    state_.NewRank = 0;
+    return {state_.Score, scores_.value().RankOf(state_.Score) != 0};
 }
 
-void GameSession::Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank) {
-    try {
-        scores_.value().Insert(nameCp1250, points, rank);
-    } catch (...) {
-        // The row never reached the file: there is none to name.
-        state_.NewRank = 0;
-        throw;
-    }
+std::uint8_t GameSession::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
+    state_.NewRank = 0;
+    state_.NewRank = scores_.value().Insert(nameCp1250, points);
+    return state_.NewRank;
 }
 
 void GameSession::NameRow(const std::string& nameCp1250) {
-    const std::uint8_t rank = state_.NewRank;
+    const bool waiting = state_.NewRank != 0;
     state_.NewRank = 0;
-    if (rank != 0) {
-        scores_.value().Name(rank, nameCp1250);
+    if (waiting) {
+        scores_.value().Name(nameCp1250);
     }
 }
 

@@ -64,9 +64,12 @@ struct LetterResult {
 };
 
 // The end of a game as the score table takes it.
-struct ScoreEntry {
-    std::uint8_t Rank = 0; // the row (1..20) waiting for a name, 0 when the score does not enter
+struct GameEnd {
     std::uint16_t Points = 0;
+    // The points beat rank 20 of the table as this game last saw it. Other games only put better
+    // rows in, so points that do not beat it beat no newer table either; points that do are
+    // ranked again by Ubaci against the table the file holds then.
+    bool MayEnterTable = false;
 };
 
 class GameSession {
@@ -100,16 +103,17 @@ public:
     LetterResult PlayLetter(LetterIndex letter);
 
     // The end of a lost game, or of one whose next title could not be drawn: no title is being
-    // guessed any more, and the score's rank in the table is decided. A rank above 0 waits for a
-    // name (State().NewRank) until NameRow; the row is put in the table by Ubaci.
-    ScoreEntry EndGame();
+    // guessed any more, no row waits for a name yet, and the score's points are offered.
+    GameEnd EndGame();
 
-    // Inserts a row at `rank` (1..20) and saves the table. When the save fails no row waits for a
-    // name any more, and the FileError is thrown on.
-    void Ubaci(const std::string& nameCp1250, std::uint16_t points, std::uint8_t rank);
+    // Puts a row into the score table as the file holds it now, at the rank the points take
+    // there, and saves it (ScoreKeeping::Insert). Answers that rank, 0 when the points do not
+    // enter; the row at that rank then waits for a name (State().NewRank) until NameRow. When the
+    // save fails no row waits, and the FileError is thrown on.
+    std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
 
     // The name typed for the row waiting for one, saved; no row waits afterwards, even when the
-    // save fails (the FileError is thrown on, the table in memory keeps the saved rows).
+    // save fails (the FileError is thrown on, the table in memory keeps what the file holds).
     void NameRow(const std::string& nameCp1250);
 
     // For tests only: the state, to start from a given score or number of misses.

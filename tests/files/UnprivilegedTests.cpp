@@ -1,6 +1,7 @@
 // Tests of the save and the score table's load where file modes decide, made by files-probe as
 // the user nobody (root ignores modes); the set-ups and the checks are made here as root.
 #include "FileSetups.h"
+#include "ScoreTable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,11 @@ using test::WriteFile;
 
 constexpr uid_t Root = 0;
 const std::string OldTable(280, '\x11');
+
+std::string DefaultTableBytes() {
+    const ScoreTable table = DefaultScoreTable();
+    return std::string(reinterpret_cast<const char*>(table.data()), sizeof table);
+}
 
 gid_t GroupOf(const std::string& path) {
     struct stat info {};
@@ -99,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(ReadFile(r / "d/Tabela.dat"), "the new table");
                        EXPECT_EQ(OwnerOf(r / "d/Tabela.dat"), NobodyId);
                        EXPECT_EQ(ModeOf(r / "d/Tabela.dat"), S_IFREG | 0644u);
+                   }},
+        // The same shared install when a score is entered: the lock is taken on the table file
+        // itself, since no lock file can be made beside it.
+        NobodyCase{"ScoreEnteredUnderTheLockInAReadOnlyFolder",
+                   [](const TempFolder& r) {
+                       Folder(r, "d", Root, 0755);
+                       File(r / "d/Tabela.dat", DefaultTableBytes(), NobodyId, NobodyId, 0644);
+                   },
+                   {"enter", "{d}/Tabela.dat", "7"},
+                   0,
+                   "entered at 1",
+                   [](const TempFolder& r) {
+                       ScoreTable table{};
+                       ASSERT_EQ(LoadOrCreateScoreTable(r / "d/Tabela.dat", table),
+                                 ScoreLoadResult::Loaded);
+                       EXPECT_EQ(EntryNameCp1250(table[0]), "probe");
+                       EXPECT_EQ(table[0].Points(), 7);
+                       EXPECT_EQ(r.Names(), std::vector<std::string>{"d"});
                    }},
         NobodyCase{"WriteProtectedFileIsRefusedSayingSo",
                    [](const TempFolder& r) {

@@ -1,4 +1,5 @@
 // The game's rules without a window: one letter's outcome, and the score table kept equal on disk.
+#include "FileError.h"
 #include "GameRules.h"
 #include "SaveFile.h"
 #include "ScoreKeeping.h"
@@ -7,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace trivel;
@@ -196,8 +201,8 @@ protected:
 TEST_F(ScoreKeepingFile, EnteredAndNamedRowIsOnDisk) {
     ScoreKeeping scores(path_, DefaultScoreTable());
     ASSERT_EQ(scores.RankOf(5), 1);
-    scores.Insert("", 5, 1);
-    scores.Name(1, "Mila");
+    ASSERT_EQ(scores.Insert("", 5), 1);
+    scores.Name("Mila");
     EXPECT_EQ(EntryNameCp1250(scores.Table()[0]), "Mila");
     EXPECT_EQ(ReadFile(path_), Bytes(scores.Table()));
 }
@@ -211,14 +216,159 @@ TEST_F(ScoreKeepingFile, FailedSaveLeavesMemoryEqualToTheFile) {
         failAt_ = failAt;
         ScoreKeeping scores(path_, DefaultScoreTable());
         try {
-            scores.Insert("", 5, 1);
-            scores.Name(1, "Mila");
+            scores.Insert("", 5);
+            scores.Name("Mila");
             ADD_FAILURE() << "the save did not fail";
-        } catch (const std::runtime_error&) {
+        } catch (const FileError& error) {
+            // The player learns in Serbian what was not kept, with the file and the reason.
+            const std::string said = std::string(failAt == 1 ? "Rezultat nije sačuvan: "
+                                                             : "Ime nije sačuvano u tabeli: ") +
+                                     path_ + ": " + std::strerror(ENOSPC);
+            EXPECT_EQ(std::string(error.what()), said);
         }
         EXPECT_EQ(ReadFile(path_), Bytes(scores.Table()));
         EXPECT_EQ(scores.Table()[0].Points(), failAt == 1 ? 0 : 5);
         EXPECT_EQ(EntryNameCp1250(scores.Table()[0]), failAt == 1 ? "Bezimenko" : "");
+    }
+}
+
+std::vector<std::pair<std::string, int>> Rows(const ScoreTable& table) {
+    std::vector<std::pair<std::string, int>> rows;
+    for (const TScoreEntry& row : table) {
+        rows.emplace_back(EntryNameCp1250(row), row.Points());
+    }
+    return rows;
+}
+
+ScoreTable TableOnDisk(const std::string& path) {
+    ScoreTable table{};
+    EXPECT_EQ(LoadOrCreateScoreTable(path, table), ScoreLoadResult::Loaded);
+    return table;
+}
+
+// Two games started from the same table: each enters its score into the table the file holds at
+// that moment, not into the copy it read at its start. Earlier, B's save of its own copy lost
+// Ana, and A's next score lost Bob in turn.
+TEST_F(ScoreKeepingFile, TwoGamesStartedTogetherKeepEachOthersRows) {
+    ScoreKeeping gameA(path_, DefaultScoreTable());
+    ScoreKeeping gameB(path_, DefaultScoreTable());
+    ASSERT_EQ(gameA.Insert("", 1), 1);
+    gameA.Name("Ana");
+    ASSERT_EQ(gameB.Insert("", 2), 1);
+    // The window shows the table as it is after the insert: Ana's row is there, below.
+    EXPECT_EQ(Rows(gameB.Table())[1], (std::pair<std::string, int>{"Ana", 1}));
+    gameB.Name("Bob");
+    ASSERT_EQ(gameA.Insert("", 1), 3) << "a tie goes below Ana's 1";
+    gameA.Name("Ana2");
+
+    const auto rows = Rows(TableOnDisk(path_));
+    EXPECT_EQ(rows[0], (std::pair<std::string, int>{"Bob", 2}));
+    EXPECT_EQ(rows[1], (std::pair<std::string, int>{"Ana", 1}));
+    EXPECT_EQ(rows[2], (std::pair<std::string, int>{"Ana2", 1}));
+    EXPECT_EQ(rows[3], (std::pair<std::string, int>{"Bezimenko", 0}));
+    EXPECT_EQ(Rows(gameA.Table()), rows);
+}
+
+// While one game's player types a name, the other game moves the new row: the name still goes
+// to it, and not to another row of the same points; a row pushed out of the table takes no name.
+TEST_F(ScoreKeepingFile, NameFindsItsRowWhereverAnotherGameMovedIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> before;    // points entered (and named "x") by the other game first
+        int points;                 // this game's score
+        std::vector<int> meanwhile; // entered by the other game while the name is typed
+        int namedRank;              // where the name lands, 0: pushed out, not saved
+    };
+    const Case cases[] = {
+        {"nothing moved", {}, 5, {}, 1},
+        {"moved down by a better score", {}, 5, {9}, 2},
+        {"moved down three rows", {7}, 5, {9, 8, 6}, 5},
+        {"a tie entered meanwhile stays below, unnamed", {}, 5, {5}, 1},
+        {"pushed out by twenty better scores", {}, 1, std::vector<int>(20, 3), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveScoreTable(path_, DefaultScoreTable());
+        ScoreKeeping other(path_, DefaultScoreTable());
+        ScoreKeeping game(path_, DefaultScoreTable());
+        for (const int points : c.before) {
+            other.Insert("x", static_cast<std::uint16_t>(points));
+        }
+        ASSERT_NE(game.Insert("", static_cast<std::uint16_t>(c.points)), 0);
+        for (const int points : c.meanwhile) {
+            other.Insert("", static_cast<std::uint16_t>(points));
+        }
+        const ScoreTable beforeName = TableOnDisk(path_);
+        game.Name("Mila");
+        const ScoreTable after = TableOnDisk(path_);
+        if (c.namedRank == 0) {
+            EXPECT_EQ(Bytes(after), Bytes(beforeName));
+            continue;
+        }
+        ScoreTable expected = beforeName;
+        expected[static_cast<std::size_t>(c.namedRank - 1)].SetName("Mila");
+        EXPECT_EQ(Rows(after), Rows(expected));
+        EXPECT_EQ(after[static_cast<std::size_t>(c.namedRank - 1)].Points(), c.points);
+    }
+}
+
+// Two games in two processes entering and naming scores at the same time on one real file:
+// every row of both is there, named, in rank order.
+TEST_F(ScoreKeepingFile, TwoProcessesEnteringAtOnceLoseNoRow) {
+    constexpr int PerGame = 8;
+    const auto play = [this](int first) {
+        ScoreKeeping game(path_, DefaultScoreTable());
+        for (int i = 0; i < PerGame; ++i) {
+            const int points = first + 2 * i;
+            if (game.Insert("", static_cast<std::uint16_t>(points)) == 0) {
+                return false;
+            }
+            game.Name("p" + std::to_string(points));
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool played = false;
+        try {
+            played = play(1);
+        } catch (...) {
+        }
+        ::_exit(played ? 0 : 1);
+    }
+    const bool played = play(2);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(played);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto rows = Rows(TableOnDisk(path_));
+    for (int rank = 1; rank <= 2 * PerGame; ++rank) {
+        const int points = 2 * PerGame + 1 - rank;
+        EXPECT_EQ(rows[static_cast<std::size_t>(rank - 1)],
+                  (std::pair<std::string, int>{"p" + std::to_string(points), points}))
+            << "rank " << rank;
+    }
+    EXPECT_EQ(rows[2 * PerGame], (std::pair<std::string, int>{"Bezimenko", 0}));
+}
+
+// A table file that is damaged when the score is entered is refused by name, never overwritten.
+TEST_F(ScoreKeepingFile, DamagedTableMetWhenEnteringIsRefusedAndLeftAsItIs) {
+    ScoreKeeping game(path_, DefaultScoreTable());
+    for (const std::size_t size : {0u, 279u, 294u}) {
+        SCOPED_TRACE(size);
+        const std::string damaged(size, 'z');
+        WriteFile(path_, damaged);
+        try {
+            game.Insert("", 5);
+            ADD_FAILURE() << "a damaged table was written over";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(ReadFile(path_), damaged);
+        game.Name("Mila");
+        EXPECT_EQ(ReadFile(path_), damaged);
     }
 }
 

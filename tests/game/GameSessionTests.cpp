@@ -156,7 +156,7 @@ TEST_F(Session, NextTitleUnderlinesItsLettersAndKeepsTheGallows) {
     EXPECT_TRUE(session_.State().GameActive);
 }
 
-// The row waits for a name from the end of the game until the name is saved; the file holds the
+// The row waits for a name from its insertion until the name is saved; the file holds the
 // empty-named row in between.
 TEST_F(Session, LostGameWithAGoodScoreWaitsForANameThenSavesIt) {
     ASSERT_TRUE(Open({StariGrad}).Ready());
@@ -165,13 +165,13 @@ TEST_F(Session, LostGameWithAGoodScoreWaitsForANameThenSavesIt) {
     session_.StateForTests().Misses = 9;
     ASSERT_EQ(session_.PlayLetter(L("B")).Outcome, O::Lost);
 
-    const ScoreEntry entry = session_.EndGame();
-    EXPECT_EQ(entry.Rank, 1);
-    EXPECT_EQ(entry.Points, 7);
-    EXPECT_EQ(session_.State().NewRank, 1);
+    const GameEnd end = session_.EndGame();
+    EXPECT_TRUE(end.MayEnterTable);
+    EXPECT_EQ(end.Points, 7);
+    EXPECT_EQ(session_.State().NewRank, 0);
     EXPECT_FALSE(session_.State().GameActive);
 
-    session_.Ubaci("", entry.Points, entry.Rank);
+    EXPECT_EQ(session_.Ubaci("", end.Points), 1);
     EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 14), std::string("\x00"
                                                                            "Bezimenko\0\0\x07\0",
                                                                            14));
@@ -191,12 +191,13 @@ TEST_F(Session, ScoreThatDoesNotBeatTheLastRowWaitsForNoName) {
         session_.StateForTests().Score = score;
         if (score == 1) {
             // Every row now holds 1 point: a tie does not enter.
-            for (std::uint8_t rank = 1; rank <= ScoreRows; ++rank) {
-                session_.Ubaci("X", 1, rank);
+            for (int row = 1; row <= ScoreRows; ++row) {
+                EXPECT_EQ(session_.Ubaci("X", 1), row);
             }
+            EXPECT_EQ(session_.Ubaci("X", 1), 0);
         }
-        const ScoreEntry entry = session_.EndGame();
-        EXPECT_EQ(entry.Rank, 0) << score;
+        const GameEnd end = session_.EndGame();
+        EXPECT_FALSE(end.MayEnterTable) << score;
         EXPECT_EQ(session_.State().NewRank, 0) << score;
         EXPECT_FALSE(session_.State().GameActive) << score;
     }
@@ -209,12 +210,12 @@ TEST_F(Session, FailedSaveOfTheNewRowLeavesNoRowWaitingForAName) {
     const std::string before = ReadFile(folder_ + ScoreFileName);
     Start();
     session_.StateForTests().Score = 3;
-    const ScoreEntry entry = session_.EndGame();
-    ASSERT_EQ(entry.Rank, 1);
+    const GameEnd end = session_.EndGame();
+    ASSERT_TRUE(end.MayEnterTable);
 
     const std::string moved = dir_.Path() + "-moved";
     ASSERT_EQ(std::rename(dir_.Path().c_str(), moved.c_str()), 0);
-    EXPECT_THROW(session_.Ubaci("", entry.Points, entry.Rank), std::exception);
+    EXPECT_THROW(session_.Ubaci("", end.Points), std::exception);
     ASSERT_EQ(std::rename(moved.c_str(), dir_.Path().c_str()), 0);
 
     EXPECT_EQ(session_.State().NewRank, 0);

@@ -425,8 +425,8 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
 
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
-    EXPECT_TRUE(boxes_[0].second.contains("No such file or directory"))
-        << boxes_[0].second.toStdString();
+    EXPECT_EQ(boxes_[0].second.toStdString(),
+              "Rezultat nije sačuvan: " + folder_ + "Tabela.dat: No such file or directory");
     EXPECT_FALSE(Form1->State().GameActive);
     EXPECT_EQ(Form1->State().NewRank, 0);
     EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());

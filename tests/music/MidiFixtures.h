@@ -1,4 +1,4 @@
-// Hand-written MIDI files of the music tests: a note, silence, a note left sounding, a truncation.
+// Hand-written MIDI files of the music tests: a note, silence, a held note, a stuck piece, a cut.
 #pragma once
 
 #include "TestSupport.h"
@@ -66,6 +66,21 @@ inline const Bytes BandMidi = [] {
                           0x00, 0x81, 0x40, 0x40,                         //
                           0x00, 0x89, 0x26, 0x40,                         //
                           0x60, 0xFF, 0x2F, 0x00,                         // end 96 ticks later
+                      });
+    return b;
+}();
+
+// A piano note for half a second, then nothing until an event 0x0FFFFFFF ticks later: some 15 days
+// at this tempo. A damaged piece of this kind must not silence the music for the rest of the run.
+inline const Bytes StuckMidi = [] {
+    Bytes b = MidiHeader;
+    b.insert(b.end(), {
+                          'M',  'T',  'r',  'k',  0x00, 0x00, 0x00, 0x17, // 23 bytes follow
+                          0x00, 0xC0, 0x00,                               // program 0: piano
+                          0x00, 0x90, 0x3C, 0x64,                         // note on C4
+                          0x60, 0x80, 0x3C, 0x40,                         // 96 ticks on: off
+                          0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x',  // text, days later
+                          0x00, 0xFF, 0x2F, 0x00,                         // end of track
                       });
     return b;
 }();

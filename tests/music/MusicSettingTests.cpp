@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace trivel {
 namespace {
@@ -18,6 +24,22 @@ using test::WriteFile;
 
 std::string CurrentDirectory() {
     return std::filesystem::current_path().string();
+}
+
+// Runs `body` in a child process as the user nobody (root ignores file modes); its exit status.
+int ExitStatusAsNobody(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0) {
+            ::_exit(100);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class MusicSettingTest : public ::testing::Test {
@@ -67,11 +89,7 @@ TEST_P(MusicSettingTrimTest, OnlyTrailingSpacesGoAndOneSeparatorEndsTheFolder) {
 
     EXPECT_EQ(setting.MusicFolder, Expand(c.musicFolder));
     EXPECT_EQ(setting.FolderMissing, c.folderMissing);
-    if (setting.MusicFolder.empty()) {
-        EXPECT_EQ(CurrentDirectory(), before) << "no folder, so the current one must stay";
-    } else {
-        EXPECT_EQ(CurrentDirectory() + "/", setting.MusicFolder);
-    }
+    EXPECT_EQ(CurrentDirectory(), before) << "testing the folder must not move the process";
     EXPECT_EQ(ReadFile(settingFile), Expand(c.fileBytes)) << "an existing file is only read";
 }
 
@@ -104,11 +122,10 @@ TEST_F(MusicSettingTest, MissingFileIsCreatedWithTheDefaultLineAndTested) {
     const MusicSetting later = ReadMusicSetting(programFolder);
     EXPECT_FALSE(later.FolderMissing);
     EXPECT_EQ(later.MusicFolder, root.Path() + "/Trivel/Muzika/");
-    EXPECT_EQ(CurrentDirectory(), root.Path() + "/Trivel/Muzika");
 }
 
-// Once a relative folder is the current directory, the same relative name points inside it; the
-// playlist search must still find the folder's files.
+// A relative folder is resolved once, at start-up: kept relative, it would point elsewhere after
+// any change of directory, and the playlist search must find the folder's files.
 TEST_F(MusicSettingTest, RelativeFolderBecomesAbsoluteSoThePlaylistFindsItsFiles) {
     std::filesystem::create_directories(root / "igra/muzika");
     WriteFile(root / "igra/muzika/tema.mid", test::NoteMidi);
@@ -119,9 +136,42 @@ TEST_F(MusicSettingTest, RelativeFolderBecomesAbsoluteSoThePlaylistFindsItsFiles
 
     ASSERT_FALSE(setting.FolderMissing);
     EXPECT_EQ(setting.MusicFolder, root.Path() + "/igra/muzika/");
+    EXPECT_EQ(CurrentDirectory(), root.Path());
     const Playlist playlist = FindMidiFiles(setting.MusicFolder);
     ASSERT_EQ(playlist.MidiCount, 1);
     EXPECT_EQ(playlist.MidiList[0], root.Path() + "/igra/muzika/tema.mid");
+}
+
+// The folder is tested as a change of directory would test it, with the player's own rights: a
+// file of that name, or a folder the player may not search, is as good as missing.
+TEST_F(MusicSettingTest, FileOrUnsearchableFolderIsMissingForThePlayer) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as nobody";
+    }
+    test::WriteFile(root / "datoteka", "x");
+    std::filesystem::create_directory(root / "Zakljucan");
+    std::filesystem::permissions(root / "Zakljucan", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+    std::filesystem::permissions(programFolder, std::filesystem::perms::all);
+    struct Case {
+        std::string line;
+        bool missing;
+    };
+    const std::vector<Case> cases = {
+        {root / "datoteka", true},
+        {root / "Zakljucan", true},
+        {root / "Muzika", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(settingFile, c.line + "\r\n");
+        std::filesystem::permissions(settingFile, std::filesystem::perms::all);
+        const int status = ExitStatusAsNobody([this] {
+            const MusicSetting setting = ReadMusicSetting(programFolder);
+            return setting.FolderMissing ? 1 : 0;
+        });
+        EXPECT_EQ(status, c.missing ? 1 : 0);
+    }
 }
 
 TEST_F(MusicSettingTest, LineLongerThanAnyPathIsAMissingFolderNotATruncatedOne) {

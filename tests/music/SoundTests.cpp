@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -111,6 +113,31 @@ TEST_F(MediaPlayerTest, FileThatLeavesANoteSoundingStillEnds) {
 
     EXPECT_TRUE(PlayToEnd(player, folder / "orgulje.mid"));
     EXPECT_GT(test::ReadWav(output.FileName).rmsDb, -60.0) << "the organ note was not heard";
+}
+
+// A damaged piece whose next event lies days ahead would otherwise silence the music for the rest
+// of the run. The bound holds in rendered sound, so the file shows where the piece was stopped.
+TEST_F(MediaPlayerTest, PieceSilentForTheLimitEndsAndTheNextPiecePlays) {
+    test::WriteFile(folder / "zaglavljen.mid", test::StuckMidi);
+    test::WriteFile(folder / "komad.mid", test::NoteMidi);
+    output.SilenceLimit = 2s;
+    TMediaPlayer player(output);
+    player.OpenDevice(keepGoing);
+
+    ASSERT_TRUE(PlayOne(player, folder / "zaglavljen.mid")) << "the silent piece never ended";
+    ASSERT_TRUE(PlayToEnd(player, folder / "komad.mid"));
+
+    const test::WavSound sound = test::ReadWav(output.FileName);
+    ASSERT_TRUE(sound.complete);
+    // The note and its release, two seconds of silence and the tail, then the next piece: it
+    // starts after the limit and not much later.
+    const auto next = std::find_if(sound.pcm.begin() + test::SampleAt(1.5), sound.pcm.end(),
+                                   [](std::int16_t sample) { return std::abs(sample) > 100; });
+    ASSERT_NE(next, sound.pcm.end()) << "the next piece was not heard";
+    const auto nextAt = static_cast<std::size_t>(next - sound.pcm.begin());
+    EXPECT_GT(test::RmsDb(sound.pcm, 0, test::SampleAt(0.5)), -60.0) << "its note was not heard";
+    EXPECT_GT(nextAt, test::SampleAt(2.5)) << "the silent piece ended before the limit";
+    EXPECT_LT(nextAt, test::SampleAt(6.0)) << "the silent piece went on past the limit";
 }
 
 // The output is opened once for the run: reopened for each piece, the file would hold only the
@@ -298,57 +325,6 @@ TEST(MediaPlayer, NoAudioOutputMeansNoMusicWithOneLineAndNoFileOpened) {
     EXPECT_EQ(thread.FilesStarted(), 0U);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("no audio output"), std::string::npos) << lines[0];
-}
-
-TEST(SoundFontSearch, MusicFolderFirstByNameThenTheCandidatesThatAreFiles) {
-    test::TempFolder folder;
-    test::WriteFile(folder / "zvuk.SF3", "x");
-    test::WriteFile(folder / "banka.sf2", "x");
-    test::WriteFile(folder / "napomena.txt", "x");
-    test::TempFolder empty;
-    std::filesystem::create_directory(empty / "folder.sf2");
-    test::TempFolder fonts;
-    test::WriteFile(fonts / "druga.sf2", "x");
-    test::WriteFile(fonts / "treca.sf2", "x");
-
-    struct Case {
-        std::string folder;
-        std::vector<std::string> candidates;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
-        {folder.Path(),
-         {fonts / "druga.sf2", folder / "banka.sf2"},
-         {folder / "banka.sf2", folder / "zvuk.SF3", fonts / "druga.sf2"}},
-        {folder.Path() + "/", {}, {folder / "banka.sf2", folder / "zvuk.SF3"}},
-        {empty.Path(),
-         {fonts / "nema.sf2", empty / "folder.sf2", fonts / "treca.sf2"},
-         {fonts / "treca.sf2"}},
-        {"",
-         {fonts / "druga.sf2", fonts / "treca.sf2"},
-         {fonts / "druga.sf2", fonts / "treca.sf2"}},
-        {empty.Path(), {fonts / "nema.sf2"}, {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FindSoundFonts(c.folder, c.candidates), c.expected) << "folder " << c.folder;
-    }
-}
-
-// FluidSynth's default is ALSA alone, which on a desktop with a sound server is often busy; a
-// JACK client may launch a JACK server, which a game must never do.
-TEST(AudioDrivers, SoundServerFirstThenAlsaThenTheRestButNeverFileSdlOrJack) {
-    struct Case {
-        std::vector<std::string> available;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
-        {{"alsa", "file", "jack", "oss", "pulseaudio", "sdl2"}, {"pulseaudio", "alsa", "oss"}},
-        {{"coreaudio", "file", "pipewire", "alsa"}, {"pipewire", "alsa", "coreaudio"}},
-        {{"file"}, {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(AudioDriverOrder(c.available), c.expected);
-    }
 }
 
 } // namespace

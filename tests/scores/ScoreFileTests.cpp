@@ -2,6 +2,7 @@
 #include "FileError.h"
 #include "SaveFile.h"
 #include "ScoreTable.h"
+#include "ScoreTableUpdate.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -381,6 +383,89 @@ TEST_F(ScoreFile, CrashBetweenWriteAndRenameLeavesAWholeTable) {
     const ScoreTable fresh = TableWithPoints({100});
     trivel::SaveScoreTable(path_, fresh);
     EXPECT_EQ(Read(), TableBytes(fresh));
+}
+
+// --- the locked change of the file ---------------------------------------------------------------
+
+TEST_F(ScoreFile, UpdateChangesTheTableTheFileHoldsNow) {
+    const Bytes onDisk = Repeat(Row("Disk", 7), 20);
+    Write(onDisk);
+    // Declined: nothing is written, and the answer is the file's table.
+    const ScoreTable seen = trivel::UpdateScoreTable(path_, [&](ScoreTable& table) {
+        EXPECT_EQ(TableBytes(table), onDisk);
+        return false;
+    });
+    EXPECT_EQ(TableBytes(seen), onDisk);
+    EXPECT_EQ(Read(), onDisk);
+
+    const ScoreTable changed = trivel::UpdateScoreTable(path_, [](ScoreTable& table) {
+        trivel::InsertScore(table, "Nova", 9, 1);
+        return true;
+    });
+    EXPECT_EQ(Read(), TableBytes(changed));
+    EXPECT_EQ(trivel::EntryNameCp1250(changed[0]), "Nova");
+    EXPECT_EQ(trivel::EntryNameCp1250(changed[1]), "Disk");
+}
+
+TEST_F(ScoreFile, UpdateOfADeletedTableStartsFromTheDefaultRows) {
+    const ScoreTable changed = trivel::UpdateScoreTable(path_, [](ScoreTable& table) {
+        EXPECT_EQ(TableBytes(table), TableBytes(trivel::DefaultScoreTable()));
+        table[0].SetPoints(4);
+        return true;
+    });
+    EXPECT_EQ(Read(), TableBytes(changed));
+}
+
+// The whole table file's length decides, as at the start; the file stays as it is.
+TEST_F(ScoreFile, UpdateRefusesADamagedTableByNameAndLeavesIt) {
+    for (const std::size_t size : {0u, 14u, 279u, 294u}) {
+        SCOPED_TRACE(size);
+        const Bytes damaged(size, 0x5A);
+        Write(damaged);
+        bool ran = false;
+        try {
+            trivel::UpdateScoreTable(path_, [&](ScoreTable&) { return ran = true; });
+            ADD_FAILURE() << "no error";
+        } catch (const trivel::FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(Read(), damaged);
+    }
+}
+
+// Another game holds the lock and replaces the file with its own save before letting go: the
+// change waits, notices the new file and changes that one, so the other game's row stays.
+TEST_F(ScoreFile, UpdateWaitsForTheLockAndChangesTheFileThatReplacedTheLockedOne) {
+    Write(Repeat(BezimenkoRow, 20));
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(locked[1], "l", 1);
+        // Long enough for the change below to be waiting; the test holds either way.
+        ::usleep(200'000);
+        ScoreTable table = trivel::DefaultScoreTable();
+        trivel::InsertScore(table, "Drugi", 8, 1);
+        trivel::SaveScoreTable(path_, table);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    const ScoreTable after = trivel::UpdateScoreTable(path_, [](ScoreTable& table) {
+        trivel::InsertScore(table, "Prvi", 5, trivel::RankOfScore(table, 5));
+        return true;
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(locked[0]);
+    ::close(locked[1]);
+    EXPECT_EQ(trivel::EntryNameCp1250(after[0]), "Drugi");
+    EXPECT_EQ(trivel::EntryNameCp1250(after[1]), "Prvi");
+    EXPECT_EQ(Read(), TableBytes(after));
 }
 
 TEST_F(ScoreFile, SaveKeepsTheRightsOfTheExistingFile) {

@@ -1,0 +1,67 @@
+// The main window put into words for screen readers.
+#include "GameReading.h"
+
+#include "Accessibility.h"
+#include "Artwork.h"
+#include "BoardReading.h"
+#include "PictureControl.h"
+#include "SpeedButton.h"
+#include "TForm1.h"
+
+#include <QFrame>
+
+namespace trivel {
+
+namespace {
+// The board's places: 12 columns 45 pixels apart from x 50, 4 rows 40 pixels apart from y 40, each
+// a 35 x 30 letter over a 5-pixel underline.
+const QRect BoardArea{50, 40, 45 * (BoardColumns - 1) + 35, 40 * (BoardRows - 1) + 35};
+
+void SetDescription(QWidget* widget, const QString& text) {
+    if (widget->accessibleDescription() != text) {
+        widget->setAccessibleDescription(text);
+    }
+}
+} // namespace
+
+GameReading::GameReading(TForm1& form) : form_(form) {
+    access::SetRole(form.Panel1, QAccessible::ToolBar);
+    form.Panel1->setAccessibleName(QStringLiteral("Slova"));
+    // The hanged man is read as one picture, his pieces as its name.
+    for (TPictureControl* piece : form.GallowsStages()) {
+        access::KeepFromReaders(piece);
+    }
+    // The board is read as one line of text, not as 96 pictures.
+    for (int s = 1; s <= BoardSlots; ++s) {
+        access::KeepFromReaders(form.LetterPictures[static_cast<std::size_t>(s)]);
+        access::KeepFromReaders(form.UnderlineTiles[static_cast<std::size_t>(s)]);
+    }
+    form.Image1->setAccessibleName(art::KeyLegendText());
+    board_ = new TReadingText(form.Client());
+    board_->setGeometry(BoardArea);
+    board_->show();
+    Update();
+}
+
+void GameReading::Update() {
+    const GameState& state = form_.State();
+    // After the tenth miss the board shows the whole title.
+    board_->SetText(QString::fromStdString(
+        BoardText(state.CurrentTitle, state.UsedLetters, state.Misses >= MaxMisses)));
+
+    const QString misses = QString::fromStdString(MissesText(state.Misses));
+    if (form_.GIFImage1->accessibleName() != misses) {
+        form_.GIFImage1->setAccessibleName(misses);
+    }
+
+    for (int i = 1; i <= LetterCount; ++i) {
+        TSpeedButton* button = form_.LetterButtons[static_cast<std::size_t>(i)];
+        // A latched letter is one tried on the title shown; a released one says nothing.
+        SetDescription(button, button->Down()
+                                   ? QString::fromStdString(TriedLetterText(
+                                         state.CurrentTitle, static_cast<LetterIndex>(i)))
+                                   : QString());
+    }
+}
+
+} // namespace trivel

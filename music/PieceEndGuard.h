@@ -1,0 +1,34 @@
+// When a piece that will not end by itself is stopped: held past its last tick, or long silent.
+#pragma once
+
+#include <cstdint>
+
+namespace trivel {
+
+// Counts in frames of rendered sound, not wall-clock time, so a piece rendered faster than real
+// time (into a file) ends after the same stretch of sound as one played on a device.
+class PieceEndGuard {
+public:
+    // `endGrace`: how long a piece may stay at or past its last tick (a note left sounding keeps
+    // some FluidSynth releases playing for ever). `silenceLimit`: how long a piece may sound
+    // nothing (a next event days ahead). Zero turns a bound off.
+    PieceEndGuard(std::uint64_t endGrace, std::uint64_t silenceLimit)
+        : endGrace_(endGrace), silenceLimit_(silenceLimit) {}
+
+    // A piece starts at rendered frame `now`.
+    void Start(std::uint64_t now);
+    // Something sounds at rendered frame `now`.
+    void Sounding(std::uint64_t now) { lastSound_ = now; }
+    // Whether the piece must be stopped at rendered frame `now`; `pastLastTick` tells whether its
+    // position is at or past its last tick.
+    bool ShouldStop(std::uint64_t now, bool pastLastTick);
+
+private:
+    std::uint64_t endGrace_;
+    std::uint64_t silenceLimit_;
+    std::uint64_t lastSound_ = 0;
+    bool atEnd_ = false;
+    std::uint64_t reachedEnd_ = 0;
+};
+
+} // namespace trivel

@@ -1,0 +1,95 @@
+// The locked read-change-save of the score table file.
+#include "ScoreTableUpdate.h"
+
+#include "DataFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace trivel {
+
+namespace {
+
+// Another game holds the lock only while it reads and saves 280 bytes. A lock held far longer is
+// somebody else's (a tool, a hung network file system): the change is refused rather than the
+// game hanging.
+constexpr auto LockRetryPause = std::chrono::milliseconds(10);
+constexpr int LockTries = 1000;
+
+// Every save of a table that replaced the file makes this game look again; a file replaced this
+// often while we try means something else is rewriting it without end.
+constexpr int OpenTries = 100;
+
+// Returns with the lock held, or without one on a file system that has no locks (the change then
+// goes on unlocked, as every change did before). Throws FileError when another holder keeps it
+// too long.
+void LockExclusive(int fd, const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        const int err = errno;
+        if (err == EINTR) {
+            continue;
+        }
+        if (err != EWOULDBLOCK) {
+            // No locks here (ENOLCK, EOPNOTSUPP): better an unlocked change than none at all.
+            return;
+        }
+        if (attempt == LockTries) {
+            throw FileError(path + ": datoteku drži zaključanu drugi program; nije menjana",
+                            EWOULDBLOCK);
+        }
+        std::this_thread::sleep_for(LockRetryPause);
+    }
+}
+
+// True when `fd` is still the file that `path` names: a save of another game may have put a new
+// file in its place while this one waited for the lock.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) {
+        return false;
+    }
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+ScoreTable UpdateScoreTable(const std::string& path,
+                            const std::function<bool(ScoreTable& table)>& change) {
+    for (int attempt = 0; attempt < OpenTries; ++attempt) {
+        UniqueFd file;
+        try {
+            file = OpenDataFile(path);
+        } catch (const FileError& error) {
+            if (error.Code() != ENOENT) {
+                throw;
+            }
+            // Deleted while the game ran: made anew as at the start, then changed under the lock.
+            SaveScoreTable(path, DefaultScoreTable());
+            continue;
+        }
+        LockExclusive(file.Get(), path);
+        if (!StillNamed(file.Get(), path)) {
+            continue;
+        }
+        ScoreTable table{};
+        if (!ReadScoreRows(file.Get(), path, table)) {
+            // Whatever is in it may still be somebody's scores: never written over.
+            throw FileError(path + ": datoteka je oštećena (nije 20 redova od po 14 bajtova); " +
+                            "nije menjana");
+        }
+        if (change(table)) {
+            SaveScoreTable(path, table);
+        }
+        return table;
+    }
+    throw FileError(path + ": datoteku nešto stalno menja; tabela nije menjana");
+}
+
+} // namespace trivel

@@ -1,0 +1,25 @@
+// The change of Tabela.dat that several running games may make at once: read, change and save
+// under one exclusive lock, so that no game's row is lost to another's older copy.
+#pragma once
+
+#include "ScoreTable.h"
+
+#include <functional>
+#include <string>
+
+namespace trivel {
+
+// Locks the table file at `path` (waiting a bounded while for another game to finish its change),
+// reads the 20 rows it holds now, lets `change` alter them and, when `change` returns true, saves
+// them (SaveScoreTable) before the lock is let go. Returns the table as the file holds it
+// afterwards. The lock is an flock on the file itself, so it also works where the save must
+// write in place (a folder the player cannot write); a save that replaced the file while this
+// one waited is noticed, and the new file is locked instead.
+//
+// A file that does not hold 20 whole rows is refused with a message naming it and left as it is;
+// a missing file is made anew with the default rows first, as at the start. Throws FileError,
+// with `change` not run or the file as it was before the failed save.
+ScoreTable UpdateScoreTable(const std::string& path,
+                            const std::function<bool(ScoreTable& table)>& change);
+
+} // namespace trivel

@@ -1,0 +1,83 @@
+// What a screen reader gets for the board and the gallows: the words written out by hand.
+#include "BoardReading.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace trivel;
+using namespace trivel::test;
+
+namespace {
+
+// A title from letter captions, "|" for a gap.
+TCellString TitleOf(const std::vector<std::string>& letters) {
+    TCellString title = TCellString::Empty();
+    for (const std::string& letter : letters) {
+        Dodaj(letter == "|" ? GapCell : AlphabetLetter(LetterOfCaption(letter)), title);
+    }
+    return title;
+}
+
+std::array<bool, 31> Tried(const std::vector<std::string>& captions) {
+    std::array<bool, 31> tried{};
+    for (const std::string& caption : captions) {
+        tried[LetterOfCaption(caption)] = true;
+    }
+    return tried;
+}
+
+const std::vector<std::string> StariGrad = {"S", "T", "A", "R", "I", "|", "G", "R", "A", "D"};
+
+TEST(BoardText, PlaceholdersFoundLettersAndWordGaps) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> title;
+        std::vector<std::string> tried;
+        bool wholeTitle;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing tried", StariGrad, {}, false, "_ _ _ _ _  _ _ _ _"},
+        {"a hit in both words", StariGrad, {"A"}, false, "_ _ A _ _  _ _ A _"},
+        {"misses change nothing", StariGrad, {"A", "B", "Ž"}, false, "_ _ A _ _  _ _ A _"},
+        {"solved", StariGrad, {"S", "T", "A", "R", "I", "G", "D"}, false, "S T A R I  G R A D"},
+        {"a lost game shows the whole title", StariGrad, {"A"}, true, "S T A R I  G R A D"},
+        // NJ, LJ and DŽ are one letter each: one placeholder, two characters once found; N is
+        // not NJ.
+        {"two-character letters",
+         {"NJ", "E", "G", "A", "|", "N", "O", "Ž"},
+         {"NJ", "Ž"},
+         false,
+         "NJ _ _ _  _ _ Ž"},
+        {"letters with marks",
+         {"Đ", "A", "Č", "K", "I", "|", "D", "Ž", "E", "P"},
+         {"Č", "DŽ"},
+         false,
+         "_ _ Č _ _  _ _ _ _"},
+        {"one-letter words", {"A", "|", "B", "|", "C"}, {"B"}, false, "_  B  _"},
+        {"gaps at the ends and doubled", {"|", "A", "|", "|", "B", "|"}, {}, true, "A  B"},
+        {"no title", {}, {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoardText(TitleOf(c.title), Tried(c.tried), c.wholeTitle), c.expected) << c.name;
+    }
+}
+
+TEST(MissesText, CountsOutOfTen) {
+    EXPECT_EQ(MissesText(0), "Promašaji: 0 od 10");
+    EXPECT_EQ(MissesText(3), "Promašaji: 3 od 10");
+    EXPECT_EQ(MissesText(10), "Promašaji: 10 od 10");
+}
+
+TEST(TriedLetterText, HitWhenTheTitleHoldsTheLetter) {
+    const TCellString title = TitleOf({"NJ", "E", "G", "A"});
+    EXPECT_EQ(TriedLetterText(title, LetterOfCaption("NJ")), "pogodak");
+    EXPECT_EQ(TriedLetterText(title, LetterOfCaption("A")), "pogodak");
+    // N is a letter of its own, not half of NJ.
+    EXPECT_EQ(TriedLetterText(title, LetterOfCaption("N")), "promašaj");
+}
+
+} // namespace

@@ -1,0 +1,321 @@
+// The accessible interfaces of the game's widgets: letter buttons with their latch, pictures with
+// a role and a name, text read over pictures, typing places, and containers without hidden helpers.
+#include "Accessibility.h"
+
+#include "PictureControl.h"
+#include "SpeedButton.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QVariant>
+
+namespace trivel::access {
+
+namespace {
+
+const char* const KeptProperty = "trivelKeptFromReaders";
+const char* const RoleProperty = "trivelAccessibleRole";
+const char* const TypingProperty = "trivelTyping";
+
+QAccessible::Role RoleOf(const QWidget* widget, QAccessible::Role fallback) {
+    const QVariant role = widget->property(RoleProperty);
+    return role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : fallback;
+}
+
+bool Typing(const QWidget* widget) {
+    return widget->property(TypingProperty).toBool();
+}
+
+// The children an assistive tool is shown: neither windows (the dialogs), nor hidden helpers, nor
+// pieces of a picture read as a whole.
+QList<QWidget*> ReadChildren(const QWidget* container) {
+    QList<QWidget*> read;
+    for (QObject* object : container->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child != nullptr && !child->isWindow() && !child->isHidden() &&
+            !KeptFromReaders(child)) {
+            read.append(child);
+        }
+    }
+    return read;
+}
+
+// The plain text of an interface's name, for the objects that are read as text.
+class NameAsText : public QAccessibleTextInterface {
+public:
+    explicit NameAsText(const QAccessibleInterface* owner) : owner_(owner) {}
+
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = Text();
+        startOffset = qBound(0, startOffset, int(all.size()));
+        endOffset =
+            endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString Text() const { return owner_->text(QAccessible::Name); }
+    const QAccessibleInterface* owner_;
+};
+
+// A container whose children are read without its hidden helpers.
+class ContainerInterface : public QAccessibleWidget {
+public:
+    ContainerInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessible::Role role() const override { return RoleOf(widget(), QAccessibleWidget::role()); }
+    int childCount() const override { return int(ReadChildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> read = ReadChildren(widget());
+        return index >= 0 && index < read.size()
+                   ? QAccessible::queryAccessibleInterface(read[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        return int(ReadChildren(widget()).indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+    QAccessibleInterface* focusChild() const override {
+        // Where the player types is where the focus is, though the window takes the keys.
+        for (QWidget* child : ReadChildren(widget())) {
+            if (Typing(child)) {
+                return QAccessible::queryAccessibleInterface(child);
+            }
+        }
+        return QAccessibleWidget::focusChild();
+    }
+};
+
+// A speed button: its caption as the name; latched in a group, it is checked and pressed.
+class SpeedButtonInterface : public QAccessibleWidget {
+public:
+    explicit SpeedButtonInterface(TSpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+            return Button()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Button()->GroupIndex() != 0) {
+            state.checkable = true;
+            state.checked = Button()->Down();
+            state.pressed = Button()->Down();
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            // A disabled button ignores it, as it ignores the mouse.
+            Button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
+
+// A picture: a graphic by default; a button (pressed through Activated) or text when marked so.
+class PictureInterface : public QAccessibleWidget {
+public:
+    explicit PictureInterface(TPictureControl* picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic), text_(this) {}
+
+    QAccessible::Role role() const override { return RoleOf(widget(), QAccessible::Graphic); }
+    QStringList actionNames() const override {
+        return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && role() == QAccessible::Button) {
+            emit static_cast<TPictureControl*>(widget())->Activated();
+        }
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && role() == QAccessible::StaticText) {
+            return static_cast<QAccessibleTextInterface*>(&text_);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+private:
+    NameAsText text_;
+};
+
+// Text read over a picture.
+class ReadingTextInterface : public QAccessibleWidget {
+public:
+    explicit ReadingTextInterface(TReadingText* reading)
+        : QAccessibleWidget(reading, QAccessible::StaticText), text_(this) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<TReadingText*>(widget())->Text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(&text_);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+private:
+    NameAsText text_;
+};
+
+// A label the player types into: editable, focused while the typing goes on.
+class TypingLabelInterface : public QAccessibleWidget {
+public:
+    explicit TypingLabelInterface(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText), text_(this) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (Typing(widget())) {
+            state.editable = true;
+            state.focusable = true;
+            state.focused = true;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(&text_);
+        }
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+private:
+    NameAsText text_;
+};
+
+QAccessibleInterface* GameInterfaces(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (className == QLatin1String("trivel::TSpeedButton")) {
+        return new SpeedButtonInterface(static_cast<TSpeedButton*>(widget));
+    }
+    if (className == QLatin1String("trivel::TPictureControl")) {
+        return new PictureInterface(static_cast<TPictureControl*>(widget));
+    }
+    if (className == QLatin1String("trivel::TReadingText")) {
+        return new ReadingTextInterface(static_cast<TReadingText*>(widget));
+    }
+    if (className == QLatin1String("trivel::TBorderlessForm")) {
+        return new ContainerInterface(widget, QAccessible::Dialog);
+    }
+    if (className == QLatin1String("QLabel") && widget->property(TypingProperty).isValid()) {
+        return new TypingLabelInterface(static_cast<QLabel*>(widget));
+    }
+    // Plain containers, such as a window's client area or a panel: what Qt would give them, less
+    // their hidden helpers.
+    const bool plain = className == QLatin1String(widget->metaObject()->className());
+    if (plain && (className == QLatin1String("QWidget") || className == QLatin1String("QFrame"))) {
+        return new ContainerInterface(widget, QAccessible::Client);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&GameInterfaces);
+        return true;
+    }();
+    (void)installed;
+}
+
+void KeepFromReaders(QWidget* widget) {
+    widget->setProperty(KeptProperty, true);
+}
+
+bool KeptFromReaders(const QWidget* widget) {
+    return widget->property(KeptProperty).toBool();
+}
+
+void SetRole(QWidget* widget, QAccessible::Role role) {
+    widget->setProperty(RoleProperty, static_cast<int>(role));
+}
+
+void SetTypingPlace(QWidget* label, bool typing) {
+    InstallInterfaces();
+    const QVariant before = label->property(TypingProperty);
+    label->setProperty(TypingProperty, typing);
+    if (before.isValid() && before.toBool() != typing) {
+        QAccessible::State changed;
+        changed.editable = true;
+        changed.focused = true;
+        QAccessibleStateChangeEvent event(label, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (typing && label->isVisible()) {
+        QAccessibleEvent focus(label, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void AnnounceTextChange(QWidget* widget, const QString& before, const QString& after) {
+    if (before == after) {
+        return;
+    }
+    QAccessibleEvent name(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleTextUpdateEvent text(widget, 0, before, after);
+    QAccessible::updateAccessibility(&text);
+}
+
+} // namespace trivel::access
+
+namespace trivel {
+
+TReadingText::TReadingText(QWidget* parent) : QWidget(parent) {
+    access::InstallInterfaces();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TReadingText::SetText(const QString& text) {
+    const QString before = text_;
+    text_ = text;
+    access::AnnounceTextChange(this, before, text_);
+}
+
+} // namespace trivel
