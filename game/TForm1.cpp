@@ -3,6 +3,7 @@
 
 #include "Artwork.h"
 #include "Colors.h"
+#include "CyrillicMnemonics.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -62,6 +63,7 @@ void TForm1::BuildWindow() {
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
             [this] { Guarded([this] { Oprogramu1Click(); }); });
+    AddCyrillicMnemonics(menu);
 
     client_ = new QWidget(this);
     client_->setFixedSize(ClientWidth, ClientHeight);

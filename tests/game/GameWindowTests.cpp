@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -262,6 +263,23 @@ TEST_F(GameWindow, CyrillicKeysAndDigraphCharactersPlayTheirLetters) {
     EXPECT_EQ(Form1->State().Misses, 1);
     EXPECT_EQ(Form1->LetterButtons[L("Š")]->FontColor(), colors::Maroon);
     EXPECT_EQ(VisiblePieces(), 1);
+}
+
+// On the Cyrillic layout Alt+И opens Igra and Н chooses Nova, as Alt+I and N do on a Latin one.
+TEST_F(GameWindow, CyrillicMenuLettersReachTheMenus) {
+    ASSERT_TRUE(Start({StariGrad}));
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::sendKeyEvent(QTest::Click, Form1, static_cast<Qt::Key>(0x418), QString::fromUtf8("и"),
+                        Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QString("&Igra"));
+    QTest::sendKeyEvent(QTest::Click, menu, static_cast<Qt::Key>(0x41D), QString::fromUtf8("н"),
+                        Qt::NoModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Form1->State().GameActive);
+    EXPECT_EQ(Form1->State().Misses, 0);
 }
 
 TEST_F(GameWindow, LetterTriedTwiceChangesNothing) {
