@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
@@ -370,7 +371,7 @@ TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
     Click("B");
     Click("C");
     Click("A");
-    Form1->MutableState().Score = 4;
+    windows_->Session().StateForTests().Score = 4;
     Form1->Nova1->trigger();
     EXPECT_EQ(Form1->State().Misses, 0);
     EXPECT_EQ(Form1->State().Score, 0);
@@ -383,7 +384,7 @@ TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
 TEST_F(GameWindow, ScoreStopsAtTheTopOfSixteenBitsInsteadOfWrapping) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 65534;
+    windows_->Session().StateForTests().Score = 65534;
     QString notice;
     AnswerScoreNotice(&notice);
     Click("A");
@@ -404,13 +405,55 @@ TEST(ScoreText, SingularOnlyForOnePoint) {
     }
 }
 
+// Another game of the player shares Tabela.dat: its row shows from the menu, and this game's
+// score is ranked against it and entered below it, both kept. Earlier this game saved the copy it
+// read at its start, and the other game's row was gone.
+TEST_F(GameWindow, AnotherGamesRowIsShownAndKeptWhenThisGameEntersItsScore) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    ScoreKeeping otherGame(folder_ + "Tabela.dat", DefaultScoreTable());
+    ASSERT_EQ(otherGame.Insert("Bob", 9), 1);
+
+    QString shownFromMenu;
+    AnswerNextModal([&](QWidget* modal) {
+        shownFromMenu = qobject_cast<TForm4*>(modal)->NameLabel(1)->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Form1->Tabela1->trigger();
+    EXPECT_EQ(shownFromMenu, QString("Bob"));
+
+    Form1->Nova1->trigger();
+    windows_->Session().StateForTests().Score = 7;
+    windows_->Session().StateForTests().Misses = 9;
+    int rankTyped = 0;
+    QString shownAbove;
+    AnswerNextModal([&](QWidget* modal) {
+        rankTyped = Form1->State().NewRank;
+        shownAbove = qobject_cast<TForm4*>(modal)->NameLabel(1)->text();
+        for (const char* key : {"M", "i", "l", "a"}) {
+            QTest::keyClick(modal, key[0]);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("B");
+    EXPECT_EQ(rankTyped, 2);
+    EXPECT_EQ(shownAbove, QString("Bob"));
+    ScoreTable onDisk{};
+    ASSERT_EQ(LoadOrCreateScoreTable(folder_ + "Tabela.dat", onDisk), ScoreLoadResult::Loaded);
+    EXPECT_EQ(EntryNameCp1250(onDisk[0]), "Bob");
+    EXPECT_EQ(onDisk[0].Points(), 9);
+    EXPECT_EQ(EntryNameCp1250(onDisk[1]), "Mila");
+    EXPECT_EQ(onDisk[1].Points(), 7);
+    EXPECT_TRUE(boxes_.empty());
+}
+
 // A lost game with a good score: the name typed in the table reaches the file and survives a
 // restart.
 TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 7;
-    Form1->MutableState().Misses = 9;
+    windows_->Session().StateForTests().Score = 7;
+    windows_->Session().StateForTests().Misses = 9;
     bool rowOpenForName = false;
     AnswerNextModal([&](QWidget* modal) {
         rowOpenForName = Form1->State().NewRank == 1;
@@ -445,8 +488,8 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     const std::string before = ReadFile(folder_ + "Tabela.dat");
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 3;
-    Form1->MutableState().Misses = 9;
+    windows_->Session().StateForTests().Score = 3;
+    windows_->Session().StateForTests().Misses = 9;
     // The folder goes away under the game, so the save cannot even create its new file.
     const std::string moved = folder_.substr(0, folder_.size() - 1) + "-moved";
     ASSERT_EQ(::rename(folder_.c_str(), moved.c_str()), 0);
@@ -551,7 +594,7 @@ TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second, QString("Direktorijum sa muzikom ne postoji!"));
-    EXPECT_TRUE(Form1->MusicFolder().empty());
+    EXPECT_TRUE(windows_->Session().MusicFolder().empty());
     EXPECT_TRUE(Form1->isVisible());
     Form1->Nova1->trigger();
     EXPECT_TRUE(Form1->State().GameActive);
