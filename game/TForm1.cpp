@@ -411,8 +411,15 @@ void TForm1::EnterScore() {
         return;
     }
     state_.NewRank = rank;
-    const std::string name = windows_.Form4().ShowTable(scores_->Table(), rank);
-    scores_->Name(name);
+    // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
+    // crash with the table still open must not lose it.
+    TForm4& table = windows_.Form4();
+    const QMetaObject::Connection saving =
+        connect(&table, &TForm4::NameEntered, this, [this](const std::string& name) {
+            Guarded([this, &name] { scores_->Name(name); });
+        });
+    table.ShowTable(scores_->Table(), rank);
+    disconnect(saving);
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
