@@ -17,7 +17,7 @@ mkdir -p "$build"
     flock 9
     if [ ! -f "$build/CMakeCache.txt" ]; then
         CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
-            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEL_FUZZ=ON
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVEL_FUZZ=ON -DTRIVEL_BUILD_GUI=OFF
     fi
     cmake --build "$build" --target "fuzz_$target"
 ) 9>"$build/.build-lock"

@@ -1,8 +1,11 @@
-// Creating the five windows in their order, and freeing the music at the close.
+// The one start-up (folders, data files through the session, the windows in their order), and
+// freeing the music at the close.
 #include "ProgramWindows.h"
 
 #include "DataFolders.h"
 #include "FileError.h"
+#include "MessageBox.h"
+#include "MusicSetting.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm4.h"
@@ -24,26 +27,25 @@ std::string RunningExecutableFolder() {
     }
 }
 
-// The main window's folders: the given program folder, or what the folder rule decides for the
-// running executable.
-TForm1::Options FormOptions(ProgramWindows::Options options) {
-    TForm1::Options form{std::move(options.ProgramFolder), std::move(options.Random), {}};
-    if (form.ProgramFolder.empty()) {
-        const DataFolders folders =
-            DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
-        form.ProgramFolder = folders.FilmFolder;
-        if (folders.How == DataFolders::Layout::Installed) {
-            form.Player = TForm1::PlayerFolders{folders.PlayerFolder, folders.PlayerFolderBase,
-                                                folders.DefaultMusicFolder};
-        }
+// The given program folder, every file in it; or what the folder rule decides for the running
+// executable.
+DataFolders DecideFolders(const std::string& programFolder) {
+    if (programFolder.empty()) {
+        return DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
     }
-    return form;
+    DataFolders folders;
+    folders.How = DataFolders::Layout::Portable;
+    folders.FilmFolder = programFolder;
+    folders.PlayerFolder = programFolder;
+    folders.DefaultMusicFolder = programFolder + "Muzika/";
+    return folders;
 }
 
 } // namespace
 
 ProgramWindows::ProgramWindows(Options options)
-    : form1_(std::make_unique<TForm1>(*this, FormOptions(std::move(options)))) {}
+    : programFolder_(std::move(options.ProgramFolder)), session_(std::move(options.Random)),
+      form1_(std::make_unique<TForm1>(*this, session_)) {}
 
 ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's
@@ -55,23 +57,34 @@ ProgramWindows::~ProgramWindows() {
     form1_.reset();
 }
 
-bool ProgramWindows::Create() {
-    if (!form1_->FormCreate()) {
+bool ProgramWindows::OpenSession() {
+    const SessionStart start = session_.Open(DecideFolders(programFolder_));
+    startupExitCode_ = start.ExitCode();
+    if (!start.Ready()) {
+        ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
+                       QString::fromStdString(start.Message));
         return false;
     }
+    if (start.MusicFolderMissing) {
+        ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
+    }
+    return true;
+}
+
+bool ProgramWindows::Create() {
+    if (!OpenSession()) {
+        return false;
+    }
+    form1_->FormCreate();
     // The main window's definition is visible, so it shows as soon as it is created; the other
     // windows are created hidden right after it, before any input is taken.
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    muzika_ = std::make_unique<TMuzika>(form1_->MusicFolder());
+    muzika_ = std::make_unique<TMuzika>(session_.MusicFolder());
     aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
     form4_ = std::make_unique<TForm4>(form1_.get());
     form6_ = std::make_unique<TForm6>(form1_.get());
     return true;
-}
-
-int ProgramWindows::StartupExitCode() const {
-    return form1_->StartupExitCode();
 }
 
 void ProgramWindows::FreeMuzika() {

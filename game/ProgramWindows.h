@@ -1,12 +1,14 @@
-// The owner of the program's five windows: it creates them in their order and hands them out.
+// The owner of the program's five windows and of the game session they show: the one start-up,
+// which decides the folders, opens the data files and creates the windows in their order.
 #pragma once
+
+#include "GameSession.h"
 
 #include <memory>
 #include <string>
 
 namespace trivel {
 
-class RandomSource;
 class TAboutBox;
 class TForm1;
 class TForm4;
@@ -29,13 +31,15 @@ public:
     // Stops the music first, then destroys the other windows before the main window.
     ~ProgramWindows();
 
-    // Creates the main window and runs its start-up; then, unless start-up failed, shows it and
-    // creates the music form, the about box, the score table window and the score notice. False
-    // when the program must end at once (a message box has been shown, no window is visible);
-    // the exit code is then StartupExitCode().
+    // The start-up: decides the folders, opens the film list, the score table and the music
+    // setting through the session, reporting what went wrong in a message box; then finishes the
+    // main window, shows it and creates the music form, the about box, the score table window
+    // and the score notice. False when the program must end at once (a message box has been
+    // shown, no window is visible); the exit code is then StartupExitCode().
     bool Create();
-    int StartupExitCode() const;
+    int StartupExitCode() const { return startupExitCode_; }
 
+    GameSession& Session() { return session_; }
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
     TMuzika* Muzika() const { return muzika_.get(); }
@@ -53,6 +57,12 @@ public:
     void EndSession();
 
 private:
+    // Opens the data files; false when the start must end (the box has been shown).
+    bool OpenSession();
+
+    std::string programFolder_;
+    GameSession session_;
+    int startupExitCode_ = 0;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TMuzika> muzika_;
     std::unique_ptr<TAboutBox> aboutBox_;

@@ -4,7 +4,6 @@
 #include "Artwork.h"
 #include "Colors.h"
 #include "CyrillicMnemonics.h"
-#include "DataFolders.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -12,17 +11,14 @@
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
-#include "MusicSetting.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
-#include "Random.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm4.h"
 #include "TForm6.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,35 +32,11 @@ namespace {
 
 constexpr int ClientWidth = 636;
 constexpr int ClientHeight = 353;
-const char* const BaseCaption = "Solvaro Trivel";
-const char* const FilmFileMissingText = "Datoteka Filmovi.dat ne postoji!";
-
-// The message for a film list that opens but cannot be played from.
-QString FilmListRefusal(const FilmListError& error) {
-    using Kind = FilmListError::Kind;
-    switch (error.What) {
-    case Kind::NoTitle:
-        return QStringLiteral("Datoteka Filmovi.dat ne sadrži nijedan naslov!");
-    case Kind::NoPlayableTitle:
-        return QStringLiteral("Datoteka Filmovi.dat nema nijedan naslov koji može da se igra!");
-    case Kind::TooManyTitles:
-        return QStringLiteral("Datoteka Filmovi.dat ima više od 65535 naslova!");
-    case Kind::CannotOpen:
-    case Kind::ReadFailed:
-        break;
-    }
-    return QStringLiteral("Datoteka Filmovi.dat ne može da se pročita!\n") +
-           QString::fromStdString(error.Message);
-}
 
 } // namespace
 
-TForm1::TForm1(ProgramWindows& windows, Options options)
-    : windows_(windows), programFolder_(std::move(options.ProgramFolder)),
-      player_(std::move(options.Player)), random_(std::move(options.Random)) {
-    if (!random_) {
-        random_ = std::make_shared<ClockRandom>();
-    }
+TForm1::TForm1(ProgramWindows& windows, GameSession& session)
+    : windows_(windows), session_(session) {
     BuildWindow();
 }
 
@@ -149,59 +121,14 @@ std::array<TPictureControl*, 10> TForm1::GallowsStages() const {
     return {Glava, Telo, DNoga, LNoga, DRuka, LRuka, DOko, LOko, Nos, Usta};
 }
 
-bool TForm1::FormCreate() {
-    // The film list first: without it nothing else is touched.
-    {
-        auto opened = FilmList::Open(programFolder_ + FilmFileName);
-        if (auto* error = std::get_if<FilmListError>(&opened)) {
-            if (error->What == FilmListError::Kind::CannotOpen) {
-                ShowMessageBox(nullptr, MessageKind::Warning,
-                               QString::fromUtf8(FilmFileMissingText));
-                startupExitCode_ = 0;
-            } else {
-                ShowMessageBox(nullptr, MessageKind::Error, FilmListRefusal(*error));
-                startupExitCode_ = 1;
-            }
-            return false;
-        }
-        films_.emplace(std::move(std::get<FilmList>(opened)));
-        setWindowTitle(windowTitle() + QString::fromStdString(films_->CaptionSuffix()));
-    }
-
-    try {
-        if (player_) {
-            MakePlayerFolder(player_->Folder, player_->FolderBase);
-        }
-        ScoreTable table{};
-        if (LoadOrCreateScoreTable(ScoreFilePath(), table) == ScoreLoadResult::WrongSize) {
-            ShowMessageBox(nullptr, MessageKind::Warning, QString::fromUtf8(ScoreFileDamagedText));
-            startupExitCode_ = 0;
-            return false;
-        }
-        scores_.emplace(ScoreFilePath(), table);
-
-        const MusicSetting music =
-            player_ ? ReadMusicSetting(player_->Folder, player_->DefaultMusicFolder)
-                    : ReadMusicSetting(programFolder_);
-        if (music.FolderMissing) {
-            ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
-        }
-        musicFolder_ = music.MusicFolder;
-    } catch (const std::exception& error) {
-        // A data file that cannot be created or read: the game cannot run without it.
-        ReportHandlerError(error);
-        startupExitCode_ = 1;
-        return false;
-    }
-
+void TForm1::FormCreate() {
+    setWindowTitle(QString::fromStdString(session_.Caption()));
     BuildLetterBar();
     BuildBoard();
     reading_ = std::make_unique<GameReading>(*this);
 
-    // Idle: no game, no pending table row, an empty title, no misses and no score.
-    state_ = GameState{};
+    // Idle: the letter bar disabled, flat and released until Igra > Nova.
     InitDugmice(false);
-    return true;
 }
 
 void TForm1::BuildLetterBar() {
@@ -261,7 +188,7 @@ void TForm1::InitDugmice(bool value) {
 }
 
 void TForm1::Nova1Click() {
-    NewGame(state_);
+    session_.NewGame();
     for (TPictureControl* piece : GallowsStages()) {
         piece->hide();
     }
@@ -270,28 +197,25 @@ void TForm1::Nova1Click() {
 }
 
 void TForm1::InitAll() {
-    TCellString title;
     try {
-        title = films_->DrawTitle(*random_);
+        const BoardLayout& layout = session_.NextTitle();
+        InitDugmice(true);
+        CrtajPodlogu(layout);
     } catch (...) {
         // No title to play: neither the previous title nor an enabled letter bar may stay.
-        AbandonTitle(state_);
         InitDugmice(false);
-        CrtajPodlogu();
+        CrtajPodlogu(BoardLayout{});
         throw;
     }
-    StartTitle(state_, title);
-    InitDugmice(true);
-    CrtajPodlogu();
 }
 
-void TForm1::CrtajPodlogu() {
+void TForm1::CrtajPodlogu(const BoardLayout& layout) {
     for (int s = 1; s <= BoardSlots; ++s) {
         UnderlineTiles[static_cast<std::size_t>(s)]->hide();
         LetterPictures[static_cast<std::size_t>(s)]->hide();
     }
-    for (int n = 1; n <= state_.Layout.LetterTotal; ++n) {
-        UnderlineTiles[state_.Layout.CellSlot[static_cast<std::size_t>(n)]]->show();
+    for (int n = 1; n <= layout.LetterTotal; ++n) {
+        UnderlineTiles[layout.CellSlot[static_cast<std::size_t>(n)]]->show();
     }
 }
 
@@ -299,22 +223,11 @@ const QPixmap& TForm1::NadjiSlovo(LetterIndex letter) const {
     return LetterSources.at(letter)->Bitmap();
 }
 
-void TForm1::Pogadjaj(LetterIndex letter) {
-    int n = 0;
-    const int length = SLength(state_.CurrentTitle);
-    for (int c = 1; c <= length; ++c) {
-        const TLetterCell& cell = state_.CurrentTitle.Cell(c);
-        if (cell == GapCell) {
-            continue;
-        }
-        ++n;
-        const LetterIndex index = SOrd(cell);
-        if (index == letter || state_.Misses == MaxMisses) {
-            TPictureControl* place =
-                LetterPictures[state_.Layout.CellSlot[static_cast<std::size_t>(n)]];
-            place->SetPicture(NadjiSlovo(index));
-            place->show();
-        }
+void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
+    for (const RevealedSlot& place : places) {
+        TPictureControl* picture = LetterPictures.at(place.Slot);
+        picture->SetPicture(NadjiSlovo(place.Letter));
+        picture->show();
     }
 }
 
@@ -322,34 +235,33 @@ void TForm1::DugmeClick(LetterIndex letter) {
     if (letter < 1 || letter > LetterCount) {
         return;
     }
-    const GuessOutcome outcome = Guess(state_, letter);
-    if (outcome == GuessOutcome::NoGame) {
+    const LetterResult result = session_.PlayLetter(letter);
+    if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
         return;
     }
-    if (outcome == GuessOutcome::AlreadyTried) {
+    if (result.Outcome == GuessOutcome::AlreadyTried) {
         return;
     }
     // A click has latched the button already; a key latches it here, so both look alike.
     TSpeedButton* button = LetterButtons[letter];
     button->SetDown(true);
     button->SetFontColor(colors::Maroon);
-    CrtajTrivel(letter, outcome);
+    CrtajTrivel(result);
 }
 
-void TForm1::CrtajTrivel(LetterIndex letter, GuessOutcome outcome) {
-    Pogadjaj(letter);
-    ShowGallows();
+void TForm1::CrtajTrivel(const LetterResult& result) {
+    Pogadjaj(result.Revealed);
+    ShowGallows(result.GallowsStage);
     // Read before a notice or the score table takes over.
     reading_->Update();
-    switch (outcome) {
+    switch (result.Outcome) {
     case GuessOutcome::Lost:
-        Usta->show();
         EndGame();
         break;
     case GuessOutcome::Solved:
-        ShowScoreNotice();
+        ShowScoreNotice(result.ScoreNotice);
         ShowNextTitle();
         break;
     case GuessOutcome::NoGame:
@@ -360,18 +272,16 @@ void TForm1::CrtajTrivel(LetterIndex letter, GuessOutcome outcome) {
     }
 }
 
-void TForm1::ShowGallows() {
+void TForm1::ShowGallows(int stage) {
     const auto stages = GallowsStages();
-    for (int stage = 1; stage <= MaxMisses - 1; ++stage) {
-        if (state_.Misses >= stage) {
-            stages[static_cast<std::size_t>(stage) - 1]->show();
-        }
+    for (int s = 1; s <= stage && s <= MaxMisses; ++s) {
+        stages[static_cast<std::size_t>(s) - 1]->show();
     }
 }
 
-void TForm1::ShowScoreNotice() {
+void TForm1::ShowScoreNotice(const std::string& text) {
     TForm6& notice = windows_.Form6();
-    notice.Label1->setText(QString::fromStdString(ScoreText(state_.Score)));
+    notice.Label1->setText(QString::fromStdString(text));
     notice.exec();
 }
 
@@ -387,51 +297,38 @@ void TForm1::ShowNextTitle() {
 }
 
 void TForm1::EndGame() {
-    // Whatever happens to the score table below, the game is over afterwards: no row is left
-    // waiting for a name and the letter bar takes no more letters.
-    struct EndsGame {
+    // Whatever happens to the score table below, the letter bar takes no more letters.
+    struct DisablesLetterBar {
         TForm1* form;
-        ~EndsGame() {
-            form->state_.NewRank = 0;
-            form->state_.GameActive = false;
-            form->InitDugmice(false);
-        }
-    } endsGame{this};
+        ~DisablesLetterBar() { form->InitDugmice(false); }
+    } disables{this};
     EnterScore();
 }
 
 void TForm1::EnterScore() {
-    // A score that does not beat this game's copy of rank 20 beats no newer table either (other
-    // games only put better rows in); one that does is ranked again against the table the file
-    // holds now.
-    const std::uint8_t rank =
-        scores_->RankOf(state_.Score) == 0 ? 0 : Ubaci(std::string(), state_.Score);
+    const GameEnd end = session_.EndGame();
+    const std::uint8_t rank = end.MayEnterTable ? Ubaci(std::string(), end.Points) : 0;
     if (rank == 0) {
         Tabela1Click();
         return;
     }
-    state_.NewRank = rank;
     // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
     // crash with the table still open must not lose it.
     TForm4& table = windows_.Form4();
     const QMetaObject::Connection saving =
         connect(&table, &TForm4::NameEntered, this, [this](const std::string& name) {
-            Guarded([this, &name] { scores_->Name(name); });
+            Guarded([this, &name] { session_.NameRow(name); });
         });
-    table.ShowTable(scores_->Table(), rank);
+    table.ShowTable(session_.Scores(), rank);
     disconnect(saving);
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
-    return scores_->Insert(nameCp1250, points);
-}
-
-std::string TForm1::ScoreFilePath() const {
-    return (player_ ? player_->Folder : programFolder_) + ScoreFileName;
+    return session_.Ubaci(nameCp1250, points);
 }
 
 void TForm1::Tabela1Click() {
-    windows_.Form4().ShowTable(scores_->Table(), 0);
+    windows_.Form4().ShowTable(session_.Scores(), 0);
 }
 
 void TForm1::Kraj1Click() {

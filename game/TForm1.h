@@ -2,16 +2,14 @@
 // play.
 #pragma once
 
-#include "FilmList.h"
-#include "GameRules.h"
-#include "ScoreKeeping.h"
+#include "GameSession.h"
 
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -20,42 +18,20 @@ namespace trivel {
 
 class GameReading;
 class ProgramWindows;
-class RandomSource;
 class TPictureControl;
 class TSpeedButton;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // The player's own files of an installed game, away from the films.
-    struct PlayerFolders {
-        // Tabela.dat and Muzika.dir, ending in "/"; made on the first start.
-        std::string Folder;
-        // The folder that must already be there for Folder to be made below it (the home).
-        std::string FolderBase;
-        // The music folder a new Muzika.dir names, ending in "/".
-        std::string DefaultMusicFolder;
-    };
-    struct Options {
-        // The folder of the data files, ending in "/".
-        std::string ProgramFolder;
-        // The draws of titles; empty: a generator seeded from the clock.
-        std::shared_ptr<RandomSource> Random;
-        // Unset: the player's files are in ProgramFolder too, with its Muzika/.
-        std::optional<PlayerFolders> Player;
-    };
-
-    // Builds the window's controls; the other windows are reached through `windows`.
-    TForm1(ProgramWindows& windows, Options options);
+    // Builds the window's controls; it shows and asks `session`, and reaches the other windows
+    // through `windows`.
+    TForm1(ProgramWindows& windows, GameSession& session);
     ~TForm1() override;
 
-    // The start-up sequence: film list, score table, music setting, letter bar, board, idle
-    // state. False when the program must end at once (a message box has been shown).
-    bool FormCreate();
-    // The exit code after a failed start-up: 0 for the two warnings, 1 for a file error.
-    int StartupExitCode() const { return startupExitCode_; }
-    // The music folder settled by the start-up, ending in "/"; empty for no music.
-    const std::string& MusicFolder() const { return musicFolder_; }
+    // The rest of the start-up once the session has read the data files: the caption with the
+    // film list's count, the letter bar, the board and the idle state.
+    void FormCreate();
 
     // Igra > Nova: a new game with its first title.
     void Nova1Click();
@@ -78,25 +54,23 @@ public:
     void InitAll();
     // Shows what a letter did: its places on the board, the gallows, and a solved title's notice
     // and next title or a lost game's end.
-    void CrtajTrivel(LetterIndex letter, GuessOutcome outcome);
-    // The underlines of the current title's letters, and nothing else, on the board.
-    void CrtajPodlogu();
+    void CrtajTrivel(const LetterResult& result);
+    // The underlines of the first LetterTotal slots of `layout`, and nothing else, on the board.
+    void CrtajPodlogu(const BoardLayout& layout);
     // The picture of a letter (1..30).
     const QPixmap& NadjiSlovo(LetterIndex letter) const;
-    // Shows the letter in every board place that holds it; after the tenth miss, every letter.
-    void Pogadjaj(LetterIndex letter);
+    // Shows each letter at its board place.
+    void Pogadjaj(const std::vector<RevealedSlot>& places);
     // Puts a row into the score table as the file holds it now, at the rank the points take
     // there, and saves the table: that rank, or 0 when the points do not enter.
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
     // Frees the music first; answers whether the window may close.
     bool FormCloseQuery();
 
-    // The game as the rules hold it.
-    const GameState& State() const { return state_; }
-    // For tests that start from a given score or number of misses.
-    GameState& MutableState() { return state_; }
+    // The game as the session holds it.
+    const GameState& State() const { return session_.State(); }
     // The score table as loaded and saved.
-    const ScoreTable& Scores() const { return scores_->Table(); }
+    const ScoreTable& Scores() const { return session_.Scores(); }
     // The navy client area below the menu.
     QWidget* Client() const { return client_; }
 
@@ -139,22 +113,14 @@ private:
     void BuildWindow();
     void BuildLetterBar();
     void BuildBoard();
-    void ShowGallows();
-    void ShowScoreNotice();
+    void ShowGallows(int stage);
+    void ShowScoreNotice(const std::string& text);
     void ShowNextTitle();
     void EndGame();
     void EnterScore();
-    std::string ScoreFilePath() const;
 
     ProgramWindows& windows_;
-    std::string programFolder_;
-    std::optional<PlayerFolders> player_;
-    std::shared_ptr<RandomSource> random_;
-    std::optional<FilmList> films_;
-    std::optional<ScoreKeeping> scores_;
-    std::string musicFolder_;
-    GameState state_;
-    int startupExitCode_ = 0;
+    GameSession& session_;
     QWidget* client_ = nullptr;
     std::unique_ptr<GameReading> reading_;
 };

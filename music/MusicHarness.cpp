@@ -1,4 +1,5 @@
 // Benchmark harness: the music form alone, playing a folder for a given time without any window.
+#include "TMediaPlayer.h"
 #include "TMuzika.h"
 
 #include <QApplication>
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
     std::string folder;
     double seconds = 30;
     trivel::MusicOptions options;
+    // The player's code is linked in: the harness measures the music, not the module's load.
+    options.MakePlayer = [](const trivel::AudioOutput& output, const trivel::MusicReport& report) {
+        return std::make_unique<trivel::TMediaPlayer>(output, report);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;

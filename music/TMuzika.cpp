@@ -1,6 +1,8 @@
 // The music form: the playlist, the start of the music thread and its stop.
 #include "TMuzika.h"
 
+#include "ModulePlayer.h"
+
 #include <QCloseEvent>
 #include <QString>
 
@@ -16,18 +18,24 @@ void EndProgramNow(const std::string& line) {
     std::_Exit(EXIT_SUCCESS);
 }
 
+std::unique_ptr<MusicPlayer> MakePlayerFromModule(const AudioOutput& output,
+                                                  const MusicReport& report) {
+    return std::make_unique<ModulePlayer>(PlayerModulePaths(), output, report);
+}
+
 TMuzika::TMuzika(std::string musicFolder, QWidget* parent)
     : TMuzika(std::move(musicFolder), MusicOptions{}, parent) {}
 
 TMuzika::TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent)
     : QWidget(parent), musicFolder_(std::move(musicFolder)), options_(std::move(options)) {
     setAttribute(Qt::WA_DontShowOnScreen);
-    // The player only records its settings here; the synthesizer, the SoundFont and the audio
-    // device are made on the music thread, so the game window does not wait for them.
+    // The player only records its settings here; the player module, the synthesizer, the
+    // SoundFont and the audio device are loaded and made on the music thread, so the game window
+    // does not wait for them.
     if (options_.Output.SoundFontFolder.empty()) {
         options_.Output.SoundFontFolder = musicFolder_;
     }
-    mediaPlayer_ = std::make_unique<TMediaPlayer>(
+    mediaPlayer_ = options_.MakePlayer(
         options_.Output, options_.Hooks.Report ? options_.Hooks.Report : ReportToStderr);
     FormCreate();
 }

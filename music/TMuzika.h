@@ -3,7 +3,7 @@
 
 #include "PlayLoop.h"
 #include "Playlist.h"
-#include "TMediaPlayer.h"
+#include "SoundChoice.h"
 
 #include <QWidget>
 
@@ -24,10 +24,19 @@ inline constexpr std::chrono::milliseconds MusicStopBound{500};
 // window thread long before its music is stopped, so nothing is lost.
 [[noreturn]] void EndProgramNow(const std::string& line);
 
+// Makes the media player the music thread drives.
+using MakeMusicPlayer =
+    std::function<std::unique_ptr<MusicPlayer>(const AudioOutput&, const MusicReport&)>;
+
+// The game's player: FluidSynth's, from the player module, loaded when the music starts.
+std::unique_ptr<MusicPlayer> MakePlayerFromModule(const AudioOutput& output,
+                                                  const MusicReport& report);
+
 // What the game leaves at its defaults: tests and the benchmark harness choose them.
 struct MusicOptions {
     AudioOutput Output;
     PlayLoopHooks Hooks;
+    MakeMusicPlayer MakePlayer = MakePlayerFromModule;
     // Called by the destructor when the thread has not stopped within MusicStopBound. Should it
     // return, the thread and the player are left running, unjoined and never freed.
     std::function<void(const std::string&)> OnStuck = EndProgramNow;
@@ -64,7 +73,7 @@ private:
     std::string musicFolder_;
     MusicOptions options_;
     Playlist playlist_;
-    std::unique_ptr<TMediaPlayer> mediaPlayer_;
+    std::unique_ptr<MusicPlayer> mediaPlayer_;
     std::unique_ptr<TTrivelThread> thread_; // after the player: it is stopped first
 };
 

@@ -12,7 +12,6 @@
 #include "TMojaImage.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -347,10 +346,10 @@ void TForm4::StartDrag(QMouseEvent* event, int clientX, int clientY) {
     if (!StartsDrag(event) || dragging_) {
         return;
     }
-    // Wayland lets no client place its own window; the compositor moves it instead.
-    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
-        windowHandle() != nullptr) {
-        windowHandle()->startSystemMove();
+    // Wayland lets no client place its own window; the compositor moves it instead. A popup of
+    // the main window (the table under Wayland) is no window the compositor moves: it is moved
+    // below, relative to the main window.
+    if (OnWayland() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
         return;
     }
     dragging_ = true;

@@ -1,4 +1,5 @@
-// Helpers for the windows: centring, and the borderless modal window the picture windows share.
+// Helpers for the windows: centring, the window a dialog belongs to, and the borderless modal
+// window the picture windows share.
 #pragma once
 
 #include <QDialog>
@@ -8,14 +9,30 @@ namespace trivel {
 // Moves a top-level window so that it is centred on the screen it is on.
 void CenterOnScreen(QWidget* window);
 
-// A modal window without border or title bar, with a fixed client size, centred when shown.
+// True under a Wayland compositor, which places the windows itself and decides the keyboard focus.
+bool OnWayland();
+
+// The window a dialog belongs to: the window of `parent`, else the active window, else the first
+// visible main window; nullptr before any window shows (a message at start-up).
+QWidget* OwnerWindow(QWidget* parent);
+
+// Makes a top-level dialog a transient of `owner`'s window, so that a compositor keeps it over the
+// game and a window manager treats it as the game's dialog. Call before the dialog shows.
+void TieToOwner(QWidget* dialog, QWidget* owner);
+
+// A modal window without border or title bar, with a fixed client size, shown over the window it
+// belongs to: centred on the screen, as the game has always placed it, where the program places its
+// windows (X11); under Wayland a popup of the main window, centred over it, so that the compositor
+// keeps it there and the main window keeps the keyboard when it closes.
 class TBorderlessForm : public QDialog {
     Q_OBJECT
 public:
     TBorderlessForm(QSize clientSize, QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 } // namespace trivel

@@ -1,6 +1,8 @@
 // Message boxes on QMessageBox.
 #include "MessageBox.h"
 
+#include "Forms.h"
+
 #include <QMessageBox>
 
 namespace trivel {
@@ -27,6 +29,8 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical,
                     warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška"), text,
                     QMessageBox::Ok, parent);
+    // An error reported from deep in the game has no parent: it still belongs to the main window.
+    TieToOwner(&box, OwnerWindow(parent));
     box.exec();
 }
 

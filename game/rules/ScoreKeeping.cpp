@@ -1,6 +1,7 @@
 // Entering and naming a score in the table the file holds, under its lock.
 #include "ScoreKeeping.h"
 
+#include "DataFile.h"
 #include "FileError.h"
 #include "ScoreTableUpdate.h"
 
@@ -23,6 +24,16 @@ ScoreTable UpdateOrSay(const char* notSaved, const std::string& path,
 }
 
 } // namespace
+
+const ScoreTable& ScoreKeeping::Reread() {
+    try {
+        const UniqueFd file = OpenDataFile(path_);
+        ReadScoreRows(file.Get(), path_, table_);
+    } catch (const FileError&) {
+        // Only shown: the last table read is still a true one.
+    }
+    return table_;
+}
 
 std::uint8_t ScoreKeeping::Insert(const std::string& nameCp1250, std::uint16_t points) {
     insertedRank_ = 0;

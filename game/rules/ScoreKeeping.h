@@ -20,6 +20,11 @@ public:
     const ScoreTable& Table() const { return table_; }
     const std::string& Path() const { return path_; }
 
+    // Reads the table the file holds now, for showing it: another game may have entered rows
+    // since. When the file cannot be read or is damaged, Table() stays as it was; the next change
+    // reports the file.
+    const ScoreTable& Reread();
+
     // The rank (1..20) at which `points` would enter Table(), 0 when they do not beat rank 20.
     // Insert decides again against the file.
     std::uint8_t RankOf(std::uint16_t points) const { return RankOfScore(table_, points); }

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts into a staging folder, checked by the desktop's own validators.
-# Usage: InstalledFiles.sh CMAKE BUILD_FOLDER APP_ID VERSION GAME_FOLDER (under the prefix)
+# Usage: InstalledFiles.sh CMAKE BUILD_FOLDER APP_ID VERSION GAME_FOLDER MODULE_FOLDER (both under
+# the prefix)
 set -euo pipefail
 cmake=$1
 build=$2
 id=$3
 version=$4
 games=$5
+modules=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$work/stage/usr
-for file in "$games/trivel" bin/trivel-films share/trivel/Filmovi.dat \
+for file in "$games/trivel" "$modules/trivel-fluidsynth.so" bin/trivel-films share/trivel/Filmovi.dat \
     share/trivel/Muzika/COPYRIGHT-openmsx.txt share/man/man6/trivel.6.gz \
     share/man/man1/trivel-films.1.gz share/doc/trivel/copyright; do
     [ -s "$usr/$file" ] || fail "$file missing"

@@ -90,6 +90,10 @@ xdotool key --delay 300 alt+i k
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the game did not close"
 wait "$game" || fail "the game ended with code $?: $(cat "$work/game.log")"
+# The music's player module is found in the package's private library folder.
+if grep -q "music module" "$work/game.log"; then
+    fail "the installed game did not load its player module: $(cat "$work/game.log")"
+fi
 
 data=$home/.local/share/trivel
 [ -f "$data/Tabela.dat" ] || fail "no Tabela.dat in $data"

@@ -353,6 +353,20 @@ TEST_F(ScoreKeepingFile, TwoProcessesEnteringAtOnceLoseNoRow) {
     EXPECT_EQ(rows[2 * PerGame], (std::pair<std::string, int>{"Bezimenko", 0}));
 }
 
+// The table shown from the menu is the file's, with the other game's rows; a file that cannot be
+// read leaves the last table read.
+TEST_F(ScoreKeepingFile, RereadShowsTheOtherGamesRowsAndKeepsTheLastTableWhenTheFileIsBad) {
+    ScoreKeeping game(path_, DefaultScoreTable());
+    ScoreKeeping other(path_, DefaultScoreTable());
+    other.Insert("Bob", 4);
+    EXPECT_EQ(Rows(game.Reread())[0], (std::pair<std::string, int>{"Bob", 4}));
+    WriteFile(path_, std::string(100, 'z'));
+    EXPECT_EQ(Rows(game.Reread())[0], (std::pair<std::string, int>{"Bob", 4}));
+    ::unlink(path_.c_str());
+    EXPECT_EQ(Rows(game.Reread())[0], (std::pair<std::string, int>{"Bob", 4}));
+    EXPECT_FALSE(FileExists(path_)) << "showing the table writes nothing";
+}
+
 // A table file that is damaged when the score is entered is refused by name, never overwritten.
 TEST_F(ScoreKeepingFile, DamagedTableMetWhenEnteringIsRefusedAndLeftAsItIs) {
     ScoreKeeping game(path_, DefaultScoreTable());

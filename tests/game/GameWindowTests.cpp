@@ -358,7 +358,7 @@ TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
     Click("B");
     Click("C");
     Click("A");
-    Form1->MutableState().Score = 4;
+    windows_->Session().StateForTests().Score = 4;
     Form1->Nova1->trigger();
     EXPECT_EQ(Form1->State().Misses, 0);
     EXPECT_EQ(Form1->State().Score, 0);
@@ -371,7 +371,7 @@ TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
 TEST_F(GameWindow, ScoreStopsAtTheTopOfSixteenBitsInsteadOfWrapping) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 65534;
+    windows_->Session().StateForTests().Score = 65534;
     QString notice;
     AnswerScoreNotice(&notice);
     Click("A");
@@ -397,8 +397,8 @@ TEST(ScoreText, SingularOnlyForOnePoint) {
 TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 7;
-    Form1->MutableState().Misses = 9;
+    windows_->Session().StateForTests().Score = 7;
+    windows_->Session().StateForTests().Misses = 9;
     bool rowOpenForName = false;
     std::string firstRowAfterEnter;
     AnswerNextModal([&](QWidget* modal) {
@@ -437,8 +437,8 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     const std::string before = ReadFile(folder_ + "Tabela.dat");
     Form1->Nova1->trigger();
-    Form1->MutableState().Score = 3;
-    Form1->MutableState().Misses = 9;
+    windows_->Session().StateForTests().Score = 3;
+    windows_->Session().StateForTests().Misses = 9;
     // The folder goes away under the game, so the save cannot even create its new file.
     const std::string moved = folder_.substr(0, folder_.size() - 1) + "-moved";
     ASSERT_EQ(::rename(folder_.c_str(), moved.c_str()), 0);
@@ -543,7 +543,7 @@ TEST_F(GameWindow, MissingMusicFolderIsReportedOnceAndTheGameRunsWithoutMusic) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second, QString("Direktorijum sa muzikom ne postoji!"));
-    EXPECT_TRUE(Form1->MusicFolder().empty());
+    EXPECT_TRUE(windows_->Session().MusicFolder().empty());
     EXPECT_TRUE(Form1->isVisible());
     Form1->Nova1->trigger();
     EXPECT_TRUE(Form1->State().GameActive);

@@ -1,5 +1,6 @@
 // Tests of the music form: the list and caption, music off, and stopping while music plays.
 #include "SoundTestSupport.h"
+#include "TMediaPlayer.h"
 #include "TMuzika.h"
 
 #include <QApplication>
@@ -36,6 +37,10 @@ protected:
         options.Hooks.Report = [this](const std::string& line) { lines.push_back(line); };
         // Here every stop is an ordinary one; ending the test program would hide the fault.
         options.OnStuck = [](const std::string& line) { FAIL() << line; };
+        // The player's code is linked in; the module's own load has tests of its own.
+        options.MakePlayer = [](const AudioOutput& audio, const MusicReport& report) {
+            return std::make_unique<TMediaPlayer>(audio, report);
+        };
     }
 
     // The SoundFont sits in the music folder, where the player looks first.

@@ -48,8 +48,7 @@ void Type(QWidget* widget, const QString& text) {
 ScoreTable SampleTable() {
     ScoreTable table = trivel::DefaultScoreTable();
     for (int rank = 1; rank <= 20; ++rank) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Igrac%02d", rank);
+        const std::string name = (rank < 10 ? "Igrac0" : "Igrac") + std::to_string(rank);
         table[static_cast<std::size_t>(rank - 1)].SetName(name);
         table[static_cast<std::size_t>(rank - 1)].SetPoints(static_cast<std::uint16_t>(21 - rank));
     }

@@ -1,11 +1,14 @@
 // The about box and the score notice: closed by a click anywhere, Enter or Esc, and nothing else.
+#include "Forms.h"
 #include "TAboutBox.h"
 #include "TForm6.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -90,6 +93,45 @@ TEST(PictureWindows, AreBorderlessWithTheirClientSizes) {
     EXPECT_EQ(QColor(shot.pixel(366, 100)), QColor(0x80, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(100, 218)), QColor(0x80, 0, 0));
     EXPECT_NE(QColor(shot.pixel(100, 100)), QColor(0x80, 0, 0));
+}
+
+// The window a dialog belongs to, recording the keys it is given.
+class KeyRecorder : public QWidget {
+public:
+    QString typed;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
+TEST(PictureWindows, AKeyReachingAClosedWindowGoesToTheGameInsteadOfBeingSwallowed) {
+    KeyRecorder game;
+    game.show();
+    TForm6 notice(&game);
+    RunModal(notice, [&] { QTest::keyClick(&notice, Qt::Key_Return); });
+    ASSERT_FALSE(notice.isVisible());
+    // Under Wayland a key can still arrive at the notice's window just after it closed.
+    QTest::keyClick(&notice, Qt::Key_S);
+    QTest::keyClick(&notice, Qt::Key_T);
+    EXPECT_EQ(game.typed, QString("st"));
+    // While it shows, the notice keeps its keys to itself.
+    RunModal(notice, [&] { QTest::keyClick(&notice, Qt::Key_A); });
+    EXPECT_EQ(game.typed, QString("st"));
+}
+
+TEST(PictureWindows, AreTransientsOfTheWindowTheyBelongTo) {
+    KeyRecorder game;
+    game.show();
+    TAboutBox about(&game);
+    RunModal(about, [&] {
+        EXPECT_EQ(about.windowHandle()->transientParent(), game.windowHandle());
+        // Where the program places its windows, the box is still centred on the screen.
+        EXPECT_EQ(about.windowType(), Qt::Dialog);
+    });
+    // A dialog made without a parent (a message box) is tied to the window it belongs to.
+    QDialog box;
+    TieToOwner(&box, &game);
+    EXPECT_EQ(box.windowHandle()->transientParent(), game.windowHandle());
 }
 
 } // namespace

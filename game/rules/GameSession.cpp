@@ -1,0 +1,146 @@
+// The game session: the start from the data files, and each step of play decided without a window.
+#include "GameSession.h"
+
+#include "MusicSetting.h"
+
+#include <exception>
+#include <variant>
+
+namespace trivel {
+
+namespace {
+
+// The message for a film list that opens but cannot be played from.
+std::string FilmListRefusal(const FilmListError& error) {
+    using Kind = FilmListError::Kind;
+    switch (error.What) {
+    case Kind::NoTitle:
+        return "Datoteka Filmovi.dat ne sadrži nijedan naslov!";
+    case Kind::NoPlayableTitle:
+        return "Datoteka Filmovi.dat nema nijedan naslov koji može da se igra!";
+    case Kind::TooManyTitles:
+        return "Datoteka Filmovi.dat ima više od 65535 naslova!";
+    case Kind::CannotOpen:
+    case Kind::ReadFailed:
+        break;
+    }
+    return "Datoteka Filmovi.dat ne može da se pročita!\n" + error.Message;
+}
+
+} // namespace
+
+GameSession::GameSession(std::shared_ptr<RandomSource> random) : random_(std::move(random)) {
+    if (!random_) {
+        random_ = std::make_shared<ClockRandom>();
+    }
+}
+
+SessionStart GameSession::Open(const DataFolders& folders) {
+    using Outcome = SessionStart::Outcome;
+    // The film list first: without it nothing else is touched.
+    auto opened = FilmList::Open(folders.FilmFolder + FilmFileName);
+    if (auto* error = std::get_if<FilmListError>(&opened)) {
+        if (error->What == FilmListError::Kind::CannotOpen) {
+            return {Outcome::FilmListMissing, FilmFileMissingText};
+        }
+        return {Outcome::FilmListRefused, FilmListRefusal(*error)};
+    }
+    films_.emplace(std::move(std::get<FilmList>(opened)));
+
+    SessionStart start;
+    try {
+        if (folders.How == DataFolders::Layout::Installed) {
+            MakePlayerFolder(folders.PlayerFolder, folders.PlayerFolderBase);
+        }
+        const std::string scorePath = folders.PlayerFolder + ScoreFileName;
+        ScoreTable table{};
+        if (LoadOrCreateScoreTable(scorePath, table) == ScoreLoadResult::WrongSize) {
+            return {Outcome::ScoreTableDamaged, ScoreFileDamagedText};
+        }
+        scores_.emplace(scorePath, table);
+
+        const MusicSetting music =
+            ReadMusicSetting(folders.PlayerFolder, folders.DefaultMusicFolder);
+        start.MusicFolderMissing = music.FolderMissing;
+        musicFolder_ = music.MusicFolder;
+    } catch (const std::exception& error) {
+        // A data file that cannot be created or read: the game cannot run without it.
+        return {Outcome::FileFailed, error.what()};
+    }
+
+    // Idle: no game, no pending table row, an empty title, no misses and no score.
+    state_ = GameState{};
+    return start;
+}
+
+std::string GameSession::Caption() const {
+    return std::string(BaseCaption) + (films_ ? films_->CaptionSuffix() : std::string());
+}
+
+void GameSession::NewGame() {
+    trivel::NewGame(state_);
+    state_.NewRank = 0;
+}
+
+const BoardLayout& GameSession::NextTitle() {
+    TCellString title;
+    try {
+        title = films_.value().DrawTitle(*random_);
+    } catch (...) {
+        // No title to play: the previous title may not stay on the board.
+        AbandonTitle(state_);
+        throw;
+    }
+    StartTitle(state_, title);
+    return state_.Layout;
+}
+
+LetterResult GameSession::PlayLetter(LetterIndex letter) {
+    LetterResult result;
+    result.Outcome = Guess(state_, letter);
+    result.GallowsStage = state_.Misses;
+    if (result.Outcome == GuessOutcome::NoGame || result.Outcome == GuessOutcome::AlreadyTried) {
+        return result;
+    }
+    // Every cell holding the letter shows it; after the tenth miss every cell of the title does.
+    const bool wholeTitle = state_.Misses == MaxMisses;
+    int n = 0;
+    const int length = SLength(state_.CurrentTitle);
+    for (int c = 1; c <= length; ++c) {
+        const TLetterCell& cell = state_.CurrentTitle.Cell(c);
+        if (cell == GapCell) {
+            continue;
+        }
+        ++n;
+        const LetterIndex index = SOrd(cell);
+        if (index == letter || wholeTitle) {
+            result.Revealed.push_back({state_.Layout.CellSlot[static_cast<std::size_t>(n)], index});
+        }
+    }
+    if (result.Outcome == GuessOutcome::Solved) {
+        result.ScoreNotice = ScoreText(state_.Score);
+    }
+    return result;
+}
+
+GameEnd GameSession::EndGame() {
+    state_.GameActive = false;
+    state_.NewRank = 0;
+    return {state_.Score, scores_.value().RankOf(state_.Score) != 0};
+}
+
+std::uint8_t GameSession::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
+    state_.NewRank = 0;
+    state_.NewRank = scores_.value().Insert(nameCp1250, points);
+    return state_.NewRank;
+}
+
+void GameSession::NameRow(const std::string& nameCp1250) {
+    const bool waiting = state_.NewRank != 0;
+    state_.NewRank = 0;
+    if (waiting) {
+        scores_.value().Name(nameCp1250);
+    }
+}
+
+} // namespace trivel

@@ -1,0 +1,130 @@
+// One game session without any window: the film list, the game state, the score table and the
+// random draws, and what each step of play asks the window to show.
+#pragma once
+
+#include "DataFolders.h"
+#include "FilmList.h"
+#include "GameRules.h"
+#include "Random.h"
+#include "ScoreKeeping.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trivel {
+
+// The main window's caption before the film list extends it.
+inline constexpr const char* BaseCaption = "Solvaro Trivel";
+inline constexpr const char* FilmFileMissingText = "Datoteka Filmovi.dat ne postoji!";
+
+// How opening the three data files went, and what the player must be told.
+struct SessionStart {
+    enum class Outcome {
+        Ready,             // films, score table and music setting are read: the game can run
+        FilmListMissing,   // warning FilmFileMissingText; nothing else was touched
+        FilmListRefused,   // error box with Message: the list cannot be played from
+        ScoreTableDamaged, // warning ScoreFileDamagedText; the file is left as it is
+        FileFailed,        // error box with Message, the system's text of a failed file
+    };
+    Outcome What = Outcome::Ready;
+    // The message box's text (UTF-8) for every outcome but Ready.
+    std::string Message;
+    // Ready, but the music folder does not exist: error box MusicFolderMissingText, no music.
+    bool MusicFolderMissing = false;
+
+    bool Ready() const { return What == Outcome::Ready; }
+    // A warning box (true) or an error box (false) for the failed outcomes.
+    bool IsWarning() const {
+        return What == Outcome::FilmListMissing || What == Outcome::ScoreTableDamaged;
+    }
+    // The program's exit code when the start failed: 0 after the two warnings, 1 after an error.
+    int ExitCode() const { return Ready() || IsWarning() ? 0 : 1; }
+};
+
+// One board slot (1..48) that shows a letter (1..30).
+struct RevealedSlot {
+    std::uint8_t Slot = 0;
+    LetterIndex Letter = 0;
+    friend bool operator==(const RevealedSlot&, const RevealedSlot&) = default;
+};
+
+// What one letter did, as the window shows it.
+struct LetterResult {
+    GuessOutcome Outcome = GuessOutcome::NoGame;
+    // The slots that now show their letter: those holding the letter, or after the tenth miss
+    // every letter of the title. Empty for NoGame, AlreadyTried and a miss before the tenth.
+    std::vector<RevealedSlot> Revealed;
+    // Misses of the game so far (0..10): the gallows shows this many pieces.
+    int GallowsStage = 0;
+    // The score notice's text after a solved title, else empty.
+    std::string ScoreNotice;
+};
+
+// The end of a game as the score table takes it.
+struct GameEnd {
+    std::uint16_t Points = 0;
+    // The points beat rank 20 of the table as this game last saw it. Other games only put better
+    // rows in, so points that do not beat it beat no newer table either; points that do are
+    // ranked again by Ubaci against the table the file holds then.
+    bool MayEnterTable = false;
+};
+
+class GameSession {
+public:
+    // The draws of titles; empty: a generator seeded from the clock.
+    explicit GameSession(std::shared_ptr<RandomSource> random = {});
+
+    // The start: the film list, then the player's folder of an installed game and the score table
+    // (created with the default rows when missing), then the music setting (created when
+    // missing). A step that fails stops the start: the files of the later steps are not touched.
+    SessionStart Open(const DataFolders& folders);
+
+    // The caption of the main window: BaseCaption with the film list's update note and count.
+    std::string Caption() const;
+    // The music folder the setting names, ending in "/"; empty for no music.
+    const std::string& MusicFolder() const { return musicFolder_; }
+
+    const GameState& State() const { return state_; }
+    const ScoreTable& Scores() const { return scores_->Table(); }
+
+    // Igra > Nova: no misses, no score, no title and no row waiting for a name. NextTitle then
+    // draws the first title.
+    void NewGame();
+
+    // Draws the next title and starts it; answers its layout, whose first LetterTotal slots are
+    // the places to underline. When no title can be drawn the game is over with an empty board
+    // (AbandonTitle) and the FileError is thrown on.
+    const BoardLayout& NextTitle();
+
+    // One letter (1..30) played, whether or not a game is running.
+    LetterResult PlayLetter(LetterIndex letter);
+
+    // The end of a lost game, or of one whose next title could not be drawn: no title is being
+    // guessed any more, no row waits for a name yet, and the score's points are offered.
+    GameEnd EndGame();
+
+    // Puts a row into the score table as the file holds it now, at the rank the points take
+    // there, and saves it (ScoreKeeping::Insert). Answers that rank, 0 when the points do not
+    // enter; the row at that rank then waits for a name (State().NewRank) until NameRow. When the
+    // save fails no row waits, and the FileError is thrown on.
+    std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
+
+    // The name typed for the row waiting for one, saved; no row waits afterwards, even when the
+    // save fails (the FileError is thrown on, the table in memory keeps what the file holds).
+    void NameRow(const std::string& nameCp1250);
+
+    // For tests only: the state, to start from a given score or number of misses.
+    GameState& StateForTests() { return state_; }
+
+private:
+    std::shared_ptr<RandomSource> random_;
+    std::optional<FilmList> films_;
+    std::optional<ScoreKeeping> scores_;
+    std::string musicFolder_;
+    GameState state_;
+};
+
+} // namespace trivel

@@ -1,0 +1,295 @@
+// The game session without a window: the start from the data files, letters played to what the
+// board and the gallows show, the end of a game in the score table, and a draw that fails.
+#include "GameSession.h"
+#include "MusicSetting.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace trivel;
+using namespace trivel::test;
+
+namespace {
+
+LetterIndex L(const std::string& caption) {
+    return LetterOfCaption(caption);
+}
+
+// A title from letter captions, "|" for a gap.
+TCellString TitleOf(const std::vector<std::string>& letters) {
+    TCellString title = TCellString::Empty();
+    for (const std::string& letter : letters) {
+        Dodaj(letter == "|" ? GapCell : AlphabetLetter(L(letter)), title);
+    }
+    return title;
+}
+
+// STARI GRAD lies on slots 1..5 and 7..10 of the board's first row.
+const TCellString StariGrad = TitleOf({"S", "T", "A", "R", "I", "|", "G", "R", "A", "D"});
+
+std::string RecordsOf(const std::vector<TCellString>& titles) {
+    std::string bytes;
+    for (const TCellString& title : titles) {
+        bytes.append(reinterpret_cast<const char*>(&title), sizeof title);
+    }
+    return bytes;
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // An empty first line turns the music off.
+        WriteFile(folder_ + MusicSettingFileName, "\r\n");
+    }
+
+    SessionStart Open(const std::vector<TCellString>& titles) {
+        WriteFile(folder_ + FilmFileName, RecordsOf(titles));
+        return session_.Open(Folders());
+    }
+
+    DataFolders Folders() const {
+        DataFolders folders;
+        folders.FilmFolder = folder_;
+        folders.PlayerFolder = folder_;
+        folders.DefaultMusicFolder = folder_ + "Muzika/";
+        return folders;
+    }
+
+    // A new game with its first title.
+    void Start() {
+        session_.NewGame();
+        session_.NextTitle();
+    }
+
+    CurrentDirectoryGuard cwd_;
+    TempFolder dir_;
+    std::string folder_ = dir_.Path() + "/";
+    GameSession session_{std::make_shared<FixedRandom>(0)};
+};
+
+using O = GuessOutcome;
+using Slots = std::vector<RevealedSlot>;
+
+struct Play {
+    const char* letter;
+    O outcome;
+    Slots revealed; // {slot, letter index}
+    int stage;
+};
+
+TEST_F(Session, LettersRevealTheirSlotsAndRaiseTheGallows) {
+    const LetterIndex a = L("A"), r = L("R"), s = L("S"), t = L("T"), i = L("I"), g = L("G"),
+                      d = L("D");
+    struct Case {
+        const char* name;
+        std::uint8_t misses; // carried in from earlier titles
+        std::vector<Play> plays;
+    };
+    const std::vector<Case> cases = {
+        {"hit shows every place of its letter, a miss one more piece",
+         0,
+         {{"A", O::Hit, {{3, a}, {9, a}}, 0},
+          {"B", O::Miss, {}, 1},
+          {"A", O::AlreadyTried, {}, 1},
+          {"B", O::AlreadyTried, {}, 1}}},
+        {"the last hidden letter solves the title with the score notice",
+         2,
+         {{"S", O::Hit, {{1, s}}, 2},
+          {"T", O::Hit, {{2, t}}, 2},
+          {"A", O::Hit, {{3, a}, {9, a}}, 2},
+          {"R", O::Hit, {{4, r}, {8, r}}, 2},
+          {"I", O::Hit, {{5, i}}, 2},
+          {"G", O::Hit, {{7, g}}, 2},
+          {"D", O::Solved, {{10, d}}, 2}}},
+        {"the tenth miss of the game shows the whole title and ends it",
+         8,
+         {{"A", O::Hit, {{3, a}, {9, a}}, 8},
+          {"B", O::Miss, {}, 9},
+          {"C",
+           O::Lost,
+           {{1, s}, {2, t}, {3, a}, {4, r}, {5, i}, {7, g}, {8, r}, {9, a}, {10, d}},
+           10},
+          {"S", O::NoGame, {}, 10}}},
+    };
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        session_.StateForTests().Misses = c.misses;
+        for (const Play& play : c.plays) {
+            SCOPED_TRACE(play.letter);
+            const LetterResult result = session_.PlayLetter(L(play.letter));
+            EXPECT_EQ(result.Outcome, play.outcome);
+            EXPECT_EQ(result.Revealed, play.revealed);
+            EXPECT_EQ(result.GallowsStage, play.stage);
+            EXPECT_EQ(result.ScoreNotice,
+                      play.outcome == O::Solved ? "Trenutni skor: 1 poen" : std::string());
+        }
+    }
+}
+
+TEST_F(Session, LetterBetweenGamesChangesNothing) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    const LetterResult result = session_.PlayLetter(L("A"));
+    EXPECT_EQ(result.Outcome, O::NoGame);
+    EXPECT_TRUE(result.Revealed.empty());
+    EXPECT_EQ(session_.State().Misses, 0);
+    EXPECT_FALSE(session_.State().UsedLetters[L("A")]);
+}
+
+TEST_F(Session, NextTitleUnderlinesItsLettersAndKeepsTheGallows) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    Start();
+    session_.PlayLetter(L("B"));
+    const BoardLayout& layout = session_.NextTitle();
+    ASSERT_EQ(layout.LetterTotal, 9);
+    const std::vector<int> slots(layout.CellSlot.begin() + 1, layout.CellSlot.begin() + 10);
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 9, 10}));
+    EXPECT_EQ(session_.State().Misses, 1);
+    EXPECT_FALSE(session_.State().UsedLetters[L("B")]);
+    EXPECT_TRUE(session_.State().GameActive);
+}
+
+// The row waits for a name from its insertion until the name is saved; the file holds the
+// empty-named row in between.
+TEST_F(Session, LostGameWithAGoodScoreWaitsForANameThenSavesIt) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    Start();
+    session_.StateForTests().Score = 7;
+    session_.StateForTests().Misses = 9;
+    ASSERT_EQ(session_.PlayLetter(L("B")).Outcome, O::Lost);
+
+    const GameEnd end = session_.EndGame();
+    EXPECT_TRUE(end.MayEnterTable);
+    EXPECT_EQ(end.Points, 7);
+    EXPECT_EQ(session_.State().NewRank, 0);
+    EXPECT_FALSE(session_.State().GameActive);
+
+    EXPECT_EQ(session_.Ubaci("", end.Points), 1);
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 14), std::string("\x00"
+                                                                           "Bezimenko\0\0\x07\0",
+                                                                           14));
+    EXPECT_EQ(session_.State().NewRank, 1);
+
+    session_.NameRow("Mila");
+    EXPECT_EQ(session_.State().NewRank, 0);
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 14), std::string("\x04"
+                                                                           "Milamenko\0\0\x07\0",
+                                                                           14));
+}
+
+TEST_F(Session, ScoreThatDoesNotBeatTheLastRowWaitsForNoName) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    for (std::uint16_t score : {0, 1}) {
+        Start();
+        session_.StateForTests().Score = score;
+        if (score == 1) {
+            // Every row now holds 1 point: a tie does not enter.
+            for (int row = 1; row <= ScoreRows; ++row) {
+                EXPECT_EQ(session_.Ubaci("X", 1), row);
+            }
+            EXPECT_EQ(session_.Ubaci("X", 1), 0);
+        }
+        const GameEnd end = session_.EndGame();
+        EXPECT_FALSE(end.MayEnterTable) << score;
+        EXPECT_EQ(session_.State().NewRank, 0) << score;
+        EXPECT_FALSE(session_.State().GameActive) << score;
+    }
+}
+
+// The folder goes away under the game: the row cannot be saved, so no row waits for a name and
+// the table in memory still matches the file.
+TEST_F(Session, FailedSaveOfTheNewRowLeavesNoRowWaitingForAName) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    const std::string before = ReadFile(folder_ + ScoreFileName);
+    Start();
+    session_.StateForTests().Score = 3;
+    const GameEnd end = session_.EndGame();
+    ASSERT_TRUE(end.MayEnterTable);
+
+    const std::string moved = dir_.Path() + "-moved";
+    ASSERT_EQ(std::rename(dir_.Path().c_str(), moved.c_str()), 0);
+    EXPECT_THROW(session_.Ubaci("", end.Points), std::exception);
+    ASSERT_EQ(std::rename(moved.c_str(), dir_.Path().c_str()), 0);
+
+    EXPECT_EQ(session_.State().NewRank, 0);
+    EXPECT_EQ(session_.Scores()[0].Points(), 0);
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName), before);
+}
+
+TEST_F(Session, FailedDrawLeavesNoTitleOnTheBoardAndTheGameOver) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    Start();
+    session_.PlayLetter(L("A"));
+    ASSERT_EQ(::truncate((folder_ + FilmFileName).c_str(), 0), 0);
+
+    EXPECT_THROW(session_.NextTitle(), std::exception);
+    EXPECT_FALSE(session_.State().GameActive);
+    EXPECT_EQ(session_.State().Layout.LetterTotal, 0);
+    EXPECT_EQ(SLength(session_.State().CurrentTitle), 0);
+    EXPECT_EQ(session_.PlayLetter(L("B")).Outcome, O::NoGame);
+}
+
+// Each failed start names its message and exit code, and touches none of the later files.
+TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
+    using Outcome = SessionStart::Outcome;
+    const std::string nineteenRows(279, '\x01');
+    {
+        SCOPED_TRACE("no film list");
+        ::unlink((folder_ + MusicSettingFileName).c_str());
+        const SessionStart start = session_.Open(Folders());
+        EXPECT_EQ(start.What, Outcome::FilmListMissing);
+        EXPECT_EQ(start.Message, "Datoteka Filmovi.dat ne postoji!");
+        EXPECT_TRUE(start.IsWarning());
+        EXPECT_EQ(start.ExitCode(), 0);
+        EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("film list without a title");
+        const SessionStart start = Open({});
+        EXPECT_EQ(start.What, Outcome::FilmListRefused);
+        EXPECT_EQ(start.Message, "Datoteka Filmovi.dat ne sadrži nijedan naslov!");
+        EXPECT_FALSE(start.IsWarning());
+        EXPECT_EQ(start.ExitCode(), 1);
+        EXPECT_FALSE(FileExists(folder_ + ScoreFileName));
+    }
+    {
+        SCOPED_TRACE("score table of 19 rows");
+        WriteFile(folder_ + ScoreFileName, nineteenRows);
+        const SessionStart start = Open({StariGrad});
+        EXPECT_EQ(start.What, Outcome::ScoreTableDamaged);
+        EXPECT_EQ(start.Message, "Datoteka Tabela.dat je losa!");
+        EXPECT_EQ(start.ExitCode(), 0);
+        EXPECT_EQ(ReadFile(folder_ + ScoreFileName), nineteenRows);
+        EXPECT_FALSE(FileExists(folder_ + MusicSettingFileName));
+    }
+    {
+        SCOPED_TRACE("music setting that is a folder");
+        ::unlink((folder_ + ScoreFileName).c_str());
+        ASSERT_EQ(::mkdir((folder_ + MusicSettingFileName).c_str(), 0755), 0);
+        const SessionStart start = Open({StariGrad});
+        EXPECT_EQ(start.What, Outcome::FileFailed);
+        EXPECT_NE(start.Message.find(MusicSettingFileName), std::string::npos) << start.Message;
+        EXPECT_EQ(start.ExitCode(), 1);
+        ::rmdir((folder_ + MusicSettingFileName).c_str());
+    }
+    {
+        SCOPED_TRACE("missing music folder");
+        WriteFile(folder_ + MusicSettingFileName, folder_ + "no-such-folder\r\n");
+        const SessionStart start = Open({StariGrad, StariGrad});
+        EXPECT_TRUE(start.Ready());
+        EXPECT_TRUE(start.MusicFolderMissing);
+        EXPECT_EQ(start.ExitCode(), 0);
+        EXPECT_EQ(session_.MusicFolder(), "");
+        EXPECT_EQ(session_.Caption(), "Solvaro Trivel - 2 filmova");
+        EXPECT_FALSE(session_.State().GameActive);
+    }
+}
+
+} // namespace
