@@ -328,7 +328,7 @@ std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) 
 }
 
 void TForm1::Tabela1Click() {
-    windows_.Form4().ShowTable(session_.Scores(), 0);
+    windows_.Form4().ShowTable(session_.RereadScores(), 0);
 }
 
 void TForm1::Kraj1Click() {

@@ -89,6 +89,9 @@ public:
 
     const GameState& State() const { return state_; }
     const ScoreTable& Scores() const { return scores_->Table(); }
+    // The score table as the file holds it now, for Igra > Tabela: another game of the player may
+    // have entered rows since. Scores() when the file cannot be read.
+    const ScoreTable& RereadScores() { return scores_.value().Reread(); }
 
     // Igra > Nova: no misses, no score, no title and no row waiting for a name. NextTitle then
     // draws the first title.

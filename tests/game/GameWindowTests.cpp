@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
@@ -390,6 +391,48 @@ TEST(ScoreText, SingularOnlyForOnePoint) {
     for (const auto& [score, text] : cases) {
         EXPECT_EQ(ScoreText(score), text);
     }
+}
+
+// Another game of the player shares Tabela.dat: its row shows from the menu, and this game's
+// score is ranked against it and entered below it, both kept. Earlier this game saved the copy it
+// read at its start, and the other game's row was gone.
+TEST_F(GameWindow, AnotherGamesRowIsShownAndKeptWhenThisGameEntersItsScore) {
+    ASSERT_TRUE(Start({TitleOf({{"A"}})}));
+    ScoreKeeping otherGame(folder_ + "Tabela.dat", DefaultScoreTable());
+    ASSERT_EQ(otherGame.Insert("Bob", 9), 1);
+
+    QString shownFromMenu;
+    AnswerNextModal([&](QWidget* modal) {
+        shownFromMenu = qobject_cast<TForm4*>(modal)->NameLabel(1)->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Form1->Tabela1->trigger();
+    EXPECT_EQ(shownFromMenu, QString("Bob"));
+
+    Form1->Nova1->trigger();
+    windows_->Session().StateForTests().Score = 7;
+    windows_->Session().StateForTests().Misses = 9;
+    int rankTyped = 0;
+    QString shownAbove;
+    AnswerNextModal([&](QWidget* modal) {
+        rankTyped = Form1->State().NewRank;
+        shownAbove = qobject_cast<TForm4*>(modal)->NameLabel(1)->text();
+        for (const char* key : {"M", "i", "l", "a"}) {
+            QTest::keyClick(modal, key[0]);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("B");
+    EXPECT_EQ(rankTyped, 2);
+    EXPECT_EQ(shownAbove, QString("Bob"));
+    ScoreTable onDisk{};
+    ASSERT_EQ(LoadOrCreateScoreTable(folder_ + "Tabela.dat", onDisk), ScoreLoadResult::Loaded);
+    EXPECT_EQ(EntryNameCp1250(onDisk[0]), "Bob");
+    EXPECT_EQ(onDisk[0].Points(), 9);
+    EXPECT_EQ(EntryNameCp1250(onDisk[1]), "Mila");
+    EXPECT_EQ(onDisk[1].Points(), 7);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 // A lost game with a good score: the name typed in the table reaches the file when Enter is
