@@ -218,6 +218,8 @@ TEST_F(GameReading, NoHiddenHelperOrPieceOfAPictureIsRead) {
     notice.show();
     ExpectOnlyShownWidgetsRead(&notice, "score notice");
     EXPECT_EQ(ReadNames(&notice, QAccessible::StaticText), QStringList{"Trenutni skor: 3 poena"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&notice)->text(QAccessible::Name),
+              QString("Pogodak!"));
     notice.hide();
 
     TAboutBox& about = windows_->AboutBox();
