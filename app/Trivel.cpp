@@ -1,5 +1,7 @@
-// The program entry: the application object, the five windows in their order, the message loop.
+// The program entry: the application object, the five windows in their order, the message loop
+// and the session's end requests.
 #include "ProgramWindows.h"
+#include "QuitSignals.h"
 #include "SoundChoice.h"
 #include "TApplication.h"
 
@@ -21,5 +23,7 @@ int main(int argc, char** argv) {
         // A fatal start-up failure has been reported; no window was shown.
         return windows.StartupExitCode();
     }
+    // A logout, a closed terminal or Ctrl+C ends the game as Igra > Kraj does, keeping a name.
+    trivel::QuitSignals endRequests([&windows](int) { windows.EndSession(); });
     return application.exec();
 }

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # What the music costs in memory: the game's peak resident memory with music on and off, and the
-# music harness loading only the samples the pieces use against loading the whole SoundFont.
+# music harness loading only the samples the pieces use against loading the whole SoundFont; then
+# each piece alone, with only the instruments it plays against every channel's default instrument
+# as well (what FluidSynth's own reset loads): the median and the largest peak over the pieces.
 #
-# The music plays through PulseAudio (the user's server, else a private one with a null sink), so
-# the SoundFont is really loaded; each run plays for SECONDS_PLAYED and the peak (VmHWM) is read
-# just before it is stopped. The game runs from a copy of its program folder under xvfb-run, the
+# The whole-folder rows play through PulseAudio (the user's server, else a private one with a null
+# sink), so the SoundFont is really loaded, and are left out when there is none; each run plays for
+# SECONDS_PLAYED and the peak (VmHWM) is read just before it is stopped. The rows of each piece
+# alone write the sound to a file at the pace of a sound device for SECONDS_PER_PIECE, so they need
+# no sound server; the peak comes when the piece's instruments are loaded, at its start. The game runs from a copy of its program folder under xvfb-run, the
 # SoundFont linked into its music folder so that every row uses the same one.
 #
 # Usage: bench/music-memory.sh [BUILD_DIR]    (default: build)
-# Environment: SECONDS_PLAYED (20), SOUNDFONT (default FluidR3_GM.sf2, else TimGM6mb.sf2).
+# Environment: SECONDS_PLAYED (20), SECONDS_PER_PIECE (3), SOUNDFONT (default FluidR3_GM.sf2,
+# else TimGM6mb.sf2).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +21,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/bench/lib.sh"
 build=$(cd "${1:-$repo/build}" && pwd)
 played=${SECONDS_PLAYED:-20}
+per_piece=${SECONDS_PER_PIECE:-3}
 harness=$build/bench/music-harness
 game=$build/Trivel/trivel
 
@@ -25,12 +31,15 @@ command -v xvfb-run >/dev/null || { echo "music-memory: xvfb-run is not installe
 
 bench_work music-memory
 
-bench_pulse || {
-    echo "music-memory: no PulseAudio server and no pulseaudio to start one" >&2
-    exit 1
-}
-if [ -n "$bench_pulse" ]; then
-    export PULSE_SERVER=$bench_pulse
+pulse=yes
+if bench_pulse; then
+    if [ -n "$bench_pulse" ]; then
+        export PULSE_SERVER=$bench_pulse
+    fi
+else
+    pulse=
+    echo "music-memory: no PulseAudio server and no pulseaudio to start one:" \
+        "only the rows of each piece alone" >&2
 fi
 
 peak_mb() { # the peak resident memory of a running process, in MB
@@ -75,10 +84,35 @@ harness_peak() { # harness_peak [--whole-soundfont]
         awk '/^peak memory:/ { print $3 }'
 }
 
+# piece_peaks [HARNESS OPTION...]: the harness playing each piece alone into a file; prints the
+# median and the largest peak in MB, and the count of pieces.
+piece_peaks() {
+    local piece peaks=()
+    for piece in "$build/Trivel/Muzika/"*.mid; do
+        rm -rf "$work/piece"
+        mkdir "$work/piece"
+        ln -s "$piece" "$work/piece/"
+        ln -s "$SOUNDFONT" "$work/piece/soundfont.${SOUNDFONT##*.}"
+        peaks+=("$("$harness" --folder "$work/piece" --seconds "$per_piece" \
+            --out "$work/piece.wav" "$@" 2>/dev/null | awk '/^peak memory:/ { print $3 }')")
+    done
+    printf '%s\n' "${peaks[@]}" | sort -n | awk '
+        { v[NR] = $1 }
+        END {
+            median = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%8.1f MB median %8.1f MB max  (%d pieces)", median, v[NR], NR
+        }'
+}
+
 echo "SoundFont: $SOUNDFONT"
-echo "played:    ${played}s; peak resident memory (VmHWM)"
+echo "played:    ${played}s (whole folder), ${per_piece}s (each piece alone); peak resident memory"
 echo
-printf '%-44s %8s MB\n' "game, music off" "$(game_peak off)"
-printf '%-44s %8s MB\n' "game, music on" "$(game_peak on)"
-printf '%-44s %8s MB\n' "harness, samples the pieces use" "$(harness_peak)"
-printf '%-44s %8s MB\n' "harness, whole SoundFont" "$(harness_peak --whole-soundfont)"
+if [ -n "$pulse" ]; then
+    printf '%-44s %8s MB\n' "game, music off" "$(game_peak off)"
+    printf '%-44s %8s MB\n' "game, music on" "$(game_peak on)"
+    printf '%-44s %8s MB\n' "harness, samples the pieces use" "$(harness_peak)"
+    printf '%-44s %8s MB\n' "harness, whole SoundFont" "$(harness_peak --whole-soundfont)"
+fi
+printf '%-44s %s\n' "each piece, every default instrument too" \
+    "$(piece_peaks --every-default-instrument)"
+printf '%-44s %s\n' "each piece, only the instruments it plays" "$(piece_peaks)"

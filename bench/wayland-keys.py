@@ -47,6 +47,14 @@ def played_letters(game):
     return checked
 
 
+def dialog_showing(game):
+    # A notice still open holds the solved title's letters down: nothing of the next title played.
+    return any(
+        node.getRoleName() == "dialog" and node.getState().contains(pyatspi.STATE_SHOWING)
+        for node in walk(game)
+    )
+
+
 game_process = subprocess.Popen([os.path.join(folder, "trivel")], cwd=folder)
 try:
     game = app()
@@ -63,10 +71,15 @@ try:
         # Enter closes the notice; the letters follow 40 ms apart, as a quick player types them.
         key("Return", *after_close)
         time.sleep(2.0)
-        got = played_letters(game) & {letter.upper() for letter in after_close}
+        still_open = dialog_showing(game)
+        got = set() if still_open else played_letters(game) & {k.upper() for k in after_close}
         sent += len(after_close)
         played += len(got)
-        print(f"trial {trial}: {len(after_close)} keys sent after the close, {len(got)} played")
+        note = " (the notice did not close)" if still_open else ""
+        print(f"trial {trial}: {len(after_close)} keys sent after the close, {len(got)} played{note}")
+        if still_open:
+            key("Escape")
+            time.sleep(0.5)
     print(f"total: {sent} keys sent after the notice closed, {played} played, {sent - played} lost")
 finally:
     game_process.terminate()

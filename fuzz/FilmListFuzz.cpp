@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t playable = 0;
     for (std::size_t t = 0; t < titles; ++t) {
-        playable += FindTitleProblem(RecordAt(data, t + (update ? 1 : 0))) ? 0 : 1;
+        playable += FindRecordProblem(RecordAt(data, t + (update ? 1 : 0))) ? 0 : 1;
     }
 
     auto opened = FilmList::Open(path);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Every title the game draws can be played, however few of them there are.
         fuzz::InputRandom random(static_cast<std::uint32_t>(size) * 2654435761u + data[0]);
         for (int draw = 0; draw < 8; ++draw) {
-            FUZZ_CHECK(!FindTitleProblem(list.DrawTitle(random)));
+            FUZZ_CHECK(!FindRecordProblem(list.DrawTitle(random)));
         }
     }
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool allPlayable = titles > 0 && titles <= static_cast<std::size_t>(MaxMovieCount) &&
                        size % FilmRecordSize == 0;
     for (std::size_t t = 0; t < titles && allPlayable; ++t) {
-        allPlayable = !films::FindRecordProblem(RecordAt(data, t + (update ? 1 : 0)));
+        allPlayable = !FindRecordProblem(RecordAt(data, t + (update ? 1 : 0)));
     }
     FUZZ_CHECK((check.Code == films::ExitSuccess) == allPlayable);
     FUZZ_CHECK(check.Code == films::ExitSuccess || check.Code == films::ExitRefused);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Accepted titles are playable records, and their lines compile to the same bytes.
     std::string listing;
     for (const TCellString& title : list.Titles) {
-        FUZZ_CHECK(!films::FindRecordProblem(title));
+        FUZZ_CHECK(!FindRecordProblem(title));
         const films::TitleLine line = films::FormatTitleLine(title);
         FUZZ_CHECK(line.Text.has_value());
         listing += *line.Text + "\n";
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const films::CompiledList again = films::CompileList(listing);
     FUZZ_CHECK(again.Ok());
     FUZZ_CHECK(again.Titles.size() == list.Titles.size());
-    FUZZ_CHECK(films::FilmFileBytes(again.Titles, 3) == films::FilmFileBytes(list.Titles, 3));
+    FUZZ_CHECK(FilmFileBytes(again.Titles, 3) == FilmFileBytes(list.Titles, 3));
     return 0;
 }

@@ -2,6 +2,7 @@
 // and the film-list tool's line writer and reader.
 #include "BoardLayout.h"
 #include "CellString.h"
+#include "FilmList.h"
 #include "FilmText.h"
 #include "FuzzSupport.h"
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(c != '\n' && c != '\r' && c != '#');
         }
         const films::ParsedLine parsed = films::ParseTitleLine(*line.Text);
-        if (!films::FindRecordProblem(record)) {
+        if (!FindRecordProblem(record)) {
             FUZZ_CHECK(parsed.What == films::ParsedLine::Kind::Title);
             for (int n = 1; n <= CellStringCapacity; ++n) {
                 FUZZ_CHECK(parsed.Title.Cell(n) == record.Cell(n));

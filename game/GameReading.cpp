@@ -40,6 +40,10 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     board_ = new TReadingText(form.Client());
     board_->setGeometry(BoardArea);
     board_->show();
+    // Read as the eye reads the window: the letters, the board, then the hanged man and the
+    // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
+    form.Panel1->stackUnder(form.GIFImage1);
+    board_->stackUnder(form.GIFImage1);
     Update();
 }
 

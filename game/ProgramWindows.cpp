@@ -109,4 +109,12 @@ void ProgramWindows::FreeMuzika() {
     muzika_.reset();
 }
 
+void ProgramWindows::EndSession() {
+    if (form4_) {
+        form4_->EnterTypedName(); // saved by the handler of Enter
+    }
+    form1_->Kraj1Click();
+    QCoreApplication::exit(0);
+}
+
 } // namespace trivel

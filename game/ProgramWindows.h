@@ -52,6 +52,12 @@ public:
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();
 
+    // The session is ending (a logout, Ctrl+C): the game ends the way Igra > Kraj ends it, the
+    // music stopping, after a row waiting for its name has been saved with the name typed so
+    // far. Every loop of a modal window ends too, so nothing waits for a click. From the event
+    // loop only, never from a signal handler.
+    void EndSession();
+
 private:
     // Opens the data files; false when the start must end (the box has been shown).
     bool OpenSession();

@@ -318,7 +318,15 @@ void TForm1::EnterScore() {
         Tabela1Click();
         return;
     }
-    session_.NameRow(windows_.Form4().ShowTable(session_.Scores(), rank));
+    // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
+    // crash with the table still open must not lose it.
+    TForm4& table = windows_.Form4();
+    const QMetaObject::Connection saving =
+        connect(&table, &TForm4::NameEntered, this, [this](const std::string& name) {
+            Guarded([this, &name] { session_.NameRow(name); });
+        });
+    table.ShowTable(session_.Scores(), rank);
+    disconnect(saving);
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {

@@ -18,11 +18,14 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: music-harness --folder DIR [--seconds N] [--driver NAME]... "
-                 "[--out FILE] [--soundfont FILE] [--whole-soundfont]\n"
+                 "[--out FILE] [--soundfont FILE] [--every-default-instrument] "
+                 "[--whole-soundfont]\n"
                  "Plays the *.mid files of DIR as the game does for N seconds (default 30), then "
                  "stops the music and reports the driver used, the time the stop took and the "
                  "peak memory. --out writes the sound to FILE at the pace of a sound device; "
-                 "--whole-soundfont loads every sample, not only those the pieces use.\n");
+                 "--every-default-instrument gives all 16 channels their default instrument at "
+                 "every reset, as FluidSynth does by itself, loading those samples too; "
+                 "--whole-soundfont does that and loads every sample of the SoundFont.\n");
 }
 
 rusage ResourceUsage() {
@@ -76,7 +79,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--out" && hasValue) {
             options.Output.FileName = argv[++i];
             options.Output.FileInRealTime = true;
+        } else if (arg == "--every-default-instrument") {
+            options.Output.OnlyInstrumentsInUse = false;
         } else if (arg == "--whole-soundfont") {
+            options.Output.OnlyInstrumentsInUse = false;
             options.Output.DynamicSampleLoading = false;
         } else if (arg == "--soundfont" && hasValue) {
             options.Output.SoundFonts.emplace_back(argv[++i]);

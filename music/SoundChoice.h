@@ -28,6 +28,12 @@ struct AudioOutput {
     std::vector<std::string> SoundFonts;
     // Load only the samples of the instruments the pieces choose, not the whole SoundFont.
     bool DynamicSampleLoading = true;
+    // Give each piece only the instruments it plays. FluidSynth's own reset, at the SoundFont's
+    // load and between pieces, gives all 16 channels the default piano and drum kit, whose
+    // samples are then loaded though most pieces choose their own instruments before their first
+    // note. With this set, a channel gets its default only when the piece plays a note on it
+    // before choosing; the sound is the same.
+    bool OnlyInstrumentsInUse = true;
     // A file whose position has stayed at or past its last tick this long, in rendered sound, is
     // stopped: some FluidSynth releases never end a file that leaves a sustained note sounding.
     std::chrono::milliseconds StuckEndGrace{5000};

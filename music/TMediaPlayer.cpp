@@ -2,8 +2,11 @@
 // failures.
 #include "TMediaPlayer.h"
 
+#include "DataFile.h"
+#include "FileError.h"
 #include "FileOutput.h"
 #include "FluidLog.h"
+#include "MidiPrograms.h"
 #include "PieceEndGuard.h"
 #include "SoundFontLoader.h"
 
@@ -45,6 +48,10 @@ std::vector<std::string> AvailableDrivers(fluid_settings_t* settings) {
     return names;
 }
 
+// Added to every bank number the reset looks up, it leaves no preset of the SoundFont within
+// reach: banks run from 0 to 16383.
+constexpr int BanksOutOfReach = 1 << 16;
+
 std::uint64_t Frames(std::chrono::milliseconds span, double sampleRate) {
     return static_cast<std::uint64_t>(static_cast<double>(span.count()) * sampleRate / 1000);
 }
@@ -59,6 +66,7 @@ struct TMediaPlayer::Engine {
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     std::unique_ptr<FileOutput> file;
+    int soundFontId = FLUID_FAILED;
     std::string driverName;
     double sampleRate = 44100;
 
@@ -74,6 +82,7 @@ struct TMediaPlayer::Engine {
     void OpenOutput(const std::atomic<bool>& abandon);
     void CloseOutput();
     void LoadSoundFont(const std::atomic<bool>& abandon);
+    void ResetChannels(const PiecePrograms& programs);
     void ClosePlayer();
     void Release();
 };
@@ -166,11 +175,13 @@ void TMediaPlayer::Engine::LoadSoundFont(const std::atomic<bool>& abandon) {
                          Join(candidates) + ")");
     }
     for (std::size_t n = 0; n < soundFonts.size(); ++n) {
-        const int id = LoadSoundFontInterruptibly(synth, soundFonts[n], abandon, true);
+        const int id =
+            LoadSoundFontInterruptibly(synth, soundFonts[n], abandon, !output.OnlyInstrumentsInUse);
         if (abandon.load()) {
             throw MediaError("stopped while starting");
         }
         if (id != FLUID_FAILED) {
+            soundFontId = id;
             return;
         }
         const std::string why = WithSoundLibraryReason("not a usable SoundFont");
@@ -181,14 +192,43 @@ void TMediaPlayer::Engine::LoadSoundFont(const std::atomic<bool>& abandon) {
     throw MediaError("no SoundFont could be loaded (tried " + Join(soundFonts) + ")");
 }
 
+// Under renderMutex, or with nothing rendering: every note off, every controller reset, and the
+// instruments `programs` asks for.
+void TMediaPlayer::Engine::ResetChannels(const PiecePrograms& programs) {
+    fluid_synth_all_notes_off(synth, -1);
+    if (!output.OnlyInstrumentsInUse || soundFontId == FLUID_FAILED) {
+        fluid_synth_system_reset(synth); // every channel at its default
+        return;
+    }
+    // The reset looks up each channel's default in the SoundFont; with the SoundFont's banks out
+    // of reach it finds none, and the channels are left without an instrument (and its samples).
+    // Everything else the reset does is done as ever.
+    fluid_synth_set_bank_offset(synth, soundFontId, BanksOutOfReach);
+    fluid_synth_system_reset(synth);
+    fluid_synth_set_bank_offset(synth, soundFontId, 0);
+    // A channel that sounds a note before choosing gets its default, as the reset would give it.
+    // One that chooses first gets that choice now: its program change then finds the instrument
+    // in place, and the samples are read here rather than by the audio thread in mid-piece.
+    for (std::size_t channel = 0; channel < programs.FirstPrograms.size(); ++channel) {
+        const int number = static_cast<int>(channel);
+        if (programs.DefaultChannels.test(channel)) {
+            fluid_synth_program_change(synth, number, 0);
+        } else if (programs.FirstPrograms[channel] >= 0) {
+            fluid_synth_program_change(synth, number, programs.FirstPrograms[channel]);
+        }
+    }
+}
+
 // Under renderMutex, or with nothing rendering.
 void TMediaPlayer::Engine::ClosePlayer() {
     if (player != nullptr) {
         delete_fluid_player(player);
         player = nullptr;
-        // A file stopped before its end leaves its notes sounding and its controllers set.
-        fluid_synth_all_notes_off(synth, -1);
-        fluid_synth_system_reset(synth);
+        // A file stopped before its end leaves its notes sounding and its controllers set; its
+        // instruments go with it.
+        PiecePrograms none;
+        none.FirstPrograms.fill(-1);
+        ResetChannels(none);
     }
 }
 
@@ -198,6 +238,7 @@ void TMediaPlayer::Engine::Release() {
     if (synth != nullptr) {
         delete_fluid_synth(synth);
         synth = nullptr;
+        soundFontId = FLUID_FAILED;
     }
     if (settings != nullptr) {
         delete_fluid_settings(settings);
@@ -234,6 +275,11 @@ void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
         fluid_settings_setint(e.settings, "audio.periods", 4);
         fluid_settings_setint(e.settings, "synth.dynamic-sample-loading",
                               e.output.DynamicSampleLoading ? 1 : 0);
+        if (e.output.OnlyInstrumentsInUse) {
+            // The player's own reset at the start of a file would give every channel its default
+            // instrument; Open resets the channels itself.
+            fluid_settings_setint(e.settings, "player.reset-synth", 0);
+        }
         // FluidSynth would put the role into the environment itself, from this thread, while
         // other threads may read it; main has set the stream's properties before any thread ran.
         fluid_settings_setstr(e.settings, "audio.pulseaudio.media-role", "");
@@ -291,7 +337,16 @@ void TMediaPlayer::Open() {
         TakeLastSoundLibraryError();
         throw MediaError(path + ": not a MIDI file");
     }
+    PiecePrograms programs = ReadPiecePrograms({});
+    if (e.output.OnlyInstrumentsInUse) {
+        try {
+            programs = ReadPiecePrograms(ReadDataFile(path));
+        } catch (const FileError& error) {
+            throw MediaError(error.what());
+        }
+    }
     std::lock_guard lock(e.renderMutex);
+    e.ResetChannels(programs);
     e.player = new_fluid_player(e.synth);
     if (e.player == nullptr) {
         throw MediaError(WithSoundLibraryReason(path + ": no player for it"));

@@ -13,7 +13,8 @@ namespace trivel {
 // One synth, one SoundFont and one audio output for the player's life; each file gets a fresh
 // FluidSynth MIDI player on that synth. FluidSynth forbids deleting a MIDI player while its
 // synth renders, so the output renders through a callback under a lock that Open takes to swap
-// the MIDI player; all notes and controllers are reset between two files.
+// the MIDI player; all notes and controllers are reset between two files, and each file gets only
+// the instruments it plays.
 class TMediaPlayer final : public MusicPlayer {
 public:
     // `report` receives one line for a SoundFont that is passed over.

@@ -269,11 +269,18 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             if (mojaImage1_->Hovered) {
                 mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
             }
+            emit NameEntered(typedName_);
             return;
         }
     }
     if (key == KeyEsc) {
         close();
+    }
+}
+
+void TForm4::EnterTypedName() {
+    if (ActiveRank() != 0 && !nameDone_) {
+        FormKeyPress(KeyEnter);
     }
 }
 

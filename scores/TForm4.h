@@ -37,6 +37,9 @@ public:
     // One typed character in code page 1250 (8 Backspace, 13 Enter, 27 Esc).
     void FormKeyPress(std::uint8_t key);
     bool FormCloseQuery() const { return nameDone_; }
+    // The name typed so far entered as Enter enters it, when a name is being typed: the session
+    // is ending and the row must not be left without it.
+    void EnterTypedName();
 
     void GIFImage1MouseDown(QMouseEvent* event);
     void GIFImage1MouseMove(QMouseEvent* event);
@@ -51,6 +54,12 @@ public:
     // query first.
     void done(int result) override;
 
+signals:
+    // Enter has confirmed the name of the new row (code page 1250): the moment to save it, so
+    // that nothing after (a logout, a crash) can lose it.
+    void NameEntered(const std::string& nameCp1250);
+
+public:
     // For tests and the looks check: rank 1..20.
     QLabel* NameLabel(int rank) const;
     QLabel* PointLabel(int rank) const;

@@ -1,4 +1,5 @@
-// Opening, counting and reading the film list, and the draw of a random title.
+// Opening, counting and reading the film list, the draw of a random title, the playability rule
+// and the writer.
 #include "FilmList.h"
 
 #include "BoardLayout.h"
@@ -29,6 +30,39 @@ bool IsUpdateRecord(const TCellString& record0) {
     return record0.Cells[0].Chars[0] < 0x20;
 }
 
+std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0) {
+    if (!IsUpdateRecord(record0)) {
+        return std::nullopt;
+    }
+    return record0.Cells[0].Chars[0];
+}
+
+std::optional<std::string> FindRecordProblem(const TCellString& record) {
+    if (std::optional<std::string> problem = FindTitleProblem(record)) {
+        return problem;
+    }
+    if (KolikoSlova(record) == 0) {
+        return std::string("the title has no letter");
+    }
+    return std::nullopt;
+}
+
+std::string FilmFileBytes(const std::vector<TCellString>& titles,
+                          std::optional<std::uint8_t> update) {
+    std::string bytes;
+    bytes.reserve((titles.size() + 1) * FilmRecordSize);
+    if (update) {
+        std::string record(FilmRecordSize, '\0');
+        record[0] = '\x02'; // reads like a cell's length byte
+        record[1] = static_cast<char>(*update);
+        bytes += record;
+    }
+    for (const TCellString& title : titles) {
+        bytes.append(reinterpret_cast<const char*>(&title), sizeof title);
+    }
+    return bytes;
+}
+
 std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
     using Kind = FilmListError::Kind;
     FilmList list;
@@ -52,8 +86,9 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
         if (!ReadRecord(list.fd_.Get(), 0, first, path)) {
             return FilmListError{Kind::ReadFailed, ShrunkText(path)};
         }
-        list.hasUpdateRecord_ = IsUpdateRecord(first);
-        list.updateNumber_ = list.hasUpdateRecord_ ? first.Cells[0].Chars[0] : 0;
+        const std::optional<std::uint8_t> update = UpdateNumberOf(first);
+        list.hasUpdateRecord_ = update.has_value();
+        list.updateNumber_ = update.value_or(0);
         const std::uint64_t titles = records - (list.hasUpdateRecord_ ? 1 : 0);
         if (titles == 0) {
             return FilmListError{Kind::NoTitle,
@@ -74,7 +109,7 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
                             title, path)) {
                 return FilmListError{Kind::ReadFailed, ShrunkText(path)};
             }
-            anyPlayable = !FindTitleProblem(title).has_value();
+            anyPlayable = !FindRecordProblem(title).has_value();
         }
         if (!anyPlayable) {
             return FilmListError{Kind::NoPlayableTitle, path + ": none of its " +
@@ -121,7 +156,7 @@ TCellString FilmList::DrawTitle(RandomSource& random) const {
     for (int attempt = 0; attempt < MaxRedraws; ++attempt) {
         t = DrawTitleNumber(random);
         TCellString title = ReadTitle(t);
-        if (!FindTitleProblem(title)) {
+        if (!FindRecordProblem(title)) {
             return title;
         }
     }
@@ -129,7 +164,7 @@ TCellString FilmList::DrawTitle(RandomSource& random) const {
     for (std::uint32_t step = 1; step <= movieCount_; ++step) {
         const auto next = static_cast<std::uint16_t>((t + step) % movieCount_);
         TCellString title = ReadTitle(next);
-        if (!FindTitleProblem(title)) {
+        if (!FindRecordProblem(title)) {
             return title;
         }
     }

@@ -1,4 +1,5 @@
-// The film list file: 120-byte title records, an optional leading update record, the random draw.
+// The film list file, its one module: 120-byte title records, the optional leading update record,
+// the one rule of a playable title, the reader with its random draw, and the writer.
 #pragma once
 
 #include "CellString.h"
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace trivel {
 
@@ -49,9 +51,9 @@ public:
     TCellString ReadTitle(std::uint16_t t) const;
 
     // Draws a title evenly over all titles: r := Random(100000), then r := Random(r) while r is
-    // not below MovieCount. A title that cannot be played is drawn again; after a bounded number
-    // of such draws the first playable title from the last draw on is taken, so the draw always
-    // ends. Throws FileError when reading fails or no title can be played any more.
+    // not below MovieCount. A title that cannot be played (FindRecordProblem) is drawn again; after
+    // a bounded number of such draws the first playable title from the last draw on is taken, so
+    // the draw always ends. Throws FileError when reading fails or no title can be played any more.
     TCellString DrawTitle(RandomSource& random) const;
 
     // The title number of one draw, before any record is read.
@@ -71,5 +73,18 @@ private:
 // Record 0 is an update record when the byte at offset 1 is below 20 (hex): no letter cell or
 // gap cell can hold that, since it is their first character.
 bool IsUpdateRecord(const TCellString& record0);
+
+// The update record's number when record 0 is one.
+std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0);
+
+// Why a title record cannot be played, or nothing: the board's own test (FindTitleProblem), and
+// a title with no letter at all (empty, or gaps only), which would count as solved before a
+// guess. The game never draws such a record and the film-list tool refuses it.
+std::optional<std::string> FindRecordProblem(const TCellString& record);
+
+// The bytes of a film list file: the update record when an update number (0..31) is given
+// (02, the number, then zeros), then each title's 120 bytes as they are.
+std::string FilmFileBytes(const std::vector<TCellString>& titles,
+                          std::optional<std::uint8_t> update);
 
 } // namespace trivel

@@ -57,12 +57,18 @@ void TieToOwner(QWidget* dialog, QWidget* owner) {
 }
 
 namespace {
-// Under Wayland the dialog is a popup of the main window: the main window's surface keeps the
-// keyboard all along. A dialog of its own takes the keyboard, and when it closes the compositor
-// gives the keyboard back only once its closing animation is over; Weston drops every key typed
-// until then (0.3 to 1 s), so a quick player lost the first letters of the next title.
+// Under Wayland the dialog is a popup of the main window that never takes the keyboard: the main
+// window's surface keeps it all along, and the dialog takes its keys from there. A window of its
+// own would take the keyboard, and when it closed the compositor would give it back only once its
+// closing animation was over; Weston drops every key typed until then (0.3 to 1 s), so a quick
+// player lost the first letters of the next title. (A popup with a grab of its own would be
+// dismissed by a click on another program, leaving the table waiting for a name it cannot show.)
 Qt::WindowFlags BorderlessFlags() {
-    return (OnWayland() ? Qt::Popup : Qt::Dialog) | Qt::FramelessWindowHint;
+    return (OnWayland() ? Qt::ToolTip : Qt::Dialog) | Qt::FramelessWindowHint;
+}
+
+bool IsKey(const QEvent* event) {
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
 }
 } // namespace
 
@@ -75,8 +81,7 @@ TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent)
 
 bool TBorderlessForm::event(QEvent* event) {
     // A key that still reaches the dialog once it has closed belongs to the window below it.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        !isVisible() && parentWidget() != nullptr) {
+    if (IsKey(event) && !isVisible() && parentWidget() != nullptr) {
         if (QWidget* owner = parentWidget()->window(); owner != this) {
             QWidget* target = owner->focusWidget() != nullptr ? owner->focusWidget() : owner;
             QCoreApplication::sendEvent(target, event);
@@ -86,7 +91,54 @@ bool TBorderlessForm::event(QEvent* event) {
     return QDialog::event(event);
 }
 
+bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
+    // Under Wayland the dialog is modal by this filter rather than by Qt, which would drop the keys
+    // that arrive at the main window's surface: they are the dialog's, and the rest of the input
+    // of the other windows (clicks, shortcuts, a close) waits until the dialog closes.
+    if (!isVisible()) {
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool ours = widget != nullptr ? widget->window() == this : watched == windowHandle();
+    if (ours) {
+        return QDialog::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Taken: no shortcut of another window fires while the dialog shows.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (qobject_cast<QWindow*>(watched) != nullptr) {
+            QCoreApplication::sendEvent(focusWidget() != nullptr ? focusWidget() : this, event);
+        }
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        event->ignore();
+        return true;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+void TBorderlessForm::setVisible(bool visible) {
+    if (visible && OnWayland()) {
+        // exec() asks for Qt's modality; the filter above gives it instead (see BorderlessFlags).
+        setAttribute(Qt::WA_ShowModal, false);
+        setWindowModality(Qt::NonModal);
+    }
+    QDialog::setVisible(visible);
+}
+
 void TBorderlessForm::showEvent(QShowEvent* event) {
+    if (OnWayland()) {
+        qApp->installEventFilter(this);
+    }
     QWidget* owner = OwnerWindow(parentWidget());
     TieToOwner(this, owner);
     if (OnWayland() && owner != nullptr) {
@@ -100,6 +152,7 @@ void TBorderlessForm::showEvent(QShowEvent* event) {
 }
 
 void TBorderlessForm::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
     QDialog::hideEvent(event);
     // The keys go back to the game at once, not when the window system gets round to it.
     if (parentWidget() != nullptr && parentWidget()->window()->isVisible()) {

@@ -23,14 +23,17 @@ void TieToOwner(QWidget* dialog, QWidget* owner);
 // A modal window without border or title bar, with a fixed client size, shown over the window it
 // belongs to: centred on the screen, as the game has always placed it, where the program places its
 // windows (X11); under Wayland a popup of the main window, centred over it, so that the compositor
-// keeps it there and the main window keeps the keyboard when it closes.
+// keeps it there, and the main window keeps the keyboard, handing the dialog its keys.
 class TBorderlessForm : public QDialog {
     Q_OBJECT
 public:
     TBorderlessForm(QSize clientSize, QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };

@@ -395,7 +395,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
         }
         problems.Add(overflowColumn, "the title needs more than " + std::to_string(BoardRows) +
                                          " rows on the board; this word starts the fifth");
-    } else if (std::optional<std::string> problem = FindTitleProblem(title)) {
+    } else if (std::optional<std::string> problem = FindRecordProblem(title)) {
         problems.Add(1, *problem);
     }
     if (!problems.Empty()) {
@@ -528,39 +528,6 @@ CompiledList CompileList(std::string_view text) {
         list.Errors.push_back({0, 0, "the list holds no title"});
     }
     return list;
-}
-
-std::string FilmFileBytes(const std::vector<TCellString>& titles,
-                          std::optional<std::uint8_t> update) {
-    std::string bytes;
-    bytes.reserve((titles.size() + 1) * FilmRecordSize);
-    if (update) {
-        std::string record(FilmRecordSize, '\0');
-        record[0] = '\x02'; // reads like a cell's length byte
-        record[1] = static_cast<char>(*update);
-        bytes += record;
-    }
-    for (const TCellString& title : titles) {
-        bytes += RecordKey(title);
-    }
-    return bytes;
-}
-
-std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0) {
-    if (!IsUpdateRecord(record0)) {
-        return std::nullopt;
-    }
-    return record0.Cells[0].Chars[0];
-}
-
-std::optional<std::string> FindRecordProblem(const TCellString& record) {
-    if (std::optional<std::string> problem = FindTitleProblem(record)) {
-        return problem;
-    }
-    if (KolikoSlova(record) == 0) {
-        return std::string("the title has no letter");
-    }
-    return std::nullopt;
 }
 
 } // namespace trivel::films

@@ -65,16 +65,4 @@ struct CompiledList {
 };
 CompiledList CompileList(std::string_view text);
 
-// The bytes of a film list file: the update record when an update number (0..31) is given
-// (02, the number, then zeros), then one 120-byte record per title.
-std::string FilmFileBytes(const std::vector<TCellString>& titles,
-                          std::optional<std::uint8_t> update);
-
-// The update record's number when record 0 is one, as the game decides it.
-std::optional<std::uint8_t> UpdateNumberOf(const TCellString& record0);
-
-// Why a title record cannot be played, or nothing. Beyond the board's own test, a title with
-// no letter at all (empty, or gaps only) is refused: it would count as solved before a guess.
-std::optional<std::string> FindRecordProblem(const TCellString& record);
-
 } // namespace trivel::films

@@ -24,8 +24,9 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
     GIFImage1->setGeometry(0, 0, 228, 153);
     GIFImage1->SetPictureSource(art::ScoreNotice);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
-    // The card only frames the score; a screen reader reads the label's text.
+    // The card's word names the window; a screen reader reads the score from the label.
     access::KeepFromReaders(GIFImage1);
+    setAccessibleName(QStringLiteral("Pogodak!"));
 
     Label1 = new QLabel(this);
     Label1->move(35, 95);

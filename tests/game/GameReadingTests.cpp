@@ -202,6 +202,14 @@ TEST_F(GameReading, NoHiddenHelperOrPieceOfAPictureIsRead) {
     Click("B");
     Click("C");
     ExpectOnlyShownWidgetsRead(form_, "main window");
+    // In the order the eye reads the window: the letters, the board, the hanged man, the legend.
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form_->Client());
+    std::vector<QAccessible::Role> order;
+    for (int i = 0; i < client->childCount(); ++i) {
+        order.push_back(client->child(i)->role());
+    }
+    EXPECT_EQ(order, (std::vector<QAccessible::Role>{QAccessible::ToolBar, QAccessible::StaticText,
+                                                     QAccessible::Graphic, QAccessible::Graphic}));
     // The 30 letters and nothing else: no partner button, no letter picture.
     const QStringList letters = QString::fromUtf8("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O "
                                                   "P R S Š T U V Z Ž")
@@ -218,6 +226,8 @@ TEST_F(GameReading, NoHiddenHelperOrPieceOfAPictureIsRead) {
     notice.show();
     ExpectOnlyShownWidgetsRead(&notice, "score notice");
     EXPECT_EQ(ReadNames(&notice, QAccessible::StaticText), QStringList{"Trenutni skor: 3 poena"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&notice)->text(QAccessible::Name),
+              QString("Pogodak!"));
     notice.hide();
 
     TAboutBox& about = windows_->AboutBox();

@@ -447,20 +447,23 @@ TEST_F(GameWindow, AnotherGamesRowIsShownAndKeptWhenThisGameEntersItsScore) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-// A lost game with a good score: the name typed in the table reaches the file and survives a
-// restart.
+// A lost game with a good score: the name typed in the table reaches the file when Enter is
+// pressed and survives a restart.
 TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     Form1->Nova1->trigger();
     windows_->Session().StateForTests().Score = 7;
     windows_->Session().StateForTests().Misses = 9;
     bool rowOpenForName = false;
+    std::string firstRowAfterEnter;
     AnswerNextModal([&](QWidget* modal) {
         rowOpenForName = Form1->State().NewRank == 1;
         for (const char* key : {"M", "i", "l", "a"}) {
             QTest::keyClick(modal, key[0]);
         }
         QTest::keyClick(modal, Qt::Key_Return);
+        // Enter saves the name at once; the window is still open.
+        firstRowAfterEnter = ReadFile(folder_ + "Tabela.dat").substr(0, 14);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Click("B");
@@ -474,6 +477,7 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     EXPECT_EQ(bytes.substr(0, 14), std::string("\x04"
                                                "Milamenko\0\0\x07\0",
                                                14));
+    EXPECT_EQ(firstRowAfterEnter, bytes.substr(0, 14));
     EXPECT_EQ(bytes.substr(14, 14), std::string("\x09"
                                                 "Bezimenko\0\0\0\0",
                                                 14));

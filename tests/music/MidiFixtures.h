@@ -51,20 +51,23 @@ inline const Bytes HeldNoteMidi = [] {
     return b;
 }();
 
-// Piano, strings and a snare drum struck together and released after half a second; the file
-// ends half a second later. Three instruments, so three sets of samples to load.
+// Piano, strings, a snare drum and a note on a channel that never chooses its instrument, struck
+// together and released after half a second; the file ends half a second later. The drums and
+// the last note play the default instruments (the drum kit, the piano): four sets of samples.
 inline const Bytes BandMidi = [] {
     Bytes b = MidiHeader;
     b.insert(b.end(), {
-                          'M',  'T',  'r',  'k',  0x00, 0x00, 0x00, 0x22, // 34 bytes follow
+                          'M',  'T',  'r',  'k',  0x00, 0x00, 0x00, 0x2A, // 42 bytes follow
                           0x00, 0xC0, 0x00,                               // channel 1: piano
                           0x00, 0xC1, 0x30,                               // channel 2: strings
                           0x00, 0x90, 0x3C, 0x64,                         // C4 on
                           0x00, 0x91, 0x40, 0x64,                         // E4 on
                           0x00, 0x99, 0x26, 0x64,                         // snare on (drums)
+                          0x00, 0x93, 0x43, 0x64,                         // G4 on, channel 4
                           0x60, 0x80, 0x3C, 0x40,                         // 96 ticks on: off
                           0x00, 0x81, 0x40, 0x40,                         //
                           0x00, 0x89, 0x26, 0x40,                         //
+                          0x00, 0x83, 0x43, 0x40,                         //
                           0x60, 0xFF, 0x2F, 0x00,                         // end 96 ticks later
                       });
     return b;

@@ -179,18 +179,20 @@ void PrintTo(const SampleLoadingCase& c, std::ostream* out) {
 class MediaPlayerSampleLoading : public MediaPlayerTest,
                                  public ::testing::WithParamInterface<SampleLoadingCase> {};
 
-// Loading only the samples of the instruments a piece chooses saves most of the memory; it must
-// not change the sound.
-TEST_P(MediaPlayerSampleLoading, OnlyTheSamplesInUseSoundTheSameAsTheWholeSoundFont) {
+// Loading only the samples of the instruments a piece plays saves most of the memory; it must not
+// change the sound. The reference loads the whole SoundFont and gives every channel its default
+// instrument at each reset, as FluidSynth does by itself.
+TEST_P(MediaPlayerSampleLoading, OnlyTheInstrumentsInUseSoundTheSameAsTheWholeSoundFont) {
     if (!test::FileExists(GetParam().soundFont)) {
         GTEST_SKIP() << GetParam().soundFont << " is not installed";
     }
     output.SoundFonts = {GetParam().soundFont};
     test::WriteFile(folder / "sastav.mid", test::BandMidi);
     std::vector<test::WavSound> renders;
-    for (const bool dynamic : {false, true}) {
-        output.DynamicSampleLoading = dynamic;
-        output.FileName = folder / (dynamic ? "u-upotrebi.wav" : "sve.wav");
+    for (const bool lean : {false, true}) {
+        output.DynamicSampleLoading = lean;
+        output.OnlyInstrumentsInUse = lean;
+        output.FileName = folder / (lean ? "u-upotrebi.wav" : "sve.wav");
         TMediaPlayer player(output);
         player.OpenDevice(keepGoing);
         ASSERT_TRUE(PlayToEnd(player, folder / "sastav.mid"));

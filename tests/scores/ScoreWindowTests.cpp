@@ -282,6 +282,37 @@ TEST_F(ScoreWindow, KeysHeldAsCommandsTypeNothingIntoTheName) {
     EXPECT_EQ(trivel::EntryNameCp1250(form_.Table()[0]), "\x9A\x9EP");
 }
 
+// The name is handed out to be saved the moment Enter confirms it, once; an ending session enters
+// what is typed so far the same way, and a table only shown hands out nothing.
+TEST_F(ScoreWindow, EnterAndAnEndingSessionHandTheNameOutOnce) {
+    std::vector<std::string> entered;
+    QObject::connect(&form_, &trivel::TForm4::NameEntered,
+                     [&entered](const std::string& name) { entered.push_back(name); });
+    trivel::InsertScore(table_, "", 30, 1);
+    Open(1);
+    Type(&form_, "Ana");
+    QTest::keyClick(&form_, Qt::Key_Return);
+    form_.EnterTypedName();
+    QTest::keyClick(&form_, Qt::Key_Return);
+    EXPECT_EQ(entered, std::vector<std::string>{"Ana"});
+    QTest::keyClick(&form_, Qt::Key_Escape);
+
+    entered.clear();
+    Open(2);
+    Type(&form_, "Мар");
+    form_.EnterTypedName();
+    EXPECT_TRUE(form_.NameDone());
+    EXPECT_EQ(form_.NameLabel(2)->text(), QString("Mar"));
+    EXPECT_EQ(entered, std::vector<std::string>{"Mar"});
+    QTest::keyClick(&form_, Qt::Key_Escape);
+    EXPECT_FALSE(form_.isVisible());
+
+    entered.clear();
+    Open(0);
+    form_.EnterTypedName();
+    EXPECT_TRUE(entered.empty());
+}
+
 TEST_F(ScoreWindow, ReopeningRefillsFromTheTable) {
     Open(0);
     form_.close();

@@ -1,4 +1,5 @@
-// Tests of the film list file: record counting, the update record, the random draw and refusals.
+// Tests of the film list file: record counting, the update record, the random draw, refusals, the
+// one playability rule and the writer.
 #include "BoardLayout.h"
 #include "FileError.h"
 #include "FilmList.h"
@@ -17,6 +18,7 @@ namespace trivel {
 namespace {
 
 using test::Bytes;
+using test::FromBytes;
 using test::LetterNames;
 using test::MakeCell;
 using test::RawBytes;
@@ -265,6 +267,15 @@ TEST_F(FilmListFile, ListsWithoutAPlayableTitleAreRefusedWithAMessageNamingTheFi
              return b;
          }(),
          FilmListError::Kind::NoPlayableTitle},
+        // The game could only lose such a list: its titles count as solved before a guess.
+        {"only titles without a letter",
+         [] {
+             Bytes b = RawBytes(Title(""));
+             const Bytes gaps = RawBytes(Title("_ _"));
+             b.insert(b.end(), gaps.begin(), gaps.end());
+             return b;
+         }(),
+         FilmListError::Kind::NoPlayableTitle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,11 +316,12 @@ TEST_F(FilmListFile, DrawNeverReturnsAnUnplayableTitleEvenFromAStuckGenerator) {
     const TCellString good = Title("S T A R I _ G R A D");
     WriteRecords({RawBytes(badCell), noEnd, RawBytes(Repeat("A", 13)), RawBytes(good),
                   RawBytes(Title("A A A A A A A _ B B B B B B B _ C C C C C C C _ D D D D D D D "
-                                 "_ E E E E E"))});
+                                 "_ E E E E E")),
+                  RawBytes(Title("")), RawBytes(Title("_"))});
     FilmList list = OpenGood();
-    ASSERT_EQ(list.MovieCount(), 5);
+    ASSERT_EQ(list.MovieCount(), 7);
 
-    for (std::uint32_t stuck : {0u, 1u, 2u, 3u, 4u}) {
+    for (std::uint32_t stuck : {0u, 1u, 2u, 3u, 4u, 5u, 6u}) {
         ScriptedRandom random({stuck});
         EXPECT_EQ(RawBytes(list.DrawTitle(random)), RawBytes(good)) << "always " << stuck;
     }
@@ -363,6 +375,69 @@ TEST_F(FilmListFile, SixtyFiveThousandFiveHundredThirtyFiveTitlesAreTheLimit) {
     // The last title is an unplayable zero record; the walk from it wraps round to title 0.
     ScriptedRandom last({65534});
     EXPECT_EQ(RawBytes(list.DrawTitle(last)), RawBytes(Title("A")));
+}
+
+// The one rule of the game and the film-list tool: the board's test, and at least one letter.
+TEST(FindRecordProblem, RefusesWhatTheBoardCannotShowAndTitlesWithoutALetter) {
+    TCellString badCell = Title("A B");
+    badCell.Cells[1] = MakeCell(2, 0x01, 0x02);
+    struct Case {
+        const char* name;
+        TCellString record;
+        const char* problem; // a piece of the reason, or nullptr when playable
+    };
+    const Case cases[] = {
+        {"one letter", Title("A"), nullptr},
+        {"two words", Title("S T A R I _ G R A D"), nullptr},
+        {"empty", Title(""), "no letter"},
+        {"gaps only", Title("_ _"), "no letter"},
+        {"a cell that is no letter", badCell, "cell 2"},
+        {"a word over 12 letters", Repeat("A", 13), "13 letters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> problem = FindRecordProblem(c.record);
+        if (c.problem == nullptr) {
+            EXPECT_EQ(problem, std::nullopt);
+        } else {
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+        }
+    }
+}
+
+TEST(UpdateNumberOf, OnlyARecordWhoseSecondByteIsBelowASpace) {
+    Bytes update(120, 0);
+    update[0] = 0x02;
+    update[1] = 0x1F;
+    EXPECT_EQ(UpdateNumberOf(FromBytes(update)), std::optional<std::uint8_t>(31));
+    update[1] = 0x00;
+    EXPECT_EQ(UpdateNumberOf(FromBytes(update)), std::optional<std::uint8_t>(0));
+    EXPECT_EQ(UpdateNumberOf(Title("A")), std::nullopt);
+    EXPECT_EQ(UpdateNumberOf(Title("_ A")), std::nullopt);
+}
+
+// The bytes written out by hand: the update record (02, its number, zeros), then each title's
+// 120 bytes as they are.
+TEST(FilmFileBytes, WritesTheUpdateRecordFirstThenEachRecordWhole) {
+    const std::vector<TCellString> titles = {Title("A"), Title("DŽ _ LJ")};
+    Bytes expected(120, 0);
+    expected[0] = 0x02;
+    expected[1] = 0x03;
+    const Bytes a = {0x02, 0x41, 0x20, 0x02, 0x00, 0x00};
+    const Bytes dzLj = {0x02, 0x44, 0x8E, 0x02, 0x20, 0x20, 0x02, 0x4C, 0x4A, 0x02, 0x00, 0x00};
+    for (const Bytes* title : {&a, &dzLj}) {
+        Bytes record = *title;
+        record.resize(120, 0);
+        expected.insert(expected.end(), record.begin(), record.end());
+    }
+    const auto asBytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    EXPECT_EQ(asBytes(FilmFileBytes(titles, 3)), expected);
+    EXPECT_EQ(asBytes(FilmFileBytes(titles, std::nullopt)),
+              Bytes(expected.begin() + 120, expected.end()));
+    // Update 0 is 02 00 00: the end cell, which record 0 reads as update record 0.
+    EXPECT_EQ(asBytes(FilmFileBytes(titles, 0).substr(0, 3)), (Bytes{0x02, 0x00, 0x00}));
+    EXPECT_EQ(asBytes(FilmFileBytes({}, 31)).size(), 120u);
 }
 
 } // namespace

@@ -369,7 +369,9 @@ TEST(GarbageRecords, RandomFilmListsAreRefusedOrOnlyYieldPlayableTitles) {
                 update = record[1] < 0x20;
             }
             const bool isTitle = r > 0 || !update;
-            if (isTitle && RefPlayable(record).playable) {
+            // A title the board can show is drawn only when it holds a letter.
+            const RefLayout ref = RefPlayable(record);
+            if (isTitle && ref.playable && !ref.slots.empty()) {
                 ++playableTitles;
             }
             file.insert(file.end(), record.begin(), record.end());
@@ -388,7 +390,7 @@ TEST(GarbageRecords, RandomFilmListsAreRefusedOrOnlyYieldPlayableTitles) {
         const FilmList& films = std::get<FilmList>(list);
         EXPECT_EQ(films.MovieCount(), records - (update ? 1 : 0));
         for (int draw = 0; draw < 20; ++draw) {
-            EXPECT_EQ(FindTitleProblem(films.DrawTitle(random)), std::nullopt);
+            EXPECT_EQ(FindRecordProblem(films.DrawTitle(random)), std::nullopt);
         }
     }
     EXPECT_GT(opened, 30);

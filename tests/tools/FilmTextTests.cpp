@@ -283,23 +283,5 @@ TEST(CompileList, RefusesTheTitleAfterTheSixtyFiveThousandFiveHundredThirtyFifth
     EXPECT_NE(over.Errors[0].Text.find("65535"), std::string::npos);
 }
 
-TEST(FilmFileBytes, WritesTheUpdateRecordFirstAndZeroAfterEachEndCell) {
-    const std::vector<TCellString> titles = {RecordString("024120 020000"),
-                                             RecordString("02448E 022020 024C4A 020000")};
-    const std::string expected =
-        Record("020300") + Record("024120 020000") + Record("02448E 022020 024C4A 020000");
-    EXPECT_EQ(Hex(FilmFileBytes(titles, 3)), Hex(expected));
-    EXPECT_EQ(Hex(FilmFileBytes(titles, 31)).substr(0, 6), "021F00");
-    // Update 0 is 02 00 00: the end cell, which record 0 reads as update record 0.
-    EXPECT_EQ(Hex(FilmFileBytes(titles, 0)).substr(0, 6), "020000");
-    EXPECT_EQ(Hex(FilmFileBytes(titles, std::nullopt)), Hex(expected.substr(120)));
-}
-
-TEST(FindRecordProblem, RefusesTitlesWithNoLetterThatTheGameWouldCountAsSolved) {
-    EXPECT_TRUE(FindRecordProblem(RecordString("020000")));
-    EXPECT_TRUE(FindRecordProblem(RecordString("022020 022020 020000")));
-    EXPECT_FALSE(FindRecordProblem(RecordString("024120 020000")));
-}
-
 } // namespace
 } // namespace trivel::films
