@@ -12,15 +12,6 @@ using namespace trivel::test;
 
 namespace {
 
-// A title from letter captions, "|" for a gap.
-TCellString TitleOf(const std::vector<std::string>& letters) {
-    TCellString title = TCellString::Empty();
-    for (const std::string& letter : letters) {
-        Dodaj(letter == "|" ? GapCell : AlphabetLetter(LetterOfCaption(letter)), title);
-    }
-    return title;
-}
-
 std::array<bool, 31> Tried(const std::vector<std::string>& captions) {
     std::array<bool, 31> tried{};
     for (const std::string& caption : captions) {
@@ -62,7 +53,8 @@ TEST(BoardText, PlaceholdersFoundLettersAndWordGaps) {
         {"no title", {}, {}, true, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BoardText(TitleOf(c.title), Tried(c.tried), c.wholeTitle), c.expected) << c.name;
+        EXPECT_EQ(BoardText(TitleOfCaptions(c.title), Tried(c.tried), c.wholeTitle), c.expected)
+            << c.name;
     }
 }
 
@@ -73,7 +65,7 @@ TEST(MissesText, CountsOutOfTen) {
 }
 
 TEST(TriedLetterText, HitWhenTheTitleHoldsTheLetter) {
-    const TCellString title = TitleOf({"NJ", "E", "G", "A"});
+    const TCellString title = TitleOfCaptions({"NJ", "E", "G", "A"});
     EXPECT_EQ(TriedLetterText(title, LetterOfCaption("NJ")), "pogodak");
     EXPECT_EQ(TriedLetterText(title, LetterOfCaption("A")), "pogodak");
     // N is a letter of its own, not half of NJ.

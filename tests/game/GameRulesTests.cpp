@@ -25,15 +25,6 @@ LetterIndex L(const std::string& caption) {
     return LetterOfCaption(caption);
 }
 
-// A title from words of letter captions separated by " ": "NJ E G A" is one word, "|" a gap.
-TCellString TitleOf(const std::vector<std::string>& letters) {
-    TCellString title = TCellString::Empty();
-    for (const std::string& letter : letters) {
-        Dodaj(letter == "|" ? GapCell : AlphabetLetter(L(letter)), title);
-    }
-    return title;
-}
-
 struct Step {
     const char* letter;
     GuessOutcome expected;
@@ -138,7 +129,7 @@ TEST(Guess, OutcomesOfOneLetter) {
         state.Misses = c.misses;
         state.Score = c.score;
         for (const Title& title : c.titles) {
-            StartTitle(state, TitleOf(title.letters));
+            StartTitle(state, TitleOfCaptions(title.letters));
             for (const Step& step : title.steps) {
                 SCOPED_TRACE(step.letter);
                 EXPECT_EQ(Guess(state, L(step.letter)), step.expected);
@@ -161,10 +152,10 @@ TEST(Guess, NothingHappensWithoutAGame) {
 TEST(Guess, NewTitleClearsTriedLettersButKeepsMissesAndScore) {
     GameState state;
     NewGame(state);
-    StartTitle(state, TitleOf({"A"}));
+    StartTitle(state, TitleOfCaptions({"A"}));
     EXPECT_EQ(Guess(state, L("B")), GuessOutcome::Miss);
     EXPECT_EQ(Guess(state, L("A")), GuessOutcome::Solved);
-    StartTitle(state, TitleOf({"B", "A"}));
+    StartTitle(state, TitleOfCaptions({"B", "A"}));
     EXPECT_EQ(Guess(state, L("B")), GuessOutcome::Hit);
     EXPECT_EQ(state.Misses, 1);
     EXPECT_EQ(state.Score, 1);

@@ -21,17 +21,8 @@ LetterIndex L(const std::string& caption) {
     return LetterOfCaption(caption);
 }
 
-// A title from letter captions, "|" for a gap.
-TCellString TitleOf(const std::vector<std::string>& letters) {
-    TCellString title = TCellString::Empty();
-    for (const std::string& letter : letters) {
-        Dodaj(letter == "|" ? GapCell : AlphabetLetter(L(letter)), title);
-    }
-    return title;
-}
-
 // STARI GRAD lies on slots 1..5 and 7..10 of the board's first row.
-const TCellString StariGrad = TitleOf({"S", "T", "A", "R", "I", "|", "G", "R", "A", "D"});
+const TCellString StariGrad = TitleOfCaptions({"S", "T", "A", "R", "I", "|", "G", "R", "A", "D"});
 
 std::string RecordsOf(const std::vector<TCellString>& titles) {
     std::string bytes;

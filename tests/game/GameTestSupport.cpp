@@ -1,7 +1,7 @@
 // Test support for the main window.
 #include "GameTestSupport.h"
 
-#include "LetterCell.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,30 +12,15 @@
 
 namespace trivel::testing {
 
-namespace {
-TLetterCell CellOfCaption(const std::string& caption) {
-    for (int i = 1; i <= LetterCount; ++i) {
-        if (LetterCaption(static_cast<LetterIndex>(i)) == caption) {
-            return AlphabetLetter(static_cast<LetterIndex>(i));
-        }
-    }
-    throw std::invalid_argument("not a letter: " + caption);
-}
-} // namespace
-
 TCellString TitleOf(const std::vector<std::vector<std::string>>& words) {
-    TCellString title = TCellString::Empty();
-    bool first = true;
+    std::vector<std::string> letters;
     for (const auto& word : words) {
-        if (!first) {
-            Dodaj(GapCell, title);
+        if (!letters.empty()) {
+            letters.push_back("|");
         }
-        first = false;
-        for (const auto& letter : word) {
-            Dodaj(CellOfCaption(letter), title);
-        }
+        letters.insert(letters.end(), word.begin(), word.end());
     }
-    return title;
+    return test::TitleOfCaptions(letters);
 }
 
 void WriteFilmList(const std::string& path, const std::vector<TCellString>& records) {

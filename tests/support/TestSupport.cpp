@@ -88,6 +88,14 @@ LetterIndex LetterOfCaption(const std::string& caption) {
     throw std::invalid_argument("not a letter: " + caption);
 }
 
+TCellString TitleOfCaptions(const std::vector<std::string>& letters) {
+    TCellString title = TCellString::Empty();
+    for (const std::string& letter : letters) {
+        Dodaj(letter == "|" ? GapCell : AlphabetLetter(LetterOfCaption(letter)), title);
+    }
+    return title;
+}
+
 std::uint32_t SeededRandom::Random(std::uint32_t n) {
     if (n == 0) {
         return 0;

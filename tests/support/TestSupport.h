@@ -1,6 +1,7 @@
 // What every test program shares: temporary folders, file bytes and fixed random draws (no Qt).
 #pragma once
 
+#include "CellString.h"
 #include "LetterCell.h"
 #include "Random.h"
 
@@ -36,7 +37,7 @@ private:
     std::string path_;
 };
 
-// Puts the current directory back when the test ends: the music setting changes it.
+// Puts the current directory back when the test ends, should the code under test have changed it.
 class CurrentDirectoryGuard {
 public:
     CurrentDirectoryGuard() : saved_(std::filesystem::current_path()) {}
@@ -62,6 +63,9 @@ bool EventuallyTrue(const std::function<bool()>& done,
 
 // The letter index (1..30) of a letter bar caption such as "A" or "DŽ"; throws for anything else.
 LetterIndex LetterOfCaption(const std::string& caption);
+
+// A title from letter bar captions, "|" for a gap: {"NJ", "E", "|", "A"}.
+TCellString TitleOfCaptions(const std::vector<std::string>& letters);
 
 // Always the same answer (reduced modulo n): with one title every draw picks it.
 class FixedRandom final : public RandomSource {
