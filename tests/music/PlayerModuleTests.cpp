@@ -53,19 +53,12 @@ TEST(PlayerModule, ModuleThatCannotBeLoadedMeansNoMusicWithOneLineNamingIt) {
     for (const auto& module : modules) {
         SCOPED_TRACE(module);
         std::vector<std::string> lines;
-        PlayLoopHooks hooks;
-        hooks.Report = [&lines](const std::string& line) { lines.push_back(line); };
-        ModulePlayer player({module}, AudioOutput{}, hooks.Report);
-        TMidiStr list;
-        list[0] = folder / "a.mid";
+        ModulePlayer player({module}, AudioOutput{}, test::CollectLines(lines));
+        const test::MusicThreadRun run = test::RunMusicThread(player, folder / "a.mid", lines);
 
-        TTrivelThread thread(player, 1, list, std::make_unique<ClockRandom>(), hooks);
-        ASSERT_TRUE(test::EventuallyTrue(
-            [&thread] { return thread.CurrentState() != TTrivelThread::State::Starting; }));
-        thread.Stop();
-
-        EXPECT_EQ(thread.CurrentState(), TTrivelThread::State::Off);
-        EXPECT_EQ(thread.FilesStarted(), 0U);
+        ASSERT_TRUE(run.LeftStart);
+        EXPECT_EQ(run.End, TTrivelThread::State::Off);
+        EXPECT_EQ(run.FilesStarted, 0U);
         ASSERT_EQ(lines.size(), 1U);
         EXPECT_EQ(lines[0].rfind("no music: the music module", 0), 0U) << lines[0];
         EXPECT_NE(lines[0].find(module), std::string::npos) << lines[0];

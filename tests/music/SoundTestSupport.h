@@ -3,11 +3,13 @@
 
 #include "MidiFixtures.h"
 #include "TMediaPlayer.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +78,34 @@ inline WavSound ReadWav(const std::string& path) {
         at += 8 + size + (size & 1);
     }
     return sound;
+}
+
+// Adds each reported line to `lines`.
+inline MusicReport CollectLines(std::vector<std::string>& lines) {
+    return [&lines](const std::string& line) { lines.push_back(line); };
+}
+
+// A music thread over `player` with the one piece `midi`, its reports added to `lines`, stopped
+// once it has left its start: whether it did, how it ended and how many files it started.
+struct MusicThreadRun {
+    bool LeftStart = false;
+    TTrivelThread::State End = TTrivelThread::State::Starting;
+    std::uint32_t FilesStarted = 0;
+};
+inline MusicThreadRun RunMusicThread(MusicPlayer& player, const std::string& midi,
+                                     std::vector<std::string>& lines) {
+    PlayLoopHooks hooks;
+    hooks.Report = CollectLines(lines);
+    TMidiStr list;
+    list[0] = midi;
+    TTrivelThread thread(player, 1, list, std::make_unique<ClockRandom>(), hooks);
+    MusicThreadRun run;
+    run.LeftStart = EventuallyTrue(
+        [&thread] { return thread.CurrentState() != TTrivelThread::State::Starting; });
+    thread.Stop();
+    run.End = thread.CurrentState();
+    run.FilesStarted = thread.FilesStarted();
+    return run;
 }
 
 } // namespace trivel::test

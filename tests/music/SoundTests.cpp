@@ -313,18 +313,11 @@ TEST(MediaPlayer, NoAudioOutputMeansNoMusicWithOneLineAndNoFileOpened) {
     output.SoundFonts = {*soundFont};
     TMediaPlayer player(output);
     std::vector<std::string> lines;
-    PlayLoopHooks hooks;
-    hooks.Report = [&lines](const std::string& line) { lines.push_back(line); };
-    TMidiStr list;
-    list[0] = folder / "a.mid";
+    const test::MusicThreadRun run = test::RunMusicThread(player, folder / "a.mid", lines);
 
-    TTrivelThread thread(player, 1, list, std::make_unique<ClockRandom>(), hooks);
-    ASSERT_TRUE(test::EventuallyTrue(
-        [&thread] { return thread.CurrentState() != TTrivelThread::State::Starting; }));
-    thread.Stop();
-
-    EXPECT_EQ(thread.CurrentState(), TTrivelThread::State::Off);
-    EXPECT_EQ(thread.FilesStarted(), 0U);
+    ASSERT_TRUE(run.LeftStart);
+    EXPECT_EQ(run.End, TTrivelThread::State::Off);
+    EXPECT_EQ(run.FilesStarted, 0U);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_NE(lines[0].find("no audio output"), std::string::npos) << lines[0];
 }
