@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "Settings.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@ class TForm1;
 class TForm4;
 class TForm6;
 class TMuzika;
+struct DataFolders;
 
 class ProgramWindows {
 public:
@@ -41,6 +43,8 @@ public:
     int StartupExitCode() const { return startupExitCode_; }
 
     GameSession& Session() { return session_; }
+    // The player's settings (trivel.conf), read at the start.
+    trivel::Settings& Settings() { return settings_; }
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
     TMuzika* Muzika() const { return muzika_.get(); }
@@ -60,10 +64,11 @@ public:
 
 private:
     // Opens the data files; false when the start must end (the box has been shown).
-    bool OpenSession();
+    bool OpenSession(const DataFolders& folders);
 
     std::string programFolder_;
     GameSession session_;
+    trivel::Settings settings_;
     int startupExitCode_ = 0;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TMuzika> muzika_;
