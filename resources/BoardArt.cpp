@@ -38,8 +38,9 @@ struct LetterColours {
 LetterColours ColoursOf(LetterInk ink) {
     switch (ink) {
     case LetterInk::Missed:
-        return {QColor(0xFF, 0x60, 0x30),
-                {QColor(0xFF, 0xF0, 0xD0), QColor(0xFF, 0xB0, 0x80), QColor(0xFF, 0x70, 0x40)}};
+        // Warm orange, unlike any found letter in hue and in lightness alike.
+        return {QColor(0xFF, 0x60, 0x00),
+                {QColor(0xFF, 0xD0, 0x60), QColor(0xFF, 0x90, 0x20), QColor(0xE0, 0x50, 0x00)}};
     case LetterInk::Found:
         break;
     }
