@@ -6,6 +6,7 @@
 #include "BoardReading.h"
 #include "Geometry.h"
 #include "PictureControl.h"
+#include "ScriptText.h"
 #include "SpeedButton.h"
 #include "TForm1.h"
 
@@ -23,7 +24,6 @@ void SetDescription(QWidget* widget, const QString& text) {
 
 GameReading::GameReading(TForm1& form) : form_(form) {
     access::SetRole(form.Panel1, QAccessible::ToolBar);
-    form.Panel1->setAccessibleName(QStringLiteral("Slova"));
     // The hanged man is read as one picture, his pieces as its name.
     for (TPictureControl* piece : form.GallowsStages()) {
         access::KeepFromReaders(piece);
@@ -33,7 +33,6 @@ GameReading::GameReading(TForm1& form) : form_(form) {
         access::KeepFromReaders(form.LetterPictures[static_cast<std::size_t>(s)]);
         access::KeepFromReaders(form.UnderlineTiles[static_cast<std::size_t>(s)]);
     }
-    form.Image1->setAccessibleName(art::KeyLegendText());
     board_ = new TReadingText(form.Client());
     board_->setGeometry(geometry::game::BoardArea);
     board_->show();
@@ -41,6 +40,12 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
     form.Panel1->stackUnder(form.GIFImage1);
     board_->stackUnder(form.GIFImage1);
+    SetTexts();
+}
+
+void GameReading::SetTexts() {
+    form_.Panel1->setAccessibleName(Shown("Slova"));
+    form_.Image1->setAccessibleName(art::KeyLegendText(DisplayScript()));
     Update();
 }
 
@@ -48,13 +53,13 @@ void GameReading::Update() {
     const GameState& state = form_.State();
     // After the tenth miss the board shows the whole title.
     const bool lost = state.Misses >= MaxMisses;
-    board_->SetText(QString::fromStdString(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
+    // The board's letters are written as their captions, which the script shows one for one.
+    board_->SetText(Shown(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
     // After a loss the letters never found are drawn in a second colour; this says which.
-    SetDescription(board_, lost ? QString::fromStdString(
-                                      MissedLettersText(state.CurrentTitle, state.UsedLetters))
+    SetDescription(board_, lost ? Shown(MissedLettersText(state.CurrentTitle, state.UsedLetters))
                                 : QString());
 
-    const QString misses = QString::fromStdString(MissesText(state.Misses));
+    const QString misses = Shown(MissesText(state.Misses));
     if (form_.GIFImage1->accessibleName() != misses) {
         form_.GIFImage1->setAccessibleName(misses);
     }
@@ -62,10 +67,9 @@ void GameReading::Update() {
     for (int i = 1; i <= LetterCount; ++i) {
         TSpeedButton* button = form_.LetterButtons[static_cast<std::size_t>(i)];
         // A latched letter is one tried on the title shown; a released one says nothing.
-        SetDescription(button, button->Down()
-                                   ? QString::fromStdString(TriedLetterText(
-                                         state.CurrentTitle, static_cast<LetterIndex>(i)))
-                                   : QString());
+        SetDescription(button, button->Down() ? Shown(TriedLetterText(state.CurrentTitle,
+                                                                      static_cast<LetterIndex>(i)))
+                                              : QString());
     }
 }
 

@@ -13,6 +13,9 @@ public:
     // must be built.
     explicit GameReading(TForm1& form);
 
+    // The names that do not change with the game, in the script of display, then Update.
+    void SetTexts();
+
     // Brings what is read up to the game as the window shows it: the board's text, the misses and
     // each letter's hit or miss. Changes are announced.
     void Update();

@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "MessageBox.h"
 #include "MusicSetting.h"
+#include "ScriptText.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm4.h"
@@ -14,6 +15,9 @@
 #include "TRulesBox.h"
 
 #include <QCoreApplication>
+
+#include <cstdlib>
+#include <iostream>
 
 namespace trivel {
 
@@ -43,11 +47,25 @@ DataFolders DecideFolders(const std::string& programFolder) {
     return folders;
 }
 
+// The remembered script; without one, the locale's. A value the game does not know is said once
+// and the locale decides.
+Script ScriptAtStart(const Settings& settings, const std::string& locale) {
+    if (const auto value = settings.Get(ScriptSettingKey)) {
+        if (const auto script = ScriptOfSettingValue(*value)) {
+            return *script;
+        }
+        std::cerr << "trivel: " << settings.Place().Path() << ": " << ScriptSettingKey << "="
+                  << *value << " nije ni latinica ni cirilica; pismo bira jezik sistema"
+                  << std::endl;
+    }
+    return ScriptOfLocale(locale.empty() ? MessagesLocale(std::getenv) : locale);
+}
+
 } // namespace
 
 ProgramWindows::ProgramWindows(Options options)
-    : programFolder_(std::move(options.ProgramFolder)), session_(std::move(options.Random)),
-      form1_(std::make_unique<TForm1>(*this, session_)) {}
+    : programFolder_(std::move(options.ProgramFolder)), locale_(std::move(options.Locale)),
+      session_(std::move(options.Random)), form1_(std::make_unique<TForm1>(*this, session_)) {}
 
 ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's
@@ -80,6 +98,7 @@ bool ProgramWindows::Create() {
     // included. They never stop the start.
     settings_ = trivel::Settings(SettingsPlace{folders.ConfigFolder, folders.ConfigFolderBase});
     settings_.Load();
+    SetDisplayScript(ScriptAtStart(settings_, locale_));
     if (!OpenSession(folders)) {
         return false;
     }
@@ -128,6 +147,11 @@ TRulesBox& ProgramWindows::RulesBox() {
 
 void ProgramWindows::RememberMusic(bool on) {
     musicOn_ = on;
+}
+
+void ProgramWindows::ChooseScript(Script script) {
+    SetDisplayScript(script);
+    settings_.Set(ScriptSettingKey, ScriptSettingValue(script));
 }
 
 void ProgramWindows::FreeMuzika() {

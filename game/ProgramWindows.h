@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "Script.h"
 #include "Settings.h"
 #include "TMuzika.h"
 
@@ -26,6 +27,9 @@ public:
         std::string ProgramFolder;
         // The draws of titles; empty: a generator seeded from the clock.
         std::shared_ptr<RandomSource> Random;
+        // The locale that picks the script when the settings remember none ("sr_RS.UTF-8");
+        // empty: the locale of messages of this process (LC_ALL, LC_MESSAGES, LANG).
+        std::string Locale;
     };
 
     explicit ProgramWindows(Options options = {});
@@ -60,6 +64,10 @@ public:
     // Remembers the player's Muzika choice for the next start.
     void RememberMusic(bool on);
 
+    // Podešavanja > Pismo: every window shows `script` at once, the game going on as it was, and
+    // the choice is remembered for the next start.
+    void ChooseScript(Script script);
+
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();
 
@@ -74,6 +82,7 @@ private:
     bool OpenSession(const DataFolders& folders);
 
     std::string programFolder_;
+    std::string locale_;
     MakeMusicPlayer makePlayer_;
     GameSession session_;
     trivel::Settings settings_;

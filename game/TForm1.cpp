@@ -15,6 +15,7 @@
 #include "PictureControl.h"
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "ScriptText.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm4.h"
@@ -22,6 +23,7 @@
 #include "TMuzika.h"
 #include "TRulesBox.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -45,7 +47,6 @@ TForm1::TForm1(ProgramWindows& windows, GameSession& session)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildWindow() {
-    setWindowTitle(QString::fromLatin1(BaseCaption));
     // The icon is set after the first paint (paintEvent): drawing it at four sizes would hold up
     // the window's first appearance.
     // A fixed window: a title bar with the system menu, minimise and close, and no maximise.
@@ -61,6 +62,15 @@ void TForm1::BuildWindow() {
     Igra1->addSeparator();
     Kraj1 = Igra1->addAction(QString());
     Podesavanja1 = menu->addMenu(QString());
+    Pismo1 = Podesavanja1->addMenu(QString());
+    auto* scripts = new QActionGroup(this);
+    Latinica1 = Pismo1->addAction(QString());
+    Cirilica1 = Pismo1->addAction(QString());
+    for (QAction* script : {Latinica1, Cirilica1}) {
+        script->setCheckable(true);
+        scripts->addAction(script);
+    }
+    Podesavanja1->addSeparator();
     Muzika1 = Podesavanja1->addAction(QString());
     Muzika1->setCheckable(true);
     SledecaPesma1 = Podesavanja1->addAction(QString());
@@ -71,6 +81,10 @@ void TForm1::BuildWindow() {
     connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
+    connect(Latinica1, &QAction::triggered, this,
+            [this] { Guarded([this] { windows_.ChooseScript(Script::Latin); }); });
+    connect(Cirilica1, &QAction::triggered, this,
+            [this] { Guarded([this] { windows_.ChooseScript(Script::Cyrillic); }); });
     connect(Muzika1, &QAction::triggered, this,
             [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
     connect(SledecaPesma1, &QAction::triggered, this,
@@ -131,7 +145,8 @@ void TForm1::BuildWindow() {
         LetterSources[static_cast<std::size_t>(i)] = picture(
             design::LetterSource, [i] { return art::Letter(i); }, false);
     }
-    Image1 = picture(design::KeyLegend, art::KeyLegend, true);
+    Image1 = picture(
+        design::KeyLegend, [] { return art::KeyLegend(); }, true);
 
     Panel1 = new QFrame(client_);
     Panel1->setGeometry(design::LetterBar);
@@ -149,27 +164,68 @@ void TForm1::BuildWindow() {
 }
 
 void TForm1::SetTexts() {
-    Igra1->setTitle(QStringLiteral("&Igra"));
-    Nova1->setText(QStringLiteral("&Nova"));
-    Tabela1->setText(QStringLiteral("&Tabela"));
-    Kraj1->setText(QStringLiteral("&Kraj"));
-    Podesavanja1->setTitle(QStringLiteral("&Podešavanja"));
-    Muzika1->setText(QStringLiteral("&Muzika"));
-    SledecaPesma1->setText(QStringLiteral("&Sledeća pesma"));
-    PravilaIgre1->setText(QStringLiteral("P&ravila igre"));
-    Oprogramu1->setText(QStringLiteral("&O programu"));
+    // The film list's count is in the caption once the list is read.
+    setWindowTitle(Shown(reading_ ? session_.Caption() : std::string(BaseCaption)));
+    Igra1->setTitle(Shown("&Igra"));
+    Nova1->setText(Shown("&Nova"));
+    Tabela1->setText(Shown("&Tabela"));
+    Kraj1->setText(Shown("&Kraj"));
+    Podesavanja1->setTitle(Shown("&Podešavanja"));
+    Pismo1->setTitle(Shown("&Pismo"));
+    // Each script's name in its own letters, so a player who cannot read one finds the other.
+    Latinica1->setText(QStringLiteral("&Latinica"));
+    Cirilica1->setText(QStringLiteral("&Ћирилица"));
+    (DisplayScript() == Script::Cyrillic ? Cirilica1 : Latinica1)->setChecked(true);
+    Muzika1->setText(Shown("&Muzika"));
+    SledecaPesma1->setText(Shown("&Sledeća pesma"));
+    PravilaIgre1->setText(Shown("P&ravila igre"));
+    Oprogramu1->setText(Shown("&O programu"));
     ShowScore();
     ShowMusicState();
+    ShowLettersInScript();
+}
+
+void TForm1::ShowLettersInScript() {
+    const Script script = DisplayScript();
+    if (Image1 == nullptr) {
+        return; // the menu's texts are set before the pictures are made
+    }
+    if (LetterButtons[1] != nullptr) {
+        for (int i = 1; i <= LetterCount; ++i) {
+            const auto letter = static_cast<LetterIndex>(i);
+            TSpeedButton* button = LetterButtons[letter];
+            button->setText(QString::fromStdString(LetterCaption(letter, script)));
+            // The places follow the script's order; each button still plays its own letter.
+            button->setGeometry(design::LetterButton(BarPlaceOfLetter(letter, script)));
+        }
+        // A screen reader reads the bar in its children's order: the same order as the eye.
+        for (int place = 1; place <= LetterCount; ++place) {
+            LetterButtons[LetterAtBarPlace(place, script)]->raise();
+        }
+    }
+    for (int i = 1; i <= LetterCount; ++i) {
+        LetterSources[static_cast<std::size_t>(i)]->SetPictureSource(
+            [i, script] { return art::Letter(i, {.script = script}); });
+    }
+    for (int s = 1; s <= BoardSlots; ++s) {
+        if (const LetterIndex letter = slotLetters_[static_cast<std::size_t>(s)]; letter != 0) {
+            ShowLetterAt(s, letter);
+        }
+    }
+    Image1->SetPictureSource([script] { return art::KeyLegend(script); });
+    if (reading_) {
+        reading_->SetTexts();
+    }
 }
 
 void TForm1::ShowScore() {
     const GameState& state = session_.State();
-    ScoreLabel->setText(QStringLiteral("Poeni: %1   Promašaji: %2/%3")
+    ScoreLabel->setText(Shown(QStringLiteral("Poeni: %1   Promašaji: %2/%3"))
                             .arg(state.Score)
                             .arg(state.Misses)
                             .arg(MaxMisses));
     // Read as words, not as a fraction.
-    ScoreLabel->setAccessibleName(QStringLiteral("Poeni: %1, promašaji: %2 od %3")
+    ScoreLabel->setAccessibleName(Shown(QStringLiteral("Poeni: %1, promašaji: %2 od %3"))
                                       .arg(state.Score)
                                       .arg(state.Misses)
                                       .arg(MaxMisses));
@@ -183,8 +239,8 @@ void TForm1::ShowMusicState() {
     SledecaPesma1->setEnabled(hasMusic && music->IsOn());
     // A disabled item says why, to the eye (tooltip) and to a screen reader.
     const QString why = hasMusic ? QString()
-                                 : QStringLiteral("Nema muzike: Muzika.dir ne navodi folder sa "
-                                                  "MIDI datotekama");
+                                 : Shown("Nema muzike: Muzika.dir ne navodi folder sa MIDI "
+                                         "datotekama");
     for (QAction* action : {Muzika1, SledecaPesma1}) {
         action->setToolTip(why.isEmpty() ? action->text().remove('&') : why);
         action->setStatusTip(why);
@@ -201,10 +257,10 @@ std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(QString::fromStdString(session_.Caption()));
     BuildLetterBar();
     BuildBoard();
     reading_ = std::make_unique<GameReading>(*this);
+    SetTexts();
 
     // Idle: the letter bar disabled, flat and released until Igra > Nova.
     InitDugmice(false);
@@ -214,8 +270,6 @@ void TForm1::BuildLetterBar() {
     const QFont font = fonts::Serif(design::LetterCaptionPoints);
     for (int i = 1; i <= LetterCount; ++i) {
         auto* button = new TSpeedButton(Panel1);
-        button->setGeometry(design::LetterButton(i));
-        button->setText(QString::fromStdString(LetterCaption(static_cast<LetterIndex>(i))));
         button->setFont(font);
         button->SetFontColor(colors::Navy);
         button->SetGroupIndex(i);
@@ -309,6 +363,7 @@ void TForm1::CrtajPodlogu(const BoardLayout& layout) {
     for (int s = 1; s <= BoardSlots; ++s) {
         UnderlineTiles[static_cast<std::size_t>(s)]->hide();
         LetterPictures[static_cast<std::size_t>(s)]->hide();
+        slotLetters_[static_cast<std::size_t>(s)] = 0;
     }
     for (int n = 1; n <= layout.LetterTotal; ++n) {
         UnderlineTiles[layout.CellSlot[static_cast<std::size_t>(n)]]->show();
@@ -321,14 +376,20 @@ const QPixmap& TForm1::NadjiSlovo(LetterIndex letter) const {
 
 void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
     for (const RevealedSlot& place : places) {
-        TPictureControl* picture = LetterPictures.at(place.Slot);
-        // Only a lost game shows letters nobody tried: those the player never found, in their
-        // own colour.
-        const bool found = session_.State().UsedLetters.at(place.Letter);
-        picture->SetPicture(found ? NadjiSlovo(place.Letter)
-                                  : art::Letter(place.Letter, {.ink = art::LetterInk::Missed}));
-        picture->show();
+        slotLetters_.at(place.Slot) = place.Letter;
+        ShowLetterAt(place.Slot, place.Letter);
+        LetterPictures.at(place.Slot)->show();
     }
+}
+
+void TForm1::ShowLetterAt(int slot, LetterIndex letter) {
+    // Only a lost game shows letters nobody tried: those the player never found, in their own
+    // colour.
+    const bool found = session_.State().UsedLetters.at(letter);
+    LetterPictures.at(static_cast<std::size_t>(slot))
+        ->SetPicture(found ? NadjiSlovo(letter)
+                           : art::Letter(letter, {.script = DisplayScript(),
+                                                  .ink = art::LetterInk::Missed}));
 }
 
 void TForm1::DugmeClick(LetterIndex letter) {
@@ -382,7 +443,7 @@ void TForm1::ShowGallows(int stage) {
 
 void TForm1::ShowScoreNotice(const std::string& text) {
     TForm6& notice = windows_.Form6();
-    notice.Label1->setText(QString::fromStdString(text));
+    notice.Label1->setText(Shown(text));
     notice.exec();
 }
 
@@ -493,6 +554,13 @@ void TForm1::paintEvent(QPaintEvent* event) {
         iconSet_ = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(art::AppIcon()); });
     }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -69,7 +69,9 @@ public:
     // Closes the window without a question: the session is ending and nobody is there to answer.
     void CloseWithoutAsking();
 
-    // Every visible text of the window, in Latin, in one place.
+    // Every visible text of the window, written in Latin, in one place; shown in the script of
+    // display, with the letter bar in its order and the board's letters drawn in its letters.
+    // Called again when the script changes.
     void SetTexts();
     // The corner's points and misses of the game, from the session.
     void ShowScore();
@@ -113,6 +115,10 @@ public:
     QAction* Oprogramu1 = nullptr;
     QMenu* Igra1 = nullptr;
     QMenu* Podesavanja1 = nullptr;
+    // Podešavanja > Pismo: Latinica or Ćirilica, one of them checked.
+    QMenu* Pismo1 = nullptr;
+    QAction* Latinica1 = nullptr;
+    QAction* Cirilica1 = nullptr;
     QAction* Muzika1 = nullptr;
     QAction* SledecaPesma1 = nullptr;
     QAction* PravilaIgre1 = nullptr;
@@ -148,11 +154,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildWindow();
     void BuildLetterBar();
     void BuildBoard();
+    // The letter bar's captions and places, and the letters on the board, in the script of display.
+    void ShowLettersInScript();
+    // Draws the letter of a board slot, found or (after a loss) missed.
+    void ShowLetterAt(int slot, LetterIndex letter);
     void ShowGallows(int stage);
     void ShowScoreNotice(const std::string& text);
     void ShowNextTitle();
@@ -165,6 +176,9 @@ private:
     std::unique_ptr<GameReading> reading_;
     // By art::GallowsPiece.
     std::array<TPictureControl*, art::GallowsPieceCount> pieces_{};
+    // The letter shown at each board slot 1..48 (0: none), so that a change of script draws it
+    // again.
+    std::array<LetterIndex, 49> slotLetters_{};
     bool iconSet_ = false;
     bool askBeforeClose_ = true;
 };

@@ -1,4 +1,5 @@
-// The game's pictures, drawn in code at the sizes the windows place them.
+// The game's pictures, drawn in code at the sizes the windows place them. The pictures with words
+// are drawn in either script: their words are written in Latin and transliterated (text/Script.h).
 #pragma once
 
 // Each picture is drawn on its first request and kept for the life of the program, so later calls
@@ -7,6 +8,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+
+#include "Script.h"
 
 #include <array>
 #include <cstddef>
@@ -40,11 +43,9 @@ inline constexpr std::array<GallowsPiece, GallowsPieceCount> MissOrder = {
 static_assert(static_cast<std::size_t>(GallowsPiece::Usta) + 1 == GallowsPieceCount);
 QPixmap Piece(GallowsPiece piece);
 
-// How a letter of the board is drawn.
-enum class LetterScript {
-    Latin,    // A B C Č Ć D DŽ Đ ...
-    Cyrillic, // А Б Ц Ч Ћ Д Џ Ђ ...
-};
+// How a letter of the board is drawn: in the script of display (Latin A B C Č Ć D DŽ Đ ...,
+// Cyrillic А Б Ц Ч Ћ Д Џ Ђ ...).
+using LetterScript = trivel::Script;
 enum class LetterInk {
     Found,  // light cyan: a letter the player found
     Missed, // a letter the player did not find, shown when a game is lost
@@ -64,22 +65,23 @@ QPixmap Letter(int letterIndex, const LetterLook& look = {});
 // The underline tile under every letter place of the board (35 x 5).
 QPixmap Underline();
 
-// The key legend: which key stands for Š Đ Č Ć Ž LJ NJ DŽ, yellow on navy (190 x 120).
-QPixmap KeyLegend();
+// The key legend: which key stands for Š Đ Č Ć Ž LJ NJ DŽ, yellow on navy (190 x 120); in
+// Cyrillic its words and letters are (Ш Ђ Ч Ћ Ж Љ Њ Џ), the keys stay.
+QPixmap KeyLegend(Script script = Script::Latin);
 
 // The key legend's words, for screen readers: "Posebna slova: Š – taster [, Đ – taster ], ...".
-QString KeyLegendText();
+QString KeyLegendText(Script script = Script::Latin);
 
 // The about picture: dark red texture, the title in large red letters, version, notice (365 x 217).
-QPixmap AboutPicture();
+QPixmap AboutPicture(Script script = Script::Latin);
 // The words of the about picture, line by line, for screen readers.
-QString AboutText();
+QString AboutText(Script script = Script::Latin);
 
 // The score notice card: yellow, darker frame, orange star, "POGODAK!" in blue (228 x 153).
-QPixmap ScoreNotice();
+QPixmap ScoreNotice(Script script = Script::Latin);
 
 // The score table background: blue texture, divider, headings, rank numbers 1. to 20. (500 x 300).
-QPixmap ScoreTableBackground();
+QPixmap ScoreTableBackground(Script script = Script::Latin);
 
 // The score table's close button "Zatvori" (49 x 22 each).
 enum class CloseButtonLook {
@@ -87,7 +89,7 @@ enum class CloseButtonLook {
     Hover,   // yellow with a red glow
     Pressed, // plain yellow
 };
-QPixmap CloseButton(CloseButtonLook look);
+QPixmap CloseButton(CloseButtonLook look, Script script = Script::Latin);
 
 // The window icon: 16, 32, 48 and 64 pixels.
 QIcon AppIcon();

@@ -18,18 +18,6 @@ namespace {
 
 using kit::Navy;
 
-// In alphabet order, so entry i - 1 is the letter of letter index i.
-constexpr std::array<const char*, LetterCount> kLatinLetters = {
-    "A", "B",  "C", "Č", "Ć",  "D", "DŽ", "Đ", "E", "F", "G", "H", "I", "J", "K",
-    "L", "LJ", "M", "N", "NJ", "O", "P",  "R", "S", "Š", "T", "U", "V", "Z", "Ž"};
-constexpr std::array<const char*, LetterCount> kCyrillicLetters = {
-    "А", "Б", "Ц", "Ч", "Ћ", "Д", "Џ", "Ђ", "Е", "Ф", "Г", "Х", "И", "Ј", "К",
-    "Л", "Љ", "М", "Н", "Њ", "О", "П", "Р", "С", "Ш", "Т", "У", "В", "З", "Ж"};
-
-const char* LetterText(std::size_t index, LetterScript script) {
-    return (script == LetterScript::Cyrillic ? kCyrillicLetters : kLatinLetters)[index - 1];
-}
-
 // The colours of a letter: its glow, and its face from top to bottom.
 struct LetterColours {
     QColor glow;
@@ -146,7 +134,12 @@ constexpr std::array<std::array<LegendEntry, 4>, 2> LegendColumns = {{
 }};
 const char* const LegendKeyWord = "– taster";
 
-QPixmap DrawKeyLegend() {
+// A legend text in the script: the letters and the words change, the keys stay.
+QString InLegendScript(const char* latin, Script script) {
+    return QString::fromStdString(InScript(latin, script));
+}
+
+QPixmap DrawKeyLegend(Script script) {
     const QSize size = geometry::game::KeyLegend.size();
     QImage image = NavyCanvas(size);
     QPainter painter(&image);
@@ -168,7 +161,7 @@ QPixmap DrawKeyLegend() {
     // The same bold serif as the board letters, so the legend costs no extra font at start-up.
     const QFont headingFont = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Bold);
     const QPainterPath heading = kit::FitAlongBaseline(
-        kit::TextPath(QString::fromUtf8(LegendHeading), headingFont), 95, 170, 20);
+        kit::TextPath(InLegendScript(LegendHeading, script), headingFont), 95, 170, 20);
     painter.drawImage(
         0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 0, 2, 2.2));
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
@@ -193,13 +186,13 @@ QPixmap DrawKeyLegend() {
         for (std::size_t r = 0; r < columns[c].size(); ++r) {
             const qreal baseline = 48 + 20.0 * static_cast<qreal>(r);
             const LegendEntry& entry = columns[c][r];
-            QPainterPath letter = kit::TextPath(QString::fromUtf8(entry.letter), letterFont);
+            QPainterPath letter = kit::TextPath(InLegendScript(entry.letter, script), letterFont);
             letter.translate(left + 21 - letter.boundingRect().right(), baseline);
             painter.fillPath(letter.translated(1, 1), QColor(0, 0, 0x30, 200));
             painter.fillPath(letter, QColor(0xFF, 0xF0, 0x20));
             painter.setFont(wordFont);
             painter.setPen(QColor(0xF8, 0xE8, 0x90));
-            painter.drawText(QPointF(left + 26, baseline), QString::fromUtf8(LegendKeyWord));
+            painter.drawText(QPointF(left + 26, baseline), InLegendScript(LegendKeyWord, script));
             KeyCap(painter, QRectF(left + 68.5, baseline - 12.5, 15, 15),
                    QString::fromUtf8(entry.key));
         }
@@ -220,8 +213,8 @@ QPixmap Letter(int letterIndex, const LetterLook& look) {
         *shelf, scale, std::tuple{index, look.script, look.ink}, [index, look, scale] {
             return index == 0
                        ? QPixmap::fromImage(NavyCanvas(AtScale(geometry::game::LetterSize, scale)))
-                       : DrawLetter(QString::fromUtf8(
-                                        LetterText(static_cast<std::size_t>(index), look.script)),
+                       : DrawLetter(QString::fromStdString(LetterCaption(
+                                        static_cast<LetterIndex>(index), look.script)),
                                     look.ink, scale);
         });
 }
@@ -231,21 +224,23 @@ QPixmap Underline() {
     return cache::Keep(*shelf, 0, DrawUnderline);
 }
 
-QString KeyLegendText() {
+QString KeyLegendText(Script script) {
     QStringList entries;
     for (const auto& column : LegendColumns) {
         for (const LegendEntry& entry : column) {
-            entries << QString::fromUtf8(entry.letter) + ' ' + QString::fromUtf8(LegendKeyWord) +
-                           ' ' + QString::fromUtf8(entry.key);
+            entries << InLegendScript(entry.letter, script) + ' ' +
+                           InLegendScript(LegendKeyWord, script) + ' ' +
+                           QString::fromUtf8(entry.key);
         }
     }
-    return QString::fromUtf8(LegendHeading) + QStringLiteral(": ") +
+    return InLegendScript(LegendHeading, script) + QStringLiteral(": ") +
            entries.join(QStringLiteral(", "));
 }
 
-QPixmap KeyLegend() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawKeyLegend);
+QPixmap KeyLegend(Script script) {
+    static auto* shelf = new cache::Shelf<2>;
+    return cache::Keep(*shelf, static_cast<std::size_t>(script),
+                       [script] { return DrawKeyLegend(script); });
 }
 
 } // namespace trivel::art

@@ -68,6 +68,11 @@ const QImage& BlueTexture() {
     return *texture;
 }
 
+// A word of a picture, written in Latin here, in the script it is drawn for.
+QString Word(const char* latin, Script script) {
+    return QString::fromStdString(InScript(latin, script));
+}
+
 // Draws text centred, left- or right-aligned on a point of its baseline.
 enum class Align { Left, Centre, Right };
 void Text(QPainter& painter, const QFont& font, const QColor& colour, QPointF at, Align align,
@@ -85,7 +90,7 @@ void Text(QPainter& painter, const QFont& font, const QColor& colour, QPointF at
     painter.drawText(QPointF(x, at.y()), text);
 }
 
-QPixmap DrawScoreTableBackground() {
+QPixmap DrawScoreTableBackground(Script script) {
     QImage image = BlueTexture().copy();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -144,12 +149,14 @@ QPixmap DrawScoreTableBackground() {
         // The heading over the rank numbers starts near the half's left edge.
         const qreal place = 14 + dx;
         const QColor shade(0, 0, 0x30, 180);
-        Text(painter, heading, shade, {place + 1, headingY + 1}, Align::Left, "Mesto");
-        Text(painter, heading, shade, {name + 1, headingY + 1}, Align::Left, "Ime");
-        Text(painter, heading, shade, {points + 1, headingY + 1}, Align::Centre, "Poena");
-        Text(painter, heading, gold, {place, headingY}, Align::Left, "Mesto");
-        Text(painter, heading, gold, {name, headingY}, Align::Left, "Ime");
-        Text(painter, heading, gold, {points, headingY}, Align::Centre, "Poena");
+        Text(painter, heading, shade, {place + 1, headingY + 1}, Align::Left,
+             Word("Mesto", script));
+        Text(painter, heading, shade, {name + 1, headingY + 1}, Align::Left, Word("Ime", script));
+        Text(painter, heading, shade, {points + 1, headingY + 1}, Align::Centre,
+             Word("Poena", script));
+        Text(painter, heading, gold, {place, headingY}, Align::Left, Word("Mesto", script));
+        Text(painter, heading, gold, {name, headingY}, Align::Left, Word("Ime", script));
+        Text(painter, heading, gold, {points, headingY}, Align::Centre, Word("Poena", script));
         painter.fillRect(QRectF(12 + dx, headingY + 6, table::HalfWidth - 24, 1), rule);
         for (int row = 1; row <= table::RowsPerColumn; ++row) {
             const int number = half * table::RowsPerColumn + row;
@@ -162,7 +169,7 @@ QPixmap DrawScoreTableBackground() {
     return QPixmap::fromImage(image);
 }
 
-QPixmap DrawCloseButton(CloseButtonLook look) {
+QPixmap DrawCloseButton(CloseButtonLook look, Script script) {
     const QSize size = table::CloseButton.size();
     QImage image = BlueTexture().copy(table::CloseButton);
     QPainter painter(&image);
@@ -191,8 +198,8 @@ QPixmap DrawCloseButton(CloseButtonLook look) {
 
     const QFont font = kit::MakeFont(kit::SansFamilies(), 12, QFont::Bold);
     const qreal shift = pressed ? 1 : 0;
-    const QPainterPath word =
-        kit::FitAlongBaseline(kit::TextPath("Zatvori", font), 24.5 + shift, 40, 15.5 + shift);
+    const QPainterPath word = kit::FitAlongBaseline(kit::TextPath(Word("Zatvori", script), font),
+                                                    24.5 + shift, 40, 15.5 + shift);
     switch (look) {
     case CloseButtonLook::Normal:
         painter.drawImage(
@@ -263,18 +270,24 @@ QImage RedTexture(QSize size, int strip) {
 
 // The words of the about picture: drawn, and read out to screen readers.
 struct AboutWords {
-    QString maker = QStringLiteral("SOLVARO");
-    QString title = QStringLiteral("TRIVEL");
-    QString tagline = QString::fromUtf8("Igra pogađanja naslova filmova");
-    QString version = QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION));
-    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana.");
+    explicit AboutWords(Script script)
+        : maker(Word("SOLVARO", script)), title(Word("TRIVEL", script)),
+          tagline(Word("Igra pogađanja naslova filmova", script)),
+          version(Word("Verzija %1", script).arg(QStringLiteral(TRIVEL_VERSION))),
+          notice(Word("© 2026 Autori igre Trivel. Sva prava zadržana.", script)) {}
+    QString maker;
+    QString title;
+    QString tagline;
+    QString version;
+    QString notice;
 };
-const AboutWords& AboutLines() {
-    static const AboutWords words;
-    return words;
+const AboutWords& AboutLines(Script script) {
+    static const AboutWords latin(Script::Latin);
+    static const AboutWords cyrillic(Script::Cyrillic);
+    return script == Script::Cyrillic ? cyrillic : latin;
 }
 
-QPixmap DrawAboutPicture() {
+QPixmap DrawAboutPicture(Script script) {
     const QSize size = geometry::about::Picture;
     constexpr int strip = 18;
     QImage image = RedTexture(size, strip);
@@ -286,14 +299,14 @@ QPixmap DrawAboutPicture() {
     QFont small = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 5);
     const QPainterPath maker =
-        kit::FitAlongBaseline(kit::TextPath(AboutLines().maker, small), 182.5, 200, 45);
+        kit::FitAlongBaseline(kit::TextPath(AboutLines(script).maker, small), 182.5, 200, 45);
     painter.fillPath(maker.translated(1, 1), QColor(0, 0, 0, 150));
     painter.fillPath(maker, QColor(0xE8, 0xC0, 0x70));
 
     // The title: a soft black shadow, a red halo, a red face lit from above and a pale rim.
     const QFont big = kit::MakeFont(kit::SerifFamilies(), 70, QFont::Bold);
     const QPainterPath title =
-        kit::FitAlongBaseline(kit::TextPath(AboutLines().title, big), 182.5, 320, 108);
+        kit::FitAlongBaseline(kit::TextPath(AboutLines(script).title, big), 182.5, 320, 108);
     const QRectF box = title.boundingRect();
     // Shadow and halo are worked out only around the title, where they can reach.
     const QRect halo = box.toAlignedRect().adjusted(-20, -20, 20, 20) & image.rect();
@@ -319,12 +332,13 @@ QPixmap DrawAboutPicture() {
     QFont italic = tagline;
     italic.setItalic(true);
     Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
-         AboutLines().tagline);
+         AboutLines(script).tagline);
     const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
     Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
-         AboutLines().version);
+         AboutLines(script).version);
     const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
-    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre, AboutLines().notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre,
+         AboutLines(script).notice);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -350,7 +364,7 @@ void Twinkle(QPainter& painter, QPointF at, qreal r) {
     painter.fillPath(spark, QColor(0xFF, 0xFF, 0xF0, 230));
 }
 
-QPixmap DrawScoreNotice() {
+QPixmap DrawScoreNotice(Script script) {
     const QSize size = geometry::notice::Client;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
@@ -438,7 +452,8 @@ QPixmap DrawScoreNotice() {
 
     // The heading: blue capitals on a white outline, like a sticker.
     const QFont font = kit::MakeFont(kit::SansFamilies(), 27, QFont::Black);
-    const QPainterPath word = kit::FitAlongBaseline(kit::TextPath("POGODAK!", font), 114, 196, 36);
+    const QPainterPath word =
+        kit::FitAlongBaseline(kit::TextPath(Word("POGODAK!", script), font), 114, 196, 36);
     painter.fillPath(word.translated(1.5, 2), QColor(0x80, 0x50, 0x00, 120));
     painter.strokePath(word, QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const QRectF box = word.boundingRect();
@@ -452,33 +467,38 @@ QPixmap DrawScoreNotice() {
 
 } // namespace
 
-QString AboutText() {
-    const AboutWords& w = AboutLines();
+QString AboutText(Script script) {
+    const AboutWords& w = AboutLines(script);
     return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice;
 }
 
-QPixmap AboutPicture() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawAboutPicture);
+// Each picture with words is kept once for each script.
+QPixmap AboutPicture(Script script) {
+    static auto* shelf = new cache::Shelf<2>;
+    return cache::Keep(*shelf, static_cast<std::size_t>(script),
+                       [script] { return DrawAboutPicture(script); });
 }
 
-QPixmap ScoreNotice() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawScoreNotice);
+QPixmap ScoreNotice(Script script) {
+    static auto* shelf = new cache::Shelf<2>;
+    return cache::Keep(*shelf, static_cast<std::size_t>(script),
+                       [script] { return DrawScoreNotice(script); });
 }
 
-QPixmap ScoreTableBackground() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawScoreTableBackground);
+QPixmap ScoreTableBackground(Script script) {
+    static auto* shelf = new cache::Shelf<2>;
+    return cache::Keep(*shelf, static_cast<std::size_t>(script),
+                       [script] { return DrawScoreTableBackground(script); });
 }
 
-QPixmap CloseButton(CloseButtonLook look) {
-    static auto* shelf = new cache::Shelf<3>;
+QPixmap CloseButton(CloseButtonLook look, Script script) {
+    static auto* shelf = new cache::Shelf<6>;
     const auto index = static_cast<std::size_t>(look);
-    if (index >= shelf->pictures.size()) {
+    if (index >= 3) {
         return {};
     }
-    return cache::Keep(*shelf, index, [look] { return DrawCloseButton(look); });
+    return cache::Keep(*shelf, index + 3 * static_cast<std::size_t>(script),
+                       [look, script] { return DrawCloseButton(look, script); });
 }
 
 } // namespace trivel::art

@@ -10,6 +10,7 @@
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "PictureControl.h"
+#include "ScriptText.h"
 #include "TMojaImage.h"
 
 #include <QCloseEvent>
@@ -55,7 +56,6 @@ bool StartsDrag(const QMouseEvent* event) {
 } // namespace
 
 TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
-    setWindowTitle(QStringLiteral("Tabela"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Navy);
@@ -64,7 +64,6 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 
     gifImage1_ = new TPictureControl(this);
     gifImage1_->setGeometry(QRect(QPoint(), design::Client));
-    gifImage1_->SetPictureSource(art::ScoreTableBackground);
 
     gifImage2_ = new TPictureControl(this);
     gifImage2_->setGeometry(design::CloseLooks);
@@ -125,8 +124,30 @@ void TForm4::FormCreate() {
     // The background only frames the rows; the close button is a button to a screen reader.
     access::KeepFromReaders(gifImage1_);
     access::SetRole(mojaImage1_, QAccessible::Button);
-    mojaImage1_->setAccessibleName(QStringLiteral("Zatvori"));
     connect(mojaImage1_, &TPictureControl::Activated, this, &TForm4::close);
+    SetTexts();
+}
+
+void TForm4::SetTexts() {
+    const Script script = DisplayScript();
+    setWindowTitle(Shown("Tabela"));
+    gifImage1_->SetPictureSource([script] { return art::ScoreTableBackground(script); });
+    gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal, script));
+    gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover, script));
+    gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed, script));
+    const bool hovered = mojaImage1_->Bitmap().cacheKey() == mojaImage1_->HoverPicture.cacheKey();
+    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
+    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
+    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
+    mojaImage1_->SetPicture(hovered ? mojaImage1_->HoverPicture : mojaImage1_->NormalPicture);
+    mojaImage1_->setAccessibleName(Shown("Zatvori"));
+}
+
+void TForm4::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    TBorderlessForm::changeEvent(event);
 }
 
 void TForm4::NameRow(int rank) {
@@ -166,7 +187,8 @@ QLabel* TForm4::PointLabel(int rank) const {
 }
 
 void TForm4::SetLabelText(QLabel* label, const std::string& cp1250) {
-    QString text = QString::fromStdString(Cp1250ToUtf8(cp1250));
+    // The file keeps names in Latin; the table shows them in the script of display.
+    QString text = ShownName(QString::fromStdString(Cp1250ToUtf8(cp1250)));
     // A name read from the file may hold control bytes: shown as they are, a line feed would
     // split the row over two lines. They are shown as a placeholder; the stored bytes stay.
     for (QChar& ch : text) {

@@ -76,8 +76,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The caption, the pictures with words and the close button's name in the script of display;
+    // the names are shown in it as the table is filled.
+    void SetTexts();
+
     void FormCreate();
     // NewRank when it names a row, else 0.
     int ActiveRank() const;

@@ -102,7 +102,7 @@ bool StaysAsWritten(const std::u32string_view token) {
     for (std::size_t i = 0; i < token.size(); ++i) {
         const char32_t ch = token[i];
         if ((ch >= U'0' && ch <= U'9') || ch == U'/' || ch == U'\\' || ch == U'_' || ch == U'@' ||
-            ch == U'+' || ch == U'~' || ch == U'<' || ch == U'>' || ch == U'$' || ch == U'=') {
+            ch == U'+' || ch == U'~' || ch == U'$' || ch == U'=') {
             return true;
         }
         if (IsLatinLetter(ch) && !SerbianLatin(ch) && !IsDigraphChar(ch)) {
@@ -115,6 +115,25 @@ bool StaysAsWritten(const std::u32string_view token) {
         }
     }
     return false;
+}
+
+// The length of the character entity `text` starts with ("&amp;", "&#160;"), or 0: a '&' before a
+// letter without the ';' is a menu's mnemonic, not an entity.
+std::size_t EntityLength(std::u32string_view text) {
+    if (text.size() < 3 || text[0] != U'&') {
+        return 0;
+    }
+    std::size_t i = 1;
+    if (text[i] == U'#') {
+        ++i;
+    }
+    const std::size_t first = i;
+    while (i < text.size() && i < 12 &&
+           ((text[i] >= U'a' && text[i] <= U'z') || (text[i] >= U'A' && text[i] <= U'Z') ||
+            (text[i] >= U'0' && text[i] <= U'9'))) {
+        ++i;
+    }
+    return i > first && i < text.size() && text[i] == U';' ? i + 1 : 0;
 }
 
 char32_t CyrillicOfLetter(LetterIndex letter, bool small) {
@@ -267,14 +286,39 @@ std::string InScript(std::string_view latinUtf8, Script script) {
     std::string out;
     out.reserve(latinUtf8.size() * 2);
     std::size_t i = 0;
+    auto copy = [&](std::size_t end) {
+        for (; i < end; ++i) {
+            out += EncodeUtf8(chars[i]);
+        }
+    };
     while (i < chars.size()) {
         if (IsSpace(chars[i])) {
-            out += EncodeUtf8(chars[i]);
-            ++i;
+            copy(i + 1);
+            continue;
+        }
+        // A span between the isolate marks U+2068 and U+2069 is written as it is.
+        if (chars[i] == 0x2068) {
+            const std::size_t close = chars.find(char32_t{0x2069}, i);
+            if (close != std::u32string_view::npos) {
+                copy(close + 1);
+                continue;
+            }
+        }
+        // Rich text: a tag, up to its '>', and a character entity ("&gt;", "&#160;") stay.
+        if (chars[i] == U'<') {
+            const std::size_t close = chars.find(U'>', i);
+            if (close != std::u32string_view::npos) {
+                copy(close + 1);
+                continue;
+            }
+        }
+        if (const std::size_t entity = EntityLength(chars.substr(i)); entity != 0) {
+            copy(i + entity);
             continue;
         }
         std::size_t end = i;
-        while (end < chars.size() && !IsSpace(chars[end])) {
+        while (end < chars.size() && !IsSpace(chars[end]) && chars[end] != U'<' &&
+               chars[end] != 0x2068 && EntityLength(chars.substr(end)) == 0) {
             ++end;
         }
         const std::u32string_view token = chars.substr(i, end - i);

@@ -47,8 +47,10 @@ int BarPlaceOfLetter(LetterIndex letter, Script script);
 // NJ → Њ, dž → џ). A word is left as it is written when it is not Serbian: when it holds a letter
 // the Serbian alphabet lacks (Q W X Y, ä, é ...) or a digit, or looks like a file, a path or a key
 // ("Tabela.dat", "~/.config", "Ctrl+C", "F1", "XDG_CONFIG_HOME"). Everything between words
-// (spaces, punctuation, '&' mnemonics, Cyrillic) stays. Text that is not UTF-8 is returned as it
-// is.
+// (spaces, punctuation, '&' mnemonics, Cyrillic) stays, and so does rich text's markup: a tag
+// from '<' to '>' and a character entity ("&gt;"), and a span between the isolate marks U+2068
+// and U+2069 (a text of the system's own, marked by its caller). Text that is not UTF-8 is
+// returned as it is.
 std::string InScript(std::string_view latinUtf8, Script script);
 
 // A player's name in `script`: as InScript, but a name is no file or key, so each run of letters

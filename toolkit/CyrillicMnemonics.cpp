@@ -1,91 +1,134 @@
-// Cyrillic letters for the menus' Latin mnemonics: shortcuts on the bar, a key filter on each menu.
+// The other script's letters for the menus' mnemonics: shortcuts on the bar that follow the
+// items' texts, a key filter on each menu.
 #include "CyrillicMnemonics.h"
 
+#include "CodePage1250.h"
+#include "Script.h"
 #include "SerbianLetters.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <map>
+
 namespace trivel {
 
 namespace {
 
-// The Latin letter of a typed Serbian Cyrillic letter written with one letter, in upper case.
-QChar LatinOf(const QString& text) {
-    const QList<uint> chars = text.toUcs4();
-    if (chars.size() != 1) {
+// The letter of the other script that stands for `letter` (one character, upper case): Н for N,
+// N for Н, Ћ for Ć. Null for a letter the other script writes with two (Љ is LJ) or not at all.
+QChar OtherScriptLetter(QChar letter) {
+    const char32_t ch = letter.toUpper().unicode();
+    if (const std::string latin = SerbianLatinCp1250(ch); !latin.empty()) {
+        const std::string utf8 = Cp1250ToUtf8(latin);
+        const QString text = QString::fromStdString(utf8).toUpper();
+        return text.size() == 1 ? text.front() : QChar();
+    }
+    const QString cyrillic =
+        QString::fromStdString(InScript(EncodeUtf8(ch), Script::Cyrillic)).toUpper();
+    return cyrillic.size() == 1 && cyrillic.front() != QChar(ch) ? cyrillic.front() : QChar();
+}
+
+// The mnemonic letter of a menu's text, upper case, or null.
+QChar MnemonicOf(const QString& text) {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+    if (mnemonic.isEmpty()) {
         return {};
     }
-    const std::string latin = SerbianLatinCp1250(static_cast<char32_t>(chars.front()));
-    if (latin.size() != 1 || static_cast<unsigned char>(latin[0]) >= 0x80) {
-        return {}; // mnemonics are ASCII letters
-    }
-    return QChar::fromLatin1(latin[0]).toUpper();
+    return QChar(static_cast<char16_t>(mnemonic[0].key() & 0xFFFF)).toUpper();
 }
 
-// The Cyrillic capital whose Latin letter is `latin` (an ASCII capital), or 0.
-char32_t CyrillicOf(QChar latin) {
-    for (char32_t ch = U'Ѐ'; ch <= U'Я'; ++ch) {
-        if (LatinOf(QString::fromUcs4(&ch, 1)) == latin) {
-            return ch;
-        }
-    }
-    return 0;
-}
-
-// An open menu takes a Cyrillic letter as its Latin letter: the menu's own mnemonic handling then
-// chooses the item, closing the menus as it always does.
-class LatinLetterFilter : public QObject {
+// An open menu takes the other script's letter of one of its items as that item's own letter: the
+// menu's mnemonic handling then chooses the item, closing the menus as it always does.
+class OtherScriptFilter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr || event->type() != QEvent::KeyPress) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QChar latin = LatinOf(key->text());
-        if (latin.isNull()) {
+        if (key->text().size() != 1) {
             return false;
         }
-        QKeyEvent asLatin(QEvent::KeyPress, latin.unicode(), key->modifiers(),
-                          QString(latin.toLower()));
-        QCoreApplication::sendEvent(watched, &asLatin);
+        const QChar typed = key->text().front().toUpper();
+        const QChar other = OtherScriptLetter(typed);
+        if (other.isNull()) {
+            return false;
+        }
+        bool ownLetter = false;
+        bool otherLetter = false;
+        for (QAction* action : menu->actions()) {
+            const QChar mnemonic = MnemonicOf(action->text());
+            ownLetter = ownLetter || mnemonic == typed;
+            otherLetter = otherLetter || mnemonic == other;
+        }
+        if (ownLetter || !otherLetter) {
+            return false;
+        }
+        QKeyEvent asOther(QEvent::KeyPress, other.unicode(), key->modifiers(),
+                          QString(other.toLower()));
+        QCoreApplication::sendEvent(watched, &asOther);
         return true;
     }
+};
+
+// One shortcut for each item of the bar, on the other script's letter of its mnemonic, moved as
+// the item's text changes.
+class OtherScriptShortcuts : public QObject {
+public:
+    explicit OtherScriptShortcuts(QMenuBar* bar) : QObject(bar), bar_(bar) {
+        for (QAction* action : bar->actions()) {
+            connect(action, &QAction::changed, this, [this, action] { Follow(action); });
+            Follow(action);
+        }
+    }
+
+private:
+    void Follow(QAction* action) {
+        const QChar other = OtherScriptLetter(MnemonicOf(action->text()));
+        QShortcut*& shortcut = shortcuts_[action];
+        if (other.isNull()) {
+            if (shortcut != nullptr) {
+                shortcut->setKey(QKeySequence());
+            }
+            return;
+        }
+        const QKeySequence keys(
+            QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(other.unicode())));
+        if (shortcut == nullptr) {
+            shortcut = new QShortcut(keys, bar_->window());
+            connect(shortcut, &QShortcut::activated, bar_, [bar = bar_, action] {
+                if (action->menu() != nullptr) {
+                    bar->setActiveAction(action);
+                } else {
+                    action->trigger();
+                }
+            });
+        } else if (shortcut->key() != keys) {
+            shortcut->setKey(keys);
+        }
+    }
+
+    QMenuBar* bar_;
+    std::map<QAction*, QShortcut*> shortcuts_;
 };
 
 } // namespace
 
 void AddCyrillicMnemonics(QMenuBar* bar) {
-    auto* filter = new LatinLetterFilter(bar);
-    for (QAction* action : bar->actions()) {
-        if (QMenu* menu = action->menu()) {
-            menu->installEventFilter(filter);
-        }
-        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
-        if (mnemonic.isEmpty()) {
-            continue;
-        }
-        const char32_t cyrillic = CyrillicOf(QChar(mnemonic[0].key()));
-        if (cyrillic == 0) {
-            continue;
-        }
-        auto* shortcut = new QShortcut(
-            QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(cyrillic))),
-            bar->window());
-        QObject::connect(shortcut, &QShortcut::activated, bar, [bar, action] {
-            if (action->menu() != nullptr) {
-                bar->setActiveAction(action);
-            } else {
-                action->trigger();
-            }
-        });
+    auto* filter = new OtherScriptFilter(bar);
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        menu->installEventFilter(filter);
     }
+    new OtherScriptShortcuts(bar);
 }
 
 } // namespace trivel

@@ -2,8 +2,10 @@
 #include "MessageBox.h"
 
 #include "Forms.h"
+#include "ScriptText.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace trivel {
 
@@ -20,15 +22,19 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return previous;
 }
 
-void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
+void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText) {
+    // Every message, the system's words about a file included, in the script of display; names of
+    // files and folders stay as they are.
+    const QString text = ShownMessage(latinText);
     if (Hook()) {
         Hook()(kind, text);
         return;
     }
     const bool warning = kind == MessageKind::Warning;
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical,
-                    warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška"), text,
+                    Shown(warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška")), text,
                     QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(Shown(QStringLiteral("OK")));
     // An error reported from deep in the game has no parent: it still belongs to the main window.
     TieToOwner(&box, OwnerWindow(parent));
     box.exec();

@@ -11,6 +11,8 @@ namespace trivel {
 enum class MessageKind { Warning, Error };
 
 // Shows a modal box with the kind's icon and caption and one OK button; returns when it closes.
+// The text, the caption and the button are shown in the script of display (the hook gets the text
+// as shown).
 void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text);
 
 // While set, ShowMessageBox hands the box to the hook instead of showing it (tests record and

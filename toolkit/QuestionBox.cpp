@@ -2,6 +2,7 @@
 #include "QuestionBox.h"
 
 #include "Forms.h"
+#include "ScriptText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,12 +23,15 @@ QuestionBoxHook SetQuestionBoxHook(QuestionBoxHook hook) {
 }
 
 bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& texts) {
+    // In the script of display, whoever asks: Cyrillic given already stays as it is.
+    const QString shown = Shown(text);
     if (Hook()) {
-        return Hook()(text);
+        return Hook()(shown);
     }
-    QMessageBox box(QMessageBox::Question, texts.Caption, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(texts.Yes, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(texts.No, QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, Shown(texts.Caption), shown, QMessageBox::NoButton,
+                    parent);
+    QPushButton* yes = box.addButton(Shown(texts.Yes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Shown(texts.No), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     TieToOwner(&box, OwnerWindow(parent));

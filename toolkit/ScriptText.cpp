@@ -4,6 +4,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace trivel {
 
@@ -35,11 +41,50 @@ QString Shown(std::string_view latinUtf8) {
     return QString::fromStdString(InScript(latinUtf8, CurrentScript()));
 }
 
+QString Shown(const char* latinUtf8) {
+    return Shown(std::string_view(latinUtf8));
+}
+
 QString Shown(const QString& latin) {
     if (CurrentScript() == Script::Latin) {
         return latin;
     }
     return Shown(latin.toStdString());
+}
+
+QString ShownMessage(const QString& latin) {
+    if (CurrentScript() == Script::Latin) {
+        return latin;
+    }
+    // The system's words are marked off so that the transliteration passes them by; the marks go
+    // again after it. The longest texts first, so that none is found inside another.
+    std::string text = latin.toStdString();
+    std::vector<std::string> system;
+    for (int code = 1; code < 134; ++code) {
+        system.emplace_back(std::strerror(code));
+    }
+    std::sort(system.begin(), system.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    const std::string open = "\u2068";
+    const std::string close = "\u2069";
+    for (const std::string& words : system) {
+        for (std::size_t at = text.find(words); at != std::string::npos;
+             at = text.find(words, at + 1)) {
+            const std::size_t lastOpen = text.rfind(open, at);
+            const std::size_t lastClose = text.rfind(close, at);
+            const bool inside = lastOpen != std::string::npos &&
+                                (lastClose == std::string::npos || lastClose < lastOpen);
+            if (!inside) {
+                text.insert(at + words.size(), close);
+                text.insert(at, open);
+                at += open.size() + words.size();
+            }
+        }
+    }
+    QString shown = QString::fromStdString(InScript(text, CurrentScript()));
+    shown.remove(QChar(0x2068));
+    shown.remove(QChar(0x2069));
+    return shown;
 }
 
 QString ShownName(const QString& latin) {

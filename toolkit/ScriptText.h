@@ -20,7 +20,12 @@ void SetDisplayScript(Script script);
 
 // A text of the game, written in Latin in the code, in the script of display.
 QString Shown(std::string_view latinUtf8);
+QString Shown(const char* latinUtf8);
 QString Shown(const QString& latin);
+
+// A message in the script of display, the system's own words in it (the texts of errno, "No such
+// file or directory") left as the system wrote them.
+QString ShownMessage(const QString& latin);
 
 // A player's name (Latin, as the score table stores it) in the script of display.
 QString ShownName(const QString& latin);

@@ -7,13 +7,13 @@
 #include "Geometry.h"
 #include "PictureControl.h"
 #include "PictureWindowKeys.h"
+#include "ScriptText.h"
 
 #include <QKeyEvent>
 
 namespace trivel {
 
 TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client, parent) {
-    setWindowTitle(QStringLiteral("O programu"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Maroon);
     setPalette(palette);
@@ -22,11 +22,24 @@ TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client,
     // The picture is smaller than the window, so a strip of maroon frames it.
     GIFImage1 = new TPictureControl(this);
     GIFImage1->setGeometry(QRect(QPoint(), geometry::about::Client));
-    GIFImage1->SetPictureSource(art::AboutPicture);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TAboutBox::GIFImage1Click);
     // The picture is mostly words: a screen reader reads them as text.
     access::SetRole(GIFImage1, QAccessible::StaticText);
-    GIFImage1->setAccessibleName(art::AboutText());
+    SetTexts();
+}
+
+void TAboutBox::SetTexts() {
+    const Script script = DisplayScript();
+    setWindowTitle(Shown("O programu"));
+    GIFImage1->SetPictureSource([script] { return art::AboutPicture(script); });
+    GIFImage1->setAccessibleName(art::AboutText(script));
+}
+
+void TAboutBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    TBorderlessForm::changeEvent(event);
 }
 
 void TAboutBox::GIFImage1Click() {

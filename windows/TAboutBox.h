@@ -16,8 +16,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The caption, the picture's words and what a screen reader reads, in the script of display.
+    void SetTexts();
+
     TPictureControl* GIFImage1;
 };
 

@@ -8,6 +8,7 @@
 #include "Geometry.h"
 #include "PictureControl.h"
 #include "PictureWindowKeys.h"
+#include "ScriptText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,11 +24,9 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, pare
 
     GIFImage1 = new TPictureControl(this);
     GIFImage1->setGeometry(QRect(QPoint(), geometry::notice::Client));
-    GIFImage1->SetPictureSource(art::ScoreNotice);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
     // The card's word names the window; a screen reader reads the score from the label.
     access::KeepFromReaders(GIFImage1);
-    setAccessibleName(QStringLiteral("Pogodak!"));
 
     Label1 = new QLabel(this);
     Label1->move(geometry::notice::Score);
@@ -37,6 +36,20 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, pare
     Label1->setPalette(labelPalette);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->installEventFilter(this);
+    SetTexts();
+}
+
+void TForm6::SetTexts() {
+    const Script script = DisplayScript();
+    GIFImage1->SetPictureSource([script] { return art::ScoreNotice(script); });
+    setAccessibleName(Shown("Pogodak!"));
+}
+
+void TForm6::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    TBorderlessForm::changeEvent(event);
 }
 
 void TForm6::GIFImage1Click() {

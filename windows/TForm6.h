@@ -24,8 +24,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The card's word and the window's name in the script of display (the score text is the
+    // main window's to set).
+    void SetTexts();
+
     TPictureControl* GIFImage1;
 };
 

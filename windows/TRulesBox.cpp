@@ -5,7 +5,9 @@
 #include "KeyFolding.h"
 #include "LetterCell.h"
 #include "ScoreTable.h"
+#include "ScriptText.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -64,36 +66,47 @@ QString TRulesBox::RulesHtml() const {
 }
 
 void TRulesBox::SetTexts() {
-    setWindowTitle(QStringLiteral("Pravila igre"));
-    Zatvori->setText(QStringLiteral("&Zatvori"));
-    Text->setAccessibleName(QStringLiteral("Pravila igre"));
+    setWindowTitle(Shown("Pravila igre"));
+    Zatvori->setText(Shown("&Zatvori"));
+    Text->setAccessibleName(Shown("Pravila igre"));
 
     QString keyRows;
     for (const SubstituteKeys& row : SubstituteKeyTable()) {
         keyRows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                       .arg(row.Letter.toHtmlEscaped(), row.Keys.toHtmlEscaped());
+                       .arg(Shown(row.Letter).toHtmlEscaped(), Shown(row.Keys).toHtmlEscaped());
     }
     const QString scoreFile =
-        scoreFile_.isEmpty() ? QStringLiteral("(nije otvorena)") : scoreFile_.toHtmlEscaped();
+        scoreFile_.isEmpty() ? Shown("(nije otvorena)") : scoreFile_.toHtmlEscaped();
+    // The file's path is put in after the words are shown in the script: a path stays as it is.
     Text->setHtml(
-        QStringLiteral(
-            "<h3>Pravila igre</h3>"
-            "<p><b>Igra &gt; Nova</b> postavlja naslov filma na tablu kao prazna mesta. Birajte "
-            "slova mišem na traci gore ili ih kucajte. Svako mesto sa izabranim slovom ga "
-            "pokazuje; svako pogrešno slovo dodaje deo obešenog čoveka.</p>"
-            "<p>Pogođen naslov donosi jedan poen i odmah sledi novi, a obešeni čovek ostaje kakav "
-            "je bio. Deseto pogrešno slovo cele igre je završava i pokazuje naslov; slova koja "
-            "niste pronašli su tada u drugoj boji.</p>"
-            "<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
-            "Tabela</b>), gde upišete ime i pritisnete Enter.</p>"
-            "<p>Abeceda ima %2 slova; DŽ, LJ i NJ su jedno slovo. Na tastaturi bez srpskih "
-            "slova:</p>"
-            "<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>"
-            "%3</table>"
-            "<p>Tabela rezultata je u datoteci:<br><code>%4</code></p>")
+        Shown(
+            QStringLiteral(
+                "<h3>Pravila igre</h3>"
+                "<p><b>Igra &gt; Nova</b> postavlja naslov filma na tablu kao prazna mesta. "
+                "Birajte "
+                "slova mišem na traci gore ili ih kucajte. Svako mesto sa izabranim slovom ga "
+                "pokazuje; svako pogrešno slovo dodaje deo obešenog čoveka.</p>"
+                "<p>Pogođen naslov donosi jedan poen i odmah sledi novi, a obešeni čovek ostaje "
+                "kakav "
+                "je bio. Deseto pogrešno slovo cele igre je završava i pokazuje naslov; slova koja "
+                "niste pronašli su tada u drugoj boji.</p>"
+                "<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
+                "Tabela</b>), gde upišete ime i pritisnete Enter.</p>"
+                "<p>Abeceda ima %2 slova; DŽ, LJ i NJ su jedno slovo. Na tastaturi bez srpskih "
+                "slova:</p>"
+                "<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>"
+                "%3</table>"
+                "<p>Tabela rezultata je u datoteci:<br><code>%4</code></p>"))
             .arg(ScoreRows)
             .arg(LetterCount)
             .arg(keyRows, scoreFile));
+}
+
+void TRulesBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    QDialog::changeEvent(event);
 }
 
 } // namespace trivel

@@ -25,8 +25,11 @@ public:
     QTextBrowser* Text = nullptr;
     QPushButton* Zatvori = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    // Every visible text of the window, in one place.
+    // Every visible text of the window, in one place, in the script of display.
     void SetTexts();
 
     QString scoreFile_;

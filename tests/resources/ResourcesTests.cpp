@@ -1,6 +1,8 @@
 // Tests of the drawn pictures: sizes, opacity where the windows rely on it, no two letters alike.
 #include "Artwork.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -40,10 +42,10 @@ TEST(Artwork, EveryPictureHasTheSizeItsControlExpects) {
         {"letter DZ", [] { return Letter(7); }, {35, 30}},
         {"letter ZH", [] { return Letter(30); }, {35, 30}},
         {"underline", Underline, {35, 5}},
-        {"key legend", KeyLegend, {190, 120}},
-        {"about", AboutPicture, {365, 217}},
-        {"score notice", ScoreNotice, {228, 153}},
-        {"score table", ScoreTableBackground, {500, 300}},
+        {"key legend", [] { return KeyLegend(); }, {190, 120}},
+        {"about", [] { return AboutPicture(); }, {365, 217}},
+        {"score notice", [] { return ScoreNotice(); }, {228, 153}},
+        {"score table", [] { return ScoreTableBackground(); }, {500, 300}},
         {"close normal", [] { return CloseButton(CloseButtonLook::Normal); }, {49, 22}},
         {"close hover", [] { return CloseButton(CloseButtonLook::Hover); }, {49, 22}},
         {"close pressed", [] { return CloseButton(CloseButtonLook::Pressed); }, {49, 22}},
@@ -166,6 +168,49 @@ TEST(Artwork, ScriptAndInkEachDrawTheirOwnLetter) {
         EXPECT_NE(b, latinB) << c.name;
     }
     EXPECT_NE(Letter(1, {.ink = LetterInk::Missed}).toImage(), Letter(1).toImage());
+}
+
+// The Cyrillic set is drawn with the same fonts as the Latin one: every glyph the pictures and the
+// windows need must be in the families the package depends on, or Qt would fall back to some other
+// font (or a box) on a machine without it.
+TEST(Artwork, TheFontsWeDependOnHoldEveryCyrillicLetter) {
+    const QString azbuka =
+        QString::fromUtf8("АБВГДЂЕЖЗИЈКЛЉМНЊОПРСТЋУФХЦЧЏШабвгдђежзијклљмнњопрстћуфхцчџш");
+    for (const char* family :
+         {"Liberation Serif", "Liberation Sans", "DejaVu Serif", "DejaVu Sans"}) {
+        const QFont font(QString::fromUtf8(family));
+        const QFontInfo info(font);
+        if (info.family() != QString::fromUtf8(family)) {
+            ADD_FAILURE() << family << " is not installed (fonts-liberation2, fonts-dejavu-core)";
+            continue;
+        }
+        const QFontMetrics metrics(font);
+        for (const QChar letter : azbuka) {
+            EXPECT_TRUE(metrics.inFont(letter))
+                << family << " lacks U+" << std::hex << letter.unicode();
+        }
+    }
+}
+
+// Every picture with words has its Cyrillic drawing, not the Latin one again.
+TEST(Artwork, PicturesWithWordsAreDrawnAgainInCyrillic) {
+    const std::vector<std::pair<std::string, std::function<QPixmap(trivel::Script)>>> cases = {
+        {"key legend", [](trivel::Script s) { return KeyLegend(s); }},
+        {"about", [](trivel::Script s) { return AboutPicture(s); }},
+        {"score notice", [](trivel::Script s) { return ScoreNotice(s); }},
+        {"score table", [](trivel::Script s) { return ScoreTableBackground(s); }},
+        {"close", [](trivel::Script s) { return CloseButton(CloseButtonLook::Normal, s); }},
+    };
+    for (const auto& [name, draw] : cases) {
+        const QImage latin = draw(trivel::Script::Latin).toImage();
+        const QImage cyrillic = draw(trivel::Script::Cyrillic).toImage();
+        EXPECT_EQ(cyrillic.size(), latin.size()) << name;
+        EXPECT_NE(cyrillic, latin) << name;
+    }
+    EXPECT_EQ(KeyLegendText(trivel::Script::Cyrillic),
+              QString::fromUtf8("Посебна слова: Ш – тастер [, Ђ – тастер ], Ч – тастер ;, "
+                                "Ћ – тастер ', Ж – тастер /, Љ – тастер W, Њ – тастер Y, "
+                                "Џ – тастер X"));
 }
 
 // The desktop's theme takes each size as it is; a drawing that ignored the size, or filled the

@@ -142,6 +142,12 @@ TEST(Script, GameTextsInCyrillic) {
         {"već Ћирилица", "већ Ћирилица"}, // Cyrillic stays Cyrillic
         {"Verzija %1", "Верзија %1"},
         {"Ǉubav ǈubav ǉubav Ǆ ǌ", "Љубав Љубав љубав Џ њ"},
+        {"<h3>Pravila igre</h3><p><b>Igra &gt; Nova</b> ili&nbsp;Kraj",
+         "<h3>Правила игре</h3><p><b>Игра &gt; Нова</b> или&nbsp;Крај"},
+        {"<tr><td>Š</td><td>[ ili {</td></tr>", "<tr><td>Ш</td><td>[ или {</td></tr>"},
+        {"<a href=\"x\">Kraj</a> &Nova & Kraj", "<a href=\"x\">Крај</a> &Нова & Крај"},
+        {"Manje < veće", "Мање < веће"}, // a "<" that opens no tag
+        {"Greška: \u2068No such file\u2069, kraj", "Грешка: \u2068No such file\u2069, крај"},
         {"", ""},
     };
     for (const TextCase& c : cases) {
