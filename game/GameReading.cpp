@@ -2,6 +2,7 @@
 #include "GameReading.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "Artwork.h"
 #include "BoardReading.h"
 #include "PictureControl.h"
@@ -16,6 +17,8 @@ namespace {
 // The board's places: 12 columns 45 pixels apart from x 50, 4 rows 40 pixels apart from y 40, each
 // a 35 x 30 letter over a 5-pixel underline.
 const QRect BoardArea{50, 40, 45 * (BoardColumns - 1) + 35, 40 * (BoardRows - 1) + 35};
+// The announcer's place: the strip below the board, where nothing is drawn.
+const QRect AnnouncerArea{BoardArea.left(), BoardArea.bottom() + 1, BoardArea.width(), 10};
 
 void SetDescription(QWidget* widget, const QString& text) {
     if (widget->accessibleDescription() != text) {
@@ -40,11 +43,30 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     board_ = new TReadingText(form.Client());
     board_->setGeometry(BoardArea);
     board_->show();
-    // Read as the eye reads the window: the letters, the board, then the hanged man and the
-    // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
+    announcer_ = new TAnnouncer(form.Client());
+    announcer_->setGeometry(AnnouncerArea);
+    announcer_->SetReadingHome(board_);
+    announcer_->show();
+    // Read as the eye reads the window: the letters, the board and what was said of it, then the
+    // hanged man and the legend. Neither the bar nor the texts overlap a picture, so nothing is
+    // drawn differently.
     form.Panel1->stackUnder(form.GIFImage1);
     board_->stackUnder(form.GIFImage1);
+    announcer_->stackUnder(form.GIFImage1);
     Update();
+}
+
+void GameReading::Say(const std::string& text) {
+    announcer_->Say(QString::fromStdString(text));
+}
+
+void GameReading::SayLetterPlayed(LetterIndex letter, GuessOutcome outcome) {
+    Say(LetterPlayedSpeech(form_.State(), letter, outcome));
+}
+
+void GameReading::SayNewTitle() {
+    const GameState& state = form_.State();
+    Say(NewTitleText(BoardText(state.CurrentTitle, state.UsedLetters, false)));
 }
 
 void GameReading::Update() {
