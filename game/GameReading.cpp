@@ -5,6 +5,7 @@
 #include "Announcer.h"
 #include "Artwork.h"
 #include "BoardReading.h"
+#include "Geometry.h"
 #include "PictureControl.h"
 #include "SpeedButton.h"
 #include "TForm1.h"
@@ -14,11 +15,9 @@
 namespace trivel {
 
 namespace {
-// The board's places: 12 columns 45 pixels apart from x 50, 4 rows 40 pixels apart from y 40, each
-// a 35 x 30 letter over a 5-pixel underline.
-const QRect BoardArea{50, 40, 45 * (BoardColumns - 1) + 35, 40 * (BoardRows - 1) + 35};
 // The announcer's place: the strip below the board, where nothing is drawn.
-const QRect AnnouncerArea{BoardArea.left(), BoardArea.bottom() + 1, BoardArea.width(), 10};
+const QRect AnnouncerArea{geometry::game::BoardArea.left(), geometry::game::BoardArea.bottom() + 1,
+                          geometry::game::BoardArea.width(), 10};
 
 void SetDescription(QWidget* widget, const QString& text) {
     if (widget->accessibleDescription() != text) {
@@ -41,7 +40,7 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     }
     form.Image1->setAccessibleName(art::KeyLegendText());
     board_ = new TReadingText(form.Client());
-    board_->setGeometry(BoardArea);
+    board_->setGeometry(geometry::game::BoardArea);
     board_->show();
     announcer_ = new TAnnouncer(form.Client());
     announcer_->setGeometry(AnnouncerArea);
@@ -72,8 +71,12 @@ void GameReading::SayNewTitle() {
 void GameReading::Update() {
     const GameState& state = form_.State();
     // After the tenth miss the board shows the whole title.
-    board_->SetText(QString::fromStdString(
-        BoardText(state.CurrentTitle, state.UsedLetters, state.Misses >= MaxMisses)));
+    const bool lost = state.Misses >= MaxMisses;
+    board_->SetText(QString::fromStdString(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
+    // After a loss the letters never found are drawn in a second colour; this says which.
+    SetDescription(board_, lost ? QString::fromStdString(
+                                      MissedLettersText(state.CurrentTitle, state.UsedLetters))
+                                : QString());
 
     const QString misses = QString::fromStdString(MissesText(state.Misses));
     if (form_.GIFImage1->accessibleName() != misses) {
