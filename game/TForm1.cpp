@@ -94,11 +94,15 @@ void TForm1::BuildWindow() {
     AddCyrillicMnemonics(menu);
     // A closed menu leaves a reader on its item, deaf to the game: the reader comes back to what
     // the game says.
-    connect(igra, &QMenu::aboutToHide, this, [this] {
-        if (reading_ != nullptr) {
-            reading_->Announcer()->TakeReadingFocusSoon();
+    for (QAction* item : menu->actions()) {
+        if (item->menu() != nullptr) {
+            connect(item->menu(), &QMenu::aboutToHide, this, [this] {
+                if (reading_ != nullptr) {
+                    reading_->Announcer()->TakeReadingFocusSoon();
+                }
+            });
         }
-    });
+    }
 
     client_ = new QWidget(this);
     client_->setFixedSize(design::Client);
