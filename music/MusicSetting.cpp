@@ -102,7 +102,8 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
     if (folder.back() != '/') {
         folder += '/';
     }
-    if (folder.front() != '/') {
+    const bool relative = folder.front() != '/';
+    if (relative) {
         // Taken from the folder that holds Muzika.dir, so the setting means the same folder
         // wherever the game is started from.
         folder = settingFolder + folder;
@@ -112,8 +113,9 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
         setting.FolderMissing = true;
         return setting;
     }
-    if (folder.front() != '/') {
-        // A relative setting folder: resolved now, so a later change of directory cannot move it.
+    if (relative || folder.front() != '/') {
+        // Resolved now ("../Muzika" and a relative setting folder included), so a later change of
+        // directory cannot move it.
         std::string absolute = AbsoluteFolder(folder);
         if (absolute.empty()) {
             setting.FolderMissing = true;

@@ -271,7 +271,10 @@ std::vector<PairWarning> FindPrefixPairs(const std::vector<Token>& tokens) {
                 std::any_of(OneLetterWordBeginnings.begin(), OneLetterWordBeginnings.end(),
                             [&plain](std::string_view word) { return plain.starts_with(word); });
             if (!oneLetter) {
-                found.push_back({column, plain, std::string(pair),
+                // The pair: the prefix's last letter (one byte, N or D) and the root's first.
+                const std::size_t second = plain.compare(bar, 2, "Ž") == 0 ? 2 : 1;
+                found.push_back({column, plain, plain.substr(0, bar),
+                                 plain.substr(bar - 1, 1 + second),
                                  plain.substr(0, bar) + "|" + plain.substr(bar)});
             }
             break;
@@ -655,10 +658,11 @@ CompiledList CompileList(std::string_view text) {
         }
         for (const PairWarning& pair : parsed.Pairs) {
             warnings.push_back({{lineNumber, pair.Column,
-                                 "\"" + pair.Word + "\": " + pair.Prefix +
-                                     " is two letters in most words; write " + pair.Split +
+                                 "\"" + pair.Word + "\" is read with " + pair.Pair +
+                                     " as one letter, but after the prefix " + pair.Prefix +
+                                     " it is usually two: write " + pair.Split +
                                      ", or list the word on a line \"# as written: " + pair.Word +
-                                     "\" if it is meant as it stands"},
+                                     "\" if one letter is meant"},
                                 pair.Word});
         }
         const auto [seen, fresh] = lineOfTitle.emplace(RecordKey(parsed.Title), lineNumber);

@@ -23,7 +23,8 @@ struct LineProblem {
 struct PairWarning {
     int Column = 1;     // the word's first character
     std::string Word;   // the word in Latin capitals, as it was read
-    std::string Prefix; // where the two letters meet, with the bar: "NAD|Ž"
+    std::string Prefix; // the prefix: "NAD"
+    std::string Pair;   // the letter read where the prefix meets the root: "DŽ"
     std::string Split;  // the word written with the bar: "NAD|ŽIVETI"
 };
 

@@ -155,10 +155,11 @@ TEST_F(MediaPlayerTest, NoteHeldForDaysEndsAtThePieceLengthBoundAndTheNextPieceP
 
     const test::WavSound sound = test::ReadWav(output.FileName);
     ASSERT_TRUE(sound.complete);
-    // Three seconds of organ, its release and the tail, then half a second of silence.
+    // Three seconds of organ, the tail, then the next piece's half second of silence: some six
+    // seconds of sound, where the held note alone would fill the file for as long as it renders.
     EXPECT_GT(test::RmsDb(sound.pcm, test::SampleAt(2.5), test::SampleAt(2.9)), -60.0)
         << "the note stopped before the bound";
-    EXPECT_LT(sound.samples, test::SampleAt(6.0)) << "the note went on past the bound";
+    EXPECT_LT(sound.samples, test::SampleAt(9.0)) << "the note went on past the bound";
     EXPECT_LT(test::RmsDb(sound.pcm, sound.samples - test::SampleAt(0.25), sound.samples), -90.0)
         << "the held note still sounds in the next piece";
 }

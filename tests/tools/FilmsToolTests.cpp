@@ -572,10 +572,12 @@ TEST_F(FilmsTool, BuildWarnsOfPrefixPairsUnlessBarredOrListedAsWritten) {
         {"EachKnownPrefix",
          "INJEKCIJA\nkonjunktura\nNADŽIVETI SVE\nPODŽANR\nODŽALITI\nPREDŽETVENI\nVANJEZIČKI\n"
          "KONJUGACIJA\n",
-         {":1:1: warning: \"INJEKCIJA\": IN|JEK", ":2:1: warning: \"KONJUNKTURA\": KON|JUNK",
-          ":3:1: warning: \"NADŽIVETI\": NAD|Ž", ":4:1: warning: \"PODŽANR\": POD|Ž",
-          ":5:1: warning: \"ODŽALITI\": OD|Ž", ":6:1: warning: \"PREDŽETVENI\": PRED|Ž",
-          ":7:1: warning: \"VANJEZIČKI\": VAN|JEZ", ":8:1: warning: \"KONJUGACIJA\": KON|JUG"}},
+         {":1:1: warning: \"INJEKCIJA\" is read with NJ as one letter, but after the prefix IN "
+          "it is usually two: write IN|JEKCIJA",
+          ":2:1: warning: \"KONJUNKTURA\" is read with NJ",
+          ":3:1: warning: \"NADŽIVETI\" is read with DŽ", ":4:1: warning: \"PODŽANR\"",
+          ":5:1: warning: \"ODŽALITI\"", ":6:1: warning: \"PREDŽETVENI\"",
+          ":7:1: warning: \"VANJEZIČKI\"", ":8:1: warning: \"KONJUGACIJA\""}},
         {"TheWordIsFoundInTheTitle", "MOJ NADŽIVELI BRAT\n", {":1:5: warning: \"NADŽIVELI\""}},
         {"TheSuggestionHasTheBar", "ODŽALITI\n", {"write OD|ŽALITI"}},
         {"BarredWordsAreMeant", "IN|JEKCIJA\nNAD|ŽIVETI\nKON|JUNKTURA\n", {}},
