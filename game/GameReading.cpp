@@ -50,8 +50,12 @@ GameReading::GameReading(TForm1& form) : form_(form) {
 void GameReading::Update() {
     const GameState& state = form_.State();
     // After the tenth miss the board shows the whole title.
-    board_->SetText(QString::fromStdString(
-        BoardText(state.CurrentTitle, state.UsedLetters, state.Misses >= MaxMisses)));
+    const bool lost = state.Misses >= MaxMisses;
+    board_->SetText(QString::fromStdString(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
+    // After a loss the letters never found are drawn in a second colour; this says which.
+    SetDescription(board_, lost ? QString::fromStdString(
+                                      MissedLettersText(state.CurrentTitle, state.UsedLetters))
+                                : QString());
 
     const QString misses = QString::fromStdString(MissesText(state.Misses));
     if (form_.GIFImage1->accessibleName() != misses) {

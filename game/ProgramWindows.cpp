@@ -11,6 +11,7 @@
 #include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "TRulesBox.h"
 
 #include <QCoreApplication>
 
@@ -51,6 +52,7 @@ ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's
     // children and are destroyed before it.
     FreeMuzika();
+    rulesBox_.reset();
     form6_.reset();
     form4_.reset();
     aboutBox_.reset();
@@ -83,7 +85,13 @@ bool ProgramWindows::Create() {
     // starts right after it, before any input is taken.
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    muzika_ = std::make_unique<TMuzika>(session_.MusicFolder());
+    MusicOptions music;
+    music.On = musicOn_;
+    if (makePlayer_) {
+        music.MakePlayer = makePlayer_;
+    }
+    muzika_ = std::make_unique<TMuzika>(session_.MusicFolder(), std::move(music));
+    form1_->ShowMusicState();
     return true;
 }
 
@@ -108,6 +116,17 @@ TForm6& ProgramWindows::Form6() {
     return *form6_;
 }
 
+TRulesBox& ProgramWindows::RulesBox() {
+    if (!rulesBox_) {
+        rulesBox_ = std::make_unique<TRulesBox>(form1_.get());
+    }
+    return *rulesBox_;
+}
+
+void ProgramWindows::RememberMusic(bool on) {
+    musicOn_ = on;
+}
+
 void ProgramWindows::FreeMuzika() {
     muzika_.reset();
 }
@@ -116,7 +135,8 @@ void ProgramWindows::EndSession() {
     if (form4_) {
         form4_->EnterTypedName(); // saved by the handler of Enter
     }
-    form1_->Kraj1Click();
+    // Nobody is there to answer a question: the session ends now.
+    form1_->CloseWithoutAsking();
     QCoreApplication::exit(0);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "TMuzika.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ class TAboutBox;
 class TForm1;
 class TForm4;
 class TForm6;
-class TMuzika;
+class TRulesBox;
 
 class ProgramWindows {
 public:
@@ -39,6 +40,8 @@ public:
     // is visible); the exit code is then StartupExitCode().
     bool Create();
     int StartupExitCode() const { return startupExitCode_; }
+    // The music's player, before Create; by default FluidSynth's, from the player module.
+    void SetMusicPlayer(MakeMusicPlayer makePlayer) { makePlayer_ = std::move(makePlayer); }
 
     GameSession& Session() { return session_; }
     TForm1& Form1() const { return *form1_; }
@@ -48,6 +51,10 @@ public:
     TAboutBox& AboutBox();
     TForm4& Form4();
     TForm6& Form6();
+    TRulesBox& RulesBox();
+
+    // Remembers the player's Muzika choice for the next start.
+    void RememberMusic(bool on);
 
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();
@@ -63,13 +70,17 @@ private:
     bool OpenSession();
 
     std::string programFolder_;
+    MakeMusicPlayer makePlayer_;
     GameSession session_;
     int startupExitCode_ = 0;
-    std::unique_ptr<TForm1> form1_;
+    // Before the main window, which asks for the music form while it is being built.
     std::unique_ptr<TMuzika> muzika_;
+    std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TRulesBox> rulesBox_;
+    bool musicOn_ = true;
 };
 
 } // namespace trivel

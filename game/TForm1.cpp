@@ -13,10 +13,13 @@
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "QuestionBox.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm4.h"
 #include "TForm6.h"
+#include "TMuzika.h"
+#include "TRulesBox.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -56,17 +59,40 @@ void TForm1::BuildWindow() {
     setFocusPolicy(Qt::StrongFocus);
 
     QMenuBar* menu = menuBar();
-    QMenu* igra = menu->addMenu(QStringLiteral("&Igra"));
-    Nova1 = igra->addAction(QStringLiteral("&Nova"));
-    Tabela1 = igra->addAction(QStringLiteral("&Tabela"));
-    igra->addSeparator();
-    Kraj1 = igra->addAction(QStringLiteral("&Kraj"));
-    Oprogramu1 = menu->addAction(QStringLiteral("&O programu"));
+    Igra1 = menu->addMenu(QString());
+    Nova1 = Igra1->addAction(QString());
+    Tabela1 = Igra1->addAction(QString());
+    Igra1->addSeparator();
+    Kraj1 = Igra1->addAction(QString());
+    Podesavanja1 = menu->addMenu(QString());
+    Muzika1 = Podesavanja1->addAction(QString());
+    Muzika1->setCheckable(true);
+    SledecaPesma1 = Podesavanja1->addAction(QString());
+    PravilaIgre1 = menu->addAction(QString());
+    PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
+    PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
+    Oprogramu1 = menu->addAction(QString());
     connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
+    connect(Muzika1, &QAction::triggered, this,
+            [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
+    connect(SledecaPesma1, &QAction::triggered, this,
+            [this] { Guarded([this] { SledecaPesma1Click(); }); });
+    connect(PravilaIgre1, &QAction::triggered, this,
+            [this] { Guarded([this] { PravilaIgre1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
             [this] { Guarded([this] { Oprogramu1Click(); }); });
+
+    // The running game's points and misses, where they cover nothing of the board.
+    ScoreLabel = new QLabel(menu);
+    ScoreLabel->setContentsMargins(8, 0, 8, 0);
+    ScoreLabel->setFocusPolicy(Qt::NoFocus);
+    menu->setCornerWidget(ScoreLabel, Qt::TopRightCorner);
+
+    SetTexts();
+    // No music until the music form exists and says there is some.
+    ShowMusicState();
     AddCyrillicMnemonics(menu);
 
     client_ = new QWidget(this);
@@ -121,6 +147,50 @@ void TForm1::BuildWindow() {
 
     // The client area is fixed, and so is the window around it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::SetTexts() {
+    Igra1->setTitle(QStringLiteral("&Igra"));
+    Nova1->setText(QStringLiteral("&Nova"));
+    Tabela1->setText(QStringLiteral("&Tabela"));
+    Kraj1->setText(QStringLiteral("&Kraj"));
+    Podesavanja1->setTitle(QStringLiteral("&Podešavanja"));
+    Muzika1->setText(QStringLiteral("&Muzika"));
+    SledecaPesma1->setText(QStringLiteral("&Sledeća pesma"));
+    PravilaIgre1->setText(QStringLiteral("P&ravila igre"));
+    Oprogramu1->setText(QStringLiteral("&O programu"));
+    ShowScore();
+    ShowMusicState();
+}
+
+void TForm1::ShowScore() {
+    const GameState& state = session_.State();
+    ScoreLabel->setText(QStringLiteral("Poeni: %1   Promašaji: %2/%3")
+                            .arg(state.Score)
+                            .arg(state.Misses)
+                            .arg(MaxMisses));
+    // Read as words, not as a fraction.
+    ScoreLabel->setAccessibleName(QStringLiteral("Poeni: %1, promašaji: %2 od %3")
+                                      .arg(state.Score)
+                                      .arg(state.Misses)
+                                      .arg(MaxMisses));
+}
+
+void TForm1::ShowMusicState() {
+    const TMuzika* music = windows_.Muzika();
+    const bool hasMusic = music != nullptr && music->HasMusic();
+    Muzika1->setEnabled(hasMusic);
+    Muzika1->setChecked(hasMusic && music->IsOn());
+    SledecaPesma1->setEnabled(hasMusic && music->IsOn());
+    // A disabled item says why, to the eye (tooltip) and to a screen reader.
+    const QString why = hasMusic ? QString()
+                                 : QStringLiteral("Nema muzike: Muzika.dir ne navodi folder sa "
+                                                  "MIDI datotekama");
+    for (QAction* action : {Muzika1, SledecaPesma1}) {
+        action->setToolTip(why.isEmpty() ? action->text().remove('&') : why);
+        action->setStatusTip(why);
+    }
+    Podesavanja1->setToolTipsVisible(!hasMusic);
 }
 
 std::array<TPictureControl*, 10> TForm1::GallowsStages() const {
@@ -191,9 +261,28 @@ void TForm1::InitDugmice(bool value) {
     // The bar as a whole is unavailable between games, which is what a screen reader reports.
     Panel1->setEnabled(value);
     reading_->Update();
+    ShowScore();
+}
+
+bool TForm1::GameWithPoints() const {
+    return session_.State().GameActive && session_.State().Score > 0;
+}
+
+bool TForm1::MayDropPoints(bool forNew) {
+    if (!GameWithPoints()) {
+        return true;
+    }
+    const QString text =
+        QStringLiteral("Igra je u toku. Njeni poeni (%1) neće ući u tabelu.\n\n%2")
+            .arg(session_.State().Score)
+            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Završiti igru?"));
+    return AskQuestion(this, text);
 }
 
 void TForm1::Nova1Click() {
+    if (!MayDropPoints(true)) {
+        return;
+    }
     session_.NewGame();
     for (TPictureControl* piece : GallowsStages()) {
         piece->hide();
@@ -232,7 +321,10 @@ const QPixmap& TForm1::NadjiSlovo(LetterIndex letter) const {
 void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
     for (const RevealedSlot& place : places) {
         TPictureControl* picture = LetterPictures.at(place.Slot);
-        picture->SetPicture(NadjiSlovo(place.Letter));
+        // Only a lost game shows letters nobody tried: those the player never found, in their
+        // own colour.
+        const bool found = session_.State().UsedLetters.at(place.Letter);
+        picture->SetPicture(found ? NadjiSlovo(place.Letter) : art::MissedLetter(place.Letter));
         picture->show();
     }
 }
@@ -260,6 +352,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
 void TForm1::CrtajTrivel(const LetterResult& result) {
     Pogadjaj(result.Revealed);
     ShowGallows(result.GallowsStage);
+    ShowScore();
     // Read before a notice or the score table takes over.
     reading_->Update();
     switch (result.Outcome) {
@@ -341,8 +434,35 @@ void TForm1::Kraj1Click() {
     close();
 }
 
+void TForm1::CloseWithoutAsking() {
+    askBeforeClose_ = false;
+    close();
+}
+
 void TForm1::Oprogramu1Click() {
     windows_.AboutBox().exec();
+}
+
+void TForm1::PravilaIgre1Click() {
+    TRulesBox& rules = windows_.RulesBox();
+    rules.SetScoreFile(QString::fromStdString(session_.ScoreFilePath()));
+    rules.exec();
+}
+
+void TForm1::Muzika1Click(bool on) {
+    TMuzika* music = windows_.Muzika();
+    if (music == nullptr) {
+        return;
+    }
+    music->SetOn(on);
+    windows_.RememberMusic(on);
+    ShowMusicState();
+}
+
+void TForm1::SledecaPesma1Click() {
+    if (TMuzika* music = windows_.Muzika()) {
+        music->NextPiece();
+    }
 }
 
 void TForm1::FormKeyPress(char32_t key) {
@@ -381,6 +501,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Igra > Kraj, the close box and Alt+F4 alike: a slip must not throw points away.
+    if (askBeforeClose_ && !MayDropPoints(false)) {
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery()) {
         event->accept();
     } else {

@@ -13,6 +13,8 @@
 
 class QAction;
 class QFrame;
+class QLabel;
+class QMenu;
 
 namespace trivel {
 
@@ -37,10 +39,34 @@ public:
     void Nova1Click();
     // Igra > Tabela: the score table, only shown.
     void Tabela1Click();
-    // Igra > Kraj: closes the window as its close box does.
+    // Igra > Kraj: closes the window as its close box does (asking first when points would be
+    // lost).
     void Kraj1Click();
     // O programu: the about box.
     void Oprogramu1Click();
+    // Pravila igre (F1): the rules window.
+    void PravilaIgre1Click();
+    // Podešavanja > Muzika: the music on or off, remembered.
+    void Muzika1Click(bool on);
+    // Podešavanja > Sledeća pesma: the next piece at once.
+    void SledecaPesma1Click();
+    // Brings the music items up to the music form: checked when the music is on, enabled when
+    // there is music to play. Called once the music form exists and whenever it changes.
+    void ShowMusicState();
+
+    // Whether a game that would lose points is running: a title is being guessed and at least one
+    // point has been scored. Nova and Kraj ask before they drop such a game.
+    bool GameWithPoints() const;
+    // Asks whether the running game's points may be lost (`forNew`: for a new game, else for the
+    // end of the program); true at once when there are none.
+    bool MayDropPoints(bool forNew);
+    // Closes the window without a question: the session is ending and nobody is there to answer.
+    void CloseWithoutAsking();
+
+    // Every visible text of the window, in Latin, in one place.
+    void SetTexts();
+    // The corner's points and misses of the game, from the session.
+    void ShowScore();
 
     // A letter (1..30) chosen by mouse or key, whether or not a game is running.
     void DugmeClick(LetterIndex letter);
@@ -79,6 +105,13 @@ public:
     QAction* Tabela1 = nullptr;
     QAction* Kraj1 = nullptr;
     QAction* Oprogramu1 = nullptr;
+    QMenu* Igra1 = nullptr;
+    QMenu* Podesavanja1 = nullptr;
+    QAction* Muzika1 = nullptr;
+    QAction* SledecaPesma1 = nullptr;
+    QAction* PravilaIgre1 = nullptr;
+    // The points and misses of the running game, in the menu bar's corner.
+    QLabel* ScoreLabel = nullptr;
     QFrame* Panel1 = nullptr;
     TPictureControl* GIFImage1 = nullptr; // the gallows
     TPictureControl* Glava = nullptr;
@@ -125,6 +158,7 @@ private:
     QWidget* client_ = nullptr;
     std::unique_ptr<GameReading> reading_;
     bool iconSet_ = false;
+    bool askBeforeClose_ = true;
 };
 
 } // namespace trivel

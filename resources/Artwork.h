@@ -31,6 +31,8 @@ QPixmap Piece(GallowsPiece piece);
 // A letter of the board, light cyan with a soft glow on navy (35 x 30); index 1..30 in alphabet
 // order (A B C Č Ć D DŽ Đ E ... Z Ž). Any other index gives a bare navy tile of the same size.
 QPixmap Letter(int letterIndex);
+// The same letter in orange, for the letters a lost game's player never found.
+QPixmap MissedLetter(int letterIndex);
 
 // The underline tile under every letter place of the board (35 x 5).
 QPixmap Underline();

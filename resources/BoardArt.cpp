@@ -26,7 +26,22 @@ QImage NavyCanvas(QSize size) {
     return image;
 }
 
-QPixmap DrawLetter(const QString& text) {
+// The colours of a board letter: its glow and the top, middle and bottom of its fill.
+struct LetterColours {
+    QColor glow;
+    QColor top;
+    QColor middle;
+    QColor bottom;
+};
+// A letter the player found (or is shown): light cyan.
+const LetterColours FoundColours{QColor(0x80, 0xF0, 0xFF), QColor(0xF0, 0xFF, 0xFF),
+                                 QColor(0xA8, 0xFF, 0xFF), QColor(0x60, 0xE8, 0xFF)};
+// A letter the player never found, shown after a lost game: warm orange, unlike any found letter
+// in hue and in lightness alike.
+const LetterColours MissedColours{QColor(0xFF, 0x60, 0x00), QColor(0xFF, 0xD0, 0x60),
+                                  QColor(0xFF, 0x90, 0x20), QColor(0xE0, 0x50, 0x00)};
+
+QPixmap DrawLetter(const QString& text, const LetterColours& colours) {
     const QSize size(35, 30);
     QImage image = NavyCanvas(size);
     // One baseline for every letter, low enough that the carons and acutes of Č Ć Š Ž fit above
@@ -36,14 +51,13 @@ QPixmap DrawLetter(const QString& text) {
     const QPainterPath path = kit::FitAlongBaseline(kit::TextPath(text, font), 17.5, 31, baseline);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(
-        0, 0, kit::Glow(path, QRect(QPoint(), size), QColor(0x80, 0xF0, 0xFF), 0.0, 2, 3.0));
+    painter.drawImage(0, 0, kit::Glow(path, QRect(QPoint(), size), colours.glow, 0.0, 2, 3.0));
     // A thin dark edge keeps the letter crisp against its own glow.
     painter.strokePath(path, QPen(QColor(0x00, 0x10, 0x60, 200), 1.4));
     QLinearGradient fill(0, baseline - 16, 0, baseline);
-    fill.setColorAt(0, QColor(0xF0, 0xFF, 0xFF));
-    fill.setColorAt(0.5, QColor(0xA8, 0xFF, 0xFF));
-    fill.setColorAt(1, QColor(0x60, 0xE8, 0xFF));
+    fill.setColorAt(0, colours.top);
+    fill.setColorAt(0.5, colours.middle);
+    fill.setColorAt(1, colours.bottom);
     painter.fillPath(path, fill);
     painter.end();
     return QPixmap::fromImage(image);
@@ -176,7 +190,17 @@ QPixmap Letter(int letterIndex) {
     const auto slot = known ? static_cast<std::size_t>(letterIndex) : 0;
     return cache::Keep(*shelf, slot, [slot] {
         return slot == 0 ? QPixmap::fromImage(NavyCanvas({35, 30}))
-                         : DrawLetter(QString::fromUtf8(kLetters[slot - 1]));
+                         : DrawLetter(QString::fromUtf8(kLetters[slot - 1]), FoundColours);
+    });
+}
+
+QPixmap MissedLetter(int letterIndex) {
+    static auto* shelf = new cache::Shelf<kLetters.size() + 1>;
+    const bool known = letterIndex >= 1 && letterIndex <= static_cast<int>(kLetters.size());
+    const auto slot = known ? static_cast<std::size_t>(letterIndex) : 0;
+    return cache::Keep(*shelf, slot, [slot] {
+        return slot == 0 ? QPixmap::fromImage(NavyCanvas({35, 30}))
+                         : DrawLetter(QString::fromUtf8(kLetters[slot - 1]), MissedColours);
     });
 }
 

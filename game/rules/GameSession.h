@@ -90,6 +90,8 @@ public:
     std::string Caption() const;
     // The music folder the setting names, ending in "/"; empty for no music.
     const std::string& MusicFolder() const { return musicFolder_; }
+    // The score table file of this run (Tabela.dat in the player's folder); empty before Open.
+    std::string ScoreFilePath() const { return scores_ ? scores_->Path() : std::string(); }
 
     const GameState& State() const { return state_; }
     const ScoreTable& Scores() const { return scores_->Table(); }
