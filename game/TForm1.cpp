@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "Forms.h"
 #include "GameReading.h"
+#include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
@@ -35,12 +36,7 @@
 
 namespace trivel {
 
-namespace {
-
-constexpr int ClientWidth = 636;
-constexpr int ClientHeight = 353;
-
-} // namespace
+namespace design = geometry::game;
 
 TForm1::TForm1(ProgramWindows& windows, GameSession& session)
     : windows_(windows), session_(session) {
@@ -97,7 +93,7 @@ void TForm1::BuildWindow() {
     AddCyrillicMnemonics(menu);
 
     client_ = new QWidget(this);
-    client_->setFixedSize(ClientWidth, ClientHeight);
+    client_->setFixedSize(design::Client);
     client_->setFocusPolicy(Qt::NoFocus);
     QPalette palette = client_->palette();
     palette.setColor(QPalette::Window, colors::Navy);
@@ -107,36 +103,39 @@ void TForm1::BuildWindow() {
 
     // Every picture is drawn when it is first painted or handed out: the visible ones while the
     // window paints for the first time, the others when the game needs them.
-    auto picture = [this](int x, int y, int w, int h, std::function<QPixmap()> source,
-                          bool visible) {
+    auto picture = [this](const QRect& place, std::function<QPixmap()> source, bool visible) {
         auto* control = new TPictureControl(client_);
-        control->setGeometry(x, y, w, h);
+        control->setGeometry(place);
         control->SetPictureSource(std::move(source));
         control->setVisible(visible);
         return control;
     };
     using art::GallowsPiece;
     auto piece = [](GallowsPiece which) { return [which] { return art::Piece(which); }; };
-    GIFImage1 = picture(45, 207, 81, 140, art::Gallows, true);
-    Glava = picture(41, 222, 19, 19, piece(GallowsPiece::Glava), false);
-    Telo = picture(50, 241, 1, 33, piece(GallowsPiece::Telo), false);
-    LRuka = picture(51, 245, 23, 23, piece(GallowsPiece::LRuka), false);
-    DRuka = picture(27, 245, 23, 23, piece(GallowsPiece::DRuka), false);
-    LNoga = picture(51, 274, 19, 38, piece(GallowsPiece::LNoga), false);
-    DNoga = picture(31, 274, 19, 38, piece(GallowsPiece::DNoga), false);
-    DOko = picture(45, 228, 3, 3, piece(GallowsPiece::DOko), false);
-    LOko = picture(53, 228, 3, 3, piece(GallowsPiece::LOko), false);
-    Nos = picture(50, 228, 1, 5, piece(GallowsPiece::Nos), false);
-    Usta = picture(47, 235, 7, 3, piece(GallowsPiece::Usta), false);
-    GIFPodloga = picture(0, 57, 35, 5, art::Underline, false);
+    GIFImage1 = picture(design::Gallows, art::Gallows, true);
+    for (std::size_t i = 0; i < art::GallowsPieceCount; ++i) {
+        const auto which = static_cast<GallowsPiece>(i);
+        pieces_[i] = picture(design::GallowsPiecePlace(which), piece(which), false);
+    }
+    Glava = pieces_[static_cast<std::size_t>(GallowsPiece::Glava)];
+    Telo = pieces_[static_cast<std::size_t>(GallowsPiece::Telo)];
+    LRuka = pieces_[static_cast<std::size_t>(GallowsPiece::LRuka)];
+    DRuka = pieces_[static_cast<std::size_t>(GallowsPiece::DRuka)];
+    LNoga = pieces_[static_cast<std::size_t>(GallowsPiece::LNoga)];
+    DNoga = pieces_[static_cast<std::size_t>(GallowsPiece::DNoga)];
+    DOko = pieces_[static_cast<std::size_t>(GallowsPiece::DOko)];
+    LOko = pieces_[static_cast<std::size_t>(GallowsPiece::LOko)];
+    Nos = pieces_[static_cast<std::size_t>(GallowsPiece::Nos)];
+    Usta = pieces_[static_cast<std::size_t>(GallowsPiece::Usta)];
+    GIFPodloga = picture(design::UnderlineSource, art::Underline, false);
     for (int i = 1; i <= LetterCount; ++i) {
         LetterSources[static_cast<std::size_t>(i)] = picture(
-            0, 27, 35, 30, [i] { return art::Letter(i); }, false);
+            design::LetterSource, [i] { return art::Letter(i); }, false);
     }
-    Image1 = picture(300, 210, 190, 120, art::KeyLegend, true);
+    Image1 = picture(design::KeyLegend, art::KeyLegend, true);
 
     Panel1 = new QFrame(client_);
-    Panel1->setGeometry(0, 0, ClientWidth, 27);
+    Panel1->setGeometry(design::LetterBar);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette panelPalette = Panel1->palette();
@@ -206,8 +205,12 @@ void TForm1::ShowMusicState() {
     Podesavanja1->setToolTipsVisible(!hasMusic);
 }
 
-std::array<TPictureControl*, 10> TForm1::GallowsStages() const {
-    return {Glava, Telo, DNoga, LNoga, DRuka, LRuka, DOko, LOko, Nos, Usta};
+std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {
+    std::array<TPictureControl*, MaxMisses> stages{};
+    for (std::size_t miss = 0; miss < stages.size(); ++miss) {
+        stages[miss] = pieces_[static_cast<std::size_t>(art::MissOrder[miss])];
+    }
+    return stages;
 }
 
 void TForm1::FormCreate() {
@@ -221,10 +224,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildLetterBar() {
-    const QFont font = fonts::Serif(8);
+    const QFont font = fonts::Serif(design::LetterCaptionPoints);
     for (int i = 1; i <= LetterCount; ++i) {
         auto* button = new TSpeedButton(Panel1);
-        button->setGeometry(21 * i - 18, 3, 21, 21);
+        button->setGeometry(design::LetterButton(i));
         button->setText(QString::fromStdString(LetterCaption(static_cast<LetterIndex>(i))));
         button->setFont(font);
         button->SetFontColor(colors::Navy);
@@ -248,15 +251,13 @@ void TForm1::BuildLetterBar() {
 void TForm1::BuildBoard() {
     const QPixmap& underline = GIFPodloga->Bitmap();
     for (int s = 1; s <= BoardSlots; ++s) {
-        const int column = (s - 1) % BoardColumns;
-        const int row = (s - 1) / BoardColumns;
         auto* letter = new TPictureControl(client_);
-        letter->setGeometry(50 + 45 * column, 40 + 40 * row, 35, 30);
+        letter->setGeometry(design::BoardLetter(s));
         letter->hide();
         LetterPictures[static_cast<std::size_t>(s)] = letter;
 
         auto* tile = new TPictureControl(client_);
-        tile->setGeometry(50 + 45 * column, 70 + 40 * row, 35, 5);
+        tile->setGeometry(design::BoardUnderline(s));
         tile->SetPicture(underline);
         tile->hide();
         UnderlineTiles[static_cast<std::size_t>(s)] = tile;
@@ -337,7 +338,8 @@ void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
         // Only a lost game shows letters nobody tried: those the player never found, in their
         // own colour.
         const bool found = session_.State().UsedLetters.at(place.Letter);
-        picture->SetPicture(found ? NadjiSlovo(place.Letter) : art::MissedLetter(place.Letter));
+        picture->SetPicture(found ? NadjiSlovo(place.Letter)
+                                  : art::Letter(place.Letter, {.ink = art::LetterInk::Missed}));
         picture->show();
     }
 }

@@ -2,6 +2,7 @@
 // play.
 #pragma once
 
+#include "Artwork.h"
 #include "GameSession.h"
 
 #include <QMainWindow>
@@ -17,6 +18,11 @@ class QLabel;
 class QMenu;
 
 namespace trivel {
+
+// Every miss shows one more piece of the hanged man: a rule allowing more misses needs more pieces
+// drawn (art::GallowsPiece) before it compiles.
+static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
+              "each miss a game allows needs its own piece of the hanged man");
 
 class GameReading;
 class ProgramWindows;
@@ -134,8 +140,8 @@ public:
     std::array<TPictureControl*, 49> LetterPictures{};
     std::array<TPictureControl*, 49> UnderlineTiles{};
 
-    // The gallows pieces in the order the misses reveal them (stage 1..10).
-    std::array<TPictureControl*, 10> GallowsStages() const;
+    // The gallows pieces in the order the misses reveal them (stage 1..MaxMisses).
+    std::array<TPictureControl*, MaxMisses> GallowsStages() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -157,6 +163,8 @@ private:
     GameSession& session_;
     QWidget* client_ = nullptr;
     std::unique_ptr<GameReading> reading_;
+    // By art::GallowsPiece.
+    std::array<TPictureControl*, art::GallowsPieceCount> pieces_{};
     bool iconSet_ = false;
     bool askBeforeClose_ = true;
 };
