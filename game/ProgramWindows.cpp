@@ -39,6 +39,7 @@ DataFolders DecideFolders(const std::string& programFolder) {
     folders.FilmFolder = programFolder;
     folders.PlayerFolder = programFolder;
     folders.DefaultMusicFolder = programFolder + "Muzika/";
+    folders.ConfigFolder = programFolder;
     return folders;
 }
 
@@ -59,8 +60,8 @@ ProgramWindows::~ProgramWindows() {
     form1_.reset();
 }
 
-bool ProgramWindows::OpenSession() {
-    const SessionStart start = session_.Open(DecideFolders(programFolder_));
+bool ProgramWindows::OpenSession(const DataFolders& folders) {
+    const SessionStart start = session_.Open(folders);
     startupExitCode_ = start.ExitCode();
     if (!start.Ready()) {
         ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
@@ -74,7 +75,12 @@ bool ProgramWindows::OpenSession() {
 }
 
 bool ProgramWindows::Create() {
-    if (!OpenSession()) {
+    const DataFolders folders = DecideFolders(programFolder_);
+    // The settings first: they decide how everything after them is shown, a start-up message
+    // included. They never stop the start.
+    settings_ = trivel::Settings(SettingsPlace{folders.ConfigFolder, folders.ConfigFolderBase});
+    settings_.Load();
+    if (!OpenSession(folders)) {
         return false;
     }
     form1_->FormCreate();
