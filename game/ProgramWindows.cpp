@@ -71,6 +71,9 @@ bool ProgramWindows::OpenSession(const DataFolders& folders) {
     if (start.MusicFolderMissing) {
         ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
     }
+    if (!start.MusicWarning.empty()) {
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+    }
     return true;
 }
 

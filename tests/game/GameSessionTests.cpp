@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include "SaveFile.h"
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace trivel;
@@ -261,13 +269,18 @@ TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
         EXPECT_FALSE(FileExists(folder_ + MusicSettingFileName));
     }
     {
+        // The music is optional: the game runs without it, after a warning.
         SCOPED_TRACE("music setting that is a folder");
         ::unlink((folder_ + ScoreFileName).c_str());
         ASSERT_EQ(::mkdir((folder_ + MusicSettingFileName).c_str(), 0755), 0);
         const SessionStart start = Open({StariGrad});
-        EXPECT_EQ(start.What, Outcome::FileFailed);
-        EXPECT_NE(start.Message.find(MusicSettingFileName), std::string::npos) << start.Message;
-        EXPECT_EQ(start.ExitCode(), 1);
+        EXPECT_TRUE(start.Ready());
+        EXPECT_EQ(start.MusicWarning, "Datoteka Muzika.dir ne može da se otvori: nije obična "
+                                      "datoteka nego direktorijum (" +
+                                          folder_ + MusicSettingFileName +
+                                          "). Igra ide bez muzike.");
+        EXPECT_EQ(start.ExitCode(), 0);
+        EXPECT_EQ(session_.MusicFolder(), "");
         ::rmdir((folder_ + MusicSettingFileName).c_str());
     }
     {
@@ -281,6 +294,217 @@ TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
         EXPECT_EQ(session_.Caption(), "Solvaro Trivel - 2 filmova");
         EXPECT_FALSE(session_.State().GameActive);
     }
+}
+
+// What a start says when a data file cannot be used, run in a child process, as the user nobody
+// where rights matter (root ignores them), or with a full disk made by the save's test hook.
+struct StartCase {
+    const char* Name;
+    // Makes the folder's files; `folder` ends in "/". False when this machine cannot.
+    std::function<bool(const std::string& folder)> SetUp;
+    bool AsNobody;
+    int FullDiskErrno; // the save of a new file fails with this errno; 0 for none
+    SessionStart::Outcome What;
+    int ExitCode;
+    const char* Message;      // "{f}" stands for the folder; the whole text, or empty
+    const char* MusicWarning; // likewise
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+std::string Expanded(std::string text, const std::string& folder) {
+    for (auto at = text.find("{f}"); at != std::string::npos; at = text.find("{f}")) {
+        text.replace(at, 3, folder);
+    }
+    return text;
+}
+
+class SessionStartCase : public ::testing::TestWithParam<StartCase> {};
+
+// Runs the start in a child; what it reports comes back through a pipe.
+TEST_P(SessionStartCase, TellsWhatIsWrongWithTheFileInASerbianSentence) {
+    const StartCase& c = GetParam();
+    if (c.AsNobody && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as nobody";
+    }
+    TempFolder dir;
+    const std::string folder = dir.Path() + "/";
+    ::chmod(dir.Path().c_str(), 0777);
+    if (!c.SetUp(folder)) {
+        GTEST_SKIP() << "this machine cannot make the set-up";
+    }
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (c.AsNobody && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                           ::setresuid(65534, 65534, 65534) != 0)) {
+            ::_exit(100);
+        }
+        if (c.FullDiskErrno != 0) {
+            SetSaveHookForTests([&c](SaveStep step, const std::string&) {
+                return step == SaveStep::TempWritten ? c.FullDiskErrno : 0;
+            });
+        }
+        DataFolders folders;
+        folders.FilmFolder = folder;
+        folders.PlayerFolder = folder;
+        folders.DefaultMusicFolder = folder + "Muzika/";
+        GameSession session;
+        const SessionStart start = session.Open(folders);
+        const std::string report = std::to_string(static_cast<int>(start.What)) + "\x1f" +
+                                   std::to_string(start.ExitCode()) + "\x1f" + start.Message +
+                                   "\x1f" + start.MusicWarning;
+        const bool sent =
+            ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 101);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = report.find('\x1f', from);
+        parts.push_back(report.substr(from, at - from));
+        if (at == std::string::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    ASSERT_EQ(parts.size(), 4u) << report;
+    EXPECT_EQ(parts[0], std::to_string(static_cast<int>(c.What)));
+    EXPECT_EQ(parts[1], std::to_string(c.ExitCode));
+    EXPECT_EQ(parts[2], Expanded(c.Message, folder));
+    EXPECT_EQ(parts[3], Expanded(c.MusicWarning, folder));
+}
+
+bool WriteTitles(const std::string& folder) {
+    WriteFile(folder + FilmFileName, RecordsOf({StariGrad}));
+    return true;
+}
+
+bool WriteTitlesAndTable(const std::string& folder) {
+    WriteTitles(folder);
+    WriteFile(folder + ScoreFileName, std::string(280, 'a'));
+    return ::chmod((folder + ScoreFileName).c_str(), 0666) == 0;
+}
+
+bool WriteAll(const std::string& folder) {
+    WriteTitlesAndTable(folder);
+    WriteFile(folder + MusicSettingFileName, "\r\n");
+    return true;
+}
+
+using Outcome = SessionStart::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SessionStartCase,
+    ::testing::Values(
+        StartCase{"FilmListMissing", [](const std::string&) { return true; }, false, 0,
+                  Outcome::FilmListMissing, 0, "Datoteka Filmovi.dat ne postoji!", ""},
+        // A link to nothing names no file: as missing as a missing one.
+        StartCase{"FilmListALinkToNothing",
+                  [](const std::string& f) {
+                      return ::symlink("nema.dat", (f + FilmFileName).c_str()) == 0;
+                  },
+                  false, 0, Outcome::FilmListMissing, 0, "Datoteka Filmovi.dat ne postoji!", ""},
+        StartCase{"FilmListNotReadable",
+                  [](const std::string& f) {
+                      WriteTitles(f);
+                      return ::chmod((f + FilmFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::FilmListRefused, 1,
+                  "Datoteka Filmovi.dat ne može da se otvori: nema dozvole za pristup "
+                  "({f}Filmovi.dat).",
+                  ""},
+        StartCase{"FilmListALoopOfLinks",
+                  [](const std::string& f) {
+                      return ::symlink("Filmovi.dat", (f + FilmFileName).c_str()) == 0;
+                  },
+                  false, 0, Outcome::FilmListRefused, 1,
+                  "Datoteka Filmovi.dat ne može da se otvori: simboličke veze vode u krug (ili "
+                  "ih je previše) ({f}Filmovi.dat).",
+                  ""},
+        StartCase{
+            "FilmListAFolder",
+            [](const std::string& f) { return ::mkdir((f + FilmFileName).c_str(), 0755) == 0; },
+            false, 0, Outcome::FilmListRefused, 1,
+            "Datoteka Filmovi.dat ne može da se pročita: nije obična datoteka nego "
+            "direktorijum ({f}Filmovi.dat).",
+            ""},
+        StartCase{"ScoreTableNotReadable",
+                  [](const std::string& f) {
+                      WriteTitlesAndTable(f);
+                      return ::chmod((f + ScoreFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se otvori: nema dozvole za pristup "
+                  "({f}Tabela.dat).",
+                  ""},
+        StartCase{"ScoreTableCannotBeMadeInAFolderOfSomeoneElse",
+                  [](const std::string& f) {
+                      WriteTitles(f);
+                      return ::chmod(f.c_str(), 0755) == 0;
+                  },
+                  true, 0, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se napravi: nema dozvole za pristup "
+                  "({f}Tabela.dat).",
+                  ""},
+        StartCase{"ScoreTableOnAFullDisk", WriteTitles, false, ENOSPC, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se napravi: na disku nema mesta ({f}Tabela.dat).",
+                  ""},
+        // The music is optional: every one of these starts the game, without music.
+        StartCase{"MusicSettingOnAFullDisk", WriteTitlesAndTable, false, ENOSPC, Outcome::Ready, 0,
+                  "",
+                  "Datoteka Muzika.dir ne može da se napravi: na disku nema mesta "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"MusicSettingCannotBeMadeInAFolderOfSomeoneElse",
+                  [](const std::string& f) {
+                      WriteTitlesAndTable(f);
+                      return ::chmod(f.c_str(), 0755) == 0;
+                  },
+                  true, 0, Outcome::Ready, 0, "",
+                  "Datoteka Muzika.dir ne može da se napravi: nema dozvole za pristup "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"MusicSettingNotReadable",
+                  [](const std::string& f) {
+                      WriteAll(f);
+                      return ::chmod((f + MusicSettingFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::Ready, 0, "",
+                  "Datoteka Muzika.dir ne može da se otvori: nema dozvole za pristup "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"EverythingInPlace", WriteAll, true, 0, Outcome::Ready, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The installed game's player folder below a home that is a file, or one the player may not
+// write: a sentence that names the folder and says why.
+TEST(SessionStartPlayerFolder, HomeThatIsAFileOrUnwritableIsToldInASerbianSentence) {
+    TempFolder dir;
+    WriteFile(dir / FilmFileName, RecordsOf({StariGrad}));
+    WriteFile(dir / "kuca", "a file, not a folder");
+    DataFolders folders;
+    folders.How = DataFolders::Layout::Installed;
+    folders.FilmFolder = dir.Path() + "/";
+    folders.DefaultMusicFolder = dir.Path() + "/Muzika/";
+    folders.PlayerFolderBase = dir / "kuca/";
+    folders.PlayerFolder = dir / "kuca/.local/share/trivel/";
+    GameSession session;
+    const SessionStart start = session.Open(folders);
+    EXPECT_EQ(start.What, SessionStart::Outcome::FileFailed);
+    EXPECT_EQ(start.ExitCode(), 1);
+    EXPECT_EQ(start.Message, "Fascikla za tabelu rezultata " + dir / "kuca/.local/share/trivel/" +
+                                 " ne može da se napravi: nije fascikla (" + dir / "kuca/" + ").");
 }
 
 } // namespace
