@@ -281,7 +281,7 @@ public:
     // renames it over `target`; from then on it is the file and no longer removed. Keeps the lock
     // from the close to the rename. Returns 0 or the errno of the step that failed.
     int RenameOver(const std::string& target) {
-        const UniqueFd lockHold(::fcntl(out_.Get(), F_DUPFD_CLOEXEC, 0));
+        lockHold_ = UniqueFd(::fcntl(out_.Get(), F_DUPFD_CLOEXEC, 0));
         if (const int err = out_.Close(); err != 0) {
             return err;
         }
@@ -289,12 +289,14 @@ public:
             return errno;
         }
         path_.clear();
+        lockHold_.Close();
         return 0;
     }
 
 private:
     std::string path_; // empty once renamed, or when it was never made
     UniqueFd out_;
+    UniqueFd lockHold_; // the lock from the checked close to the rename (or the removal)
     int createError_ = 0;
 };
 

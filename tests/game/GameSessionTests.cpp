@@ -323,36 +323,27 @@ std::string Expanded(std::string text, const std::string& folder) {
 
 class SessionStartCase : public ::testing::TestWithParam<StartCase> {};
 
-// Runs the start in a child; what it reports comes back through a pipe.
-TEST_P(SessionStartCase, TellsWhatIsWrongWithTheFileInASerbianSentence) {
-    const StartCase& c = GetParam();
-    if (c.AsNobody && ::geteuid() != 0) {
-        GTEST_SKIP() << "needs root to act as nobody";
-    }
-    TempFolder dir;
-    const std::string folder = dir.Path() + "/";
-    ::chmod(dir.Path().c_str(), 0777);
-    if (!c.SetUp(folder)) {
-        GTEST_SKIP() << "this machine cannot make the set-up";
-    }
+// What a start in a child process reports: the outcome, the exit code, the message and the music
+// warning. The child acts as nobody when `asNobody`, and the save of a new file fails with
+// `fullDiskErrno` when it is not 0.
+std::vector<std::string> StartInChild(const DataFolders& folders, bool asNobody,
+                                      int fullDiskErrno) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) {
+        return {};
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        if (c.AsNobody && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-                           ::setresuid(65534, 65534, 65534) != 0)) {
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                         ::setresuid(65534, 65534, 65534) != 0)) {
             ::_exit(100);
         }
-        if (c.FullDiskErrno != 0) {
-            SetSaveHookForTests([&c](SaveStep step, const std::string&) {
-                return step == SaveStep::TempWritten ? c.FullDiskErrno : 0;
+        if (fullDiskErrno != 0) {
+            SetSaveHookForTests([fullDiskErrno](SaveStep step, const std::string&) {
+                return step == SaveStep::TempWritten ? fullDiskErrno : 0;
             });
         }
-        DataFolders folders;
-        folders.FilmFolder = folder;
-        folders.PlayerFolder = folder;
-        folders.DefaultMusicFolder = folder + "Muzika/";
         GameSession session;
         const SessionStart start = session.Open(folders);
         const std::string report = std::to_string(static_cast<int>(start.What)) + "\x1f" +
@@ -371,21 +362,43 @@ TEST_P(SessionStartCase, TellsWhatIsWrongWithTheFileInASerbianSentence) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {"the child failed: " + std::to_string(status)};
+    }
     std::vector<std::string> parts;
     for (std::size_t from = 0;;) {
         const std::size_t at = report.find('\x1f', from);
         parts.push_back(report.substr(from, at - from));
         if (at == std::string::npos) {
-            break;
+            return parts;
         }
         from = at + 1;
     }
-    ASSERT_EQ(parts.size(), 4u) << report;
-    EXPECT_EQ(parts[0], std::to_string(static_cast<int>(c.What)));
-    EXPECT_EQ(parts[1], std::to_string(c.ExitCode));
-    EXPECT_EQ(parts[2], Expanded(c.Message, folder));
-    EXPECT_EQ(parts[3], Expanded(c.MusicWarning, folder));
+}
+
+TEST_P(SessionStartCase, TellsWhatIsWrongWithTheFileInASerbianSentence) {
+    const StartCase& c = GetParam();
+    if (c.AsNobody && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as nobody";
+    }
+    TempFolder dir;
+    const std::string folder = dir.Path() + "/";
+    ::chmod(dir.Path().c_str(), 0777);
+    if (!c.SetUp(folder)) {
+        GTEST_SKIP() << "this machine cannot make the set-up";
+    }
+    DataFolders folders;
+    folders.FilmFolder = folder;
+    folders.PlayerFolder = folder;
+    folders.DefaultMusicFolder = folder + "Muzika/";
+
+    const std::vector<std::string> said = StartInChild(folders, c.AsNobody, c.FullDiskErrno);
+
+    ASSERT_EQ(said.size(), 4u) << (said.empty() ? "" : said[0]);
+    EXPECT_EQ(said[0], std::to_string(static_cast<int>(c.What)));
+    EXPECT_EQ(said[1], std::to_string(c.ExitCode));
+    EXPECT_EQ(said[2], Expanded(c.Message, folder));
+    EXPECT_EQ(said[3], Expanded(c.MusicWarning, folder));
 }
 
 bool WriteTitles(const std::string& folder) {
@@ -488,23 +501,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The installed game's player folder below a home that is a file, or one the player may not
-// write: a sentence that names the folder and says why.
+// write (run as nobody: root writes anywhere): a sentence that names the folder and says why,
+// where once it was a bare "path: English system text".
 TEST(SessionStartPlayerFolder, HomeThatIsAFileOrUnwritableIsToldInASerbianSentence) {
-    TempFolder dir;
-    WriteFile(dir / FilmFileName, RecordsOf({StariGrad}));
-    WriteFile(dir / "kuca", "a file, not a folder");
-    DataFolders folders;
-    folders.How = DataFolders::Layout::Installed;
-    folders.FilmFolder = dir.Path() + "/";
-    folders.DefaultMusicFolder = dir.Path() + "/Muzika/";
-    folders.PlayerFolderBase = dir / "kuca/";
-    folders.PlayerFolder = dir / "kuca/.local/share/trivel/";
-    GameSession session;
-    const SessionStart start = session.Open(folders);
-    EXPECT_EQ(start.What, SessionStart::Outcome::FileFailed);
-    EXPECT_EQ(start.ExitCode(), 1);
-    EXPECT_EQ(start.Message, "Fascikla za tabelu rezultata " + dir / "kuca/.local/share/trivel/" +
-                                 " ne može da se napravi: nije fascikla (" + dir / "kuca/" + ").");
+    struct Case {
+        const char* Name;
+        bool HomeIsAFile; // else a folder the player may not write
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"HomeIsAFile", true,
+         "Fascikla za tabelu rezultata {f}kuca/.local/share/trivel/ ne može da se napravi: nije "
+         "fascikla ({f}kuca/)."},
+        {"HomeIsNotWritable", false,
+         "Fascikla za tabelu rezultata {f}kuca/.local/share/trivel/ ne može da se napravi: nema "
+         "dozvole za pristup ({f}kuca/.local)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        const std::string folder = dir.Path() + "/";
+        ::chmod(dir.Path().c_str(), 0755);
+        WriteFile(folder + FilmFileName, RecordsOf({StariGrad}));
+        if (c.HomeIsAFile) {
+            WriteFile(folder + "kuca", "a file, not a folder");
+        } else {
+            // Nobody may write it: root acts as nobody, anyone else finds it read-only.
+            ASSERT_EQ(::mkdir((folder + "kuca").c_str(), 0555), 0);
+        }
+        DataFolders folders;
+        folders.How = DataFolders::Layout::Installed;
+        folders.FilmFolder = folder;
+        folders.DefaultMusicFolder = folder + "Muzika/";
+        folders.PlayerFolderBase = folder + "kuca/";
+        folders.PlayerFolder = folder + "kuca/.local/share/trivel/";
+
+        const std::vector<std::string> said = StartInChild(folders, ::geteuid() == 0, 0);
+
+        ASSERT_EQ(said.size(), 4u) << (said.empty() ? "" : said[0]);
+        EXPECT_EQ(said[0], std::to_string(static_cast<int>(SessionStart::Outcome::FileFailed)));
+        EXPECT_EQ(said[1], "1");
+        EXPECT_EQ(said[2], Expanded(c.Message, folder));
+    }
 }
 
 } // namespace
