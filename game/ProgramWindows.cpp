@@ -89,6 +89,9 @@ bool ProgramWindows::OpenSession(const DataFolders& folders) {
     if (start.MusicFolderMissing) {
         ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
     }
+    if (!start.MusicWarning.empty()) {
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+    }
     return true;
 }
 
@@ -108,7 +111,7 @@ bool ProgramWindows::Create() {
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MusicOptions music;
-    music.On = musicOn_;
+    music.On = MusicOnBySetting(settings_.Get(MusicSwitchKey), ReportToStderr);
     if (makePlayer_) {
         music.MakePlayer = makePlayer_;
     }
@@ -146,7 +149,8 @@ TRulesBox& ProgramWindows::RulesBox() {
 }
 
 void ProgramWindows::RememberMusic(bool on) {
-    musicOn_ = on;
+    // A failed save is said once by the settings; the choice holds for this run all the same.
+    settings_.Set(MusicSwitchKey, on ? MusicOnValue : MusicOffValue);
 }
 
 void ProgramWindows::ChooseScript(Script script) {

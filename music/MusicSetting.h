@@ -1,7 +1,10 @@
 // The music folder setting: the first line of Muzika.dir, read (or created) and tested at start-up.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace trivel {
 
@@ -20,14 +23,24 @@ struct MusicSetting {
 // line defaultMusicFolder and CR LF when it does not exist. Trailing spaces
 // are removed and one "/" is appended when missing; a line that is empty or only spaces means no
 // music. The folder must be one the process could make its current directory (it exists and may
-// be searched); the current directory itself is left as it is. A relative folder is resolved
-// against the current directory at the time of the call. Throws FileError when
-// Muzika.dir exists but cannot be read, or cannot be created or written.
+// be searched); the current directory itself is left as it is. A relative folder is taken from
+// settingFolder, the folder that holds Muzika.dir, whatever the current directory. Throws
+// FileError when Muzika.dir exists but cannot be read, or cannot be created or written.
 MusicSetting ReadMusicSetting(const std::string& settingFolder,
                               const std::string& defaultMusicFolder);
 // The program folder's own setting: a new Muzika.dir names programFolder + "Muzika/".
 inline MusicSetting ReadMusicSetting(const std::string& programFolder) {
     return ReadMusicSetting(programFolder, programFolder + "Muzika/");
 }
+
+// The player's Podešavanja > Muzika in the settings file: music=da (on, the default) or music=ne
+// (off). Muzika.dir still names the folder; this only says whether it plays.
+inline constexpr const char* MusicSwitchKey = "music";
+inline constexpr const char* MusicOnValue = "da";
+inline constexpr const char* MusicOffValue = "ne";
+// Whether the music plays by the setting's value: on when there is none, on (with one line to
+// `unknown`, the value itself) for a value the game does not know.
+bool MusicOnBySetting(const std::optional<std::string>& value,
+                      const std::function<void(const std::string&)>& unknown);
 
 } // namespace trivel

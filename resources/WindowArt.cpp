@@ -274,12 +274,16 @@ struct AboutWords {
         : maker(Word("SOLVARO", script)), title(Word("TRIVEL", script)),
           tagline(Word("Igra pogađanja naslova filmova", script)),
           version(Word("Verzija %1", script).arg(QStringLiteral(TRIVEL_VERSION))),
-          notice(Word("© 2026 Autori igre Trivel. Sva prava zadržana.", script)) {}
+          // The licences: the game's own, and that of the music it ships, whose full text lies
+          // beside the pieces.
+          notice(Word("© 2026 Autori igre Trivel · licenca GPL-3.0 ili novija", script)),
+          musicNotice(Word("Muzika: GPL-2.0 (Muzika/COPYRIGHT-openmsx.txt)", script)) {}
     QString maker;
     QString title;
     QString tagline;
     QString version;
     QString notice;
+    QString musicNotice;
 };
 const AboutWords& AboutLines(Script script) {
     static const AboutWords latin(Script::Latin);
@@ -334,11 +338,13 @@ QPixmap DrawAboutPicture(Script script) {
     Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
          AboutLines(script).tagline);
     const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
-    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
+    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 158}, Align::Centre,
          AboutLines(script).version);
     const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
-    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre,
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 180}, Align::Centre,
          AboutLines(script).notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 194}, Align::Centre,
+         AboutLines(script).musicNotice);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -469,7 +475,8 @@ QPixmap DrawScoreNotice(Script script) {
 
 QString AboutText(Script script) {
     const AboutWords& w = AboutLines(script);
-    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice;
+    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice + '\n' +
+           w.musicNotice;
 }
 
 // Each picture with words is kept once for each script.

@@ -574,16 +574,17 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
 }
 
 // A data file that is there but is no regular file (a folder, a named pipe) must neither hang the
-// start nor be replaced: it is reported by name, the program ends, and the other files stay as
-// they were.
-TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
+// start nor be replaced: it is reported by name and the other files stay as they were. Without
+// the films or the score table the program ends; without Muzika.dir it runs without music.
+TEST_F(GameWindow, DataFileThatIsNoRegularFileIsReportedByNameAndLeftAsItIs) {
     struct Case {
         const char* name;
         bool fifo; // else a folder
+        bool runs; // the game starts, without music, after a warning
     };
     const Case cases[] = {
-        {"Tabela.dat", false}, {"Tabela.dat", true},  {"Muzika.dir", false},
-        {"Muzika.dir", true},  {"Filmovi.dat", true}, {"Filmovi.dat", false},
+        {"Tabela.dat", false, false}, {"Tabela.dat", true, false},  {"Muzika.dir", false, true},
+        {"Muzika.dir", true, true},   {"Filmovi.dat", true, false}, {"Filmovi.dat", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a pipe" : " as a folder"));
@@ -595,12 +596,14 @@ TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
         ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0);
         boxes_.clear();
 
-        EXPECT_FALSE(StartWithFiles());
+        EXPECT_EQ(StartWithFiles(), c.runs);
         ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+        EXPECT_EQ(boxes_[0].first, c.runs ? MessageKind::Warning : MessageKind::Error);
         EXPECT_TRUE(boxes_[0].second.contains(c.name)) << boxes_[0].second.toStdString();
-        EXPECT_EQ(windows_->StartupExitCode(), 1);
-        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_TRUE(boxes_[0].second.contains(QString::fromUtf8("nije obična datoteka")))
+            << boxes_[0].second.toStdString();
+        EXPECT_EQ(windows_->StartupExitCode(), c.runs ? 0 : 1);
+        EXPECT_EQ(Form1->isVisible(), c.runs);
         struct stat info {};
         ASSERT_EQ(::lstat(path.c_str(), &info), 0);
         EXPECT_EQ(S_ISFIFO(info.st_mode), c.fifo);
@@ -953,24 +956,28 @@ TEST(RulesKeyTable, ListsEverySubstituteKeyOfTheEightLetters) {
 
 // Podešavanja > Muzika and Sledeća pesma on a scripted player: off stops the thread and closes
 // the player, on starts it again, next moves to another piece.
-TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnAndSkipsAPiece) {
+TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
     ASSERT_TRUE(::mkdir((folder_ + "Muzika").c_str(), 0755) == 0);
     for (const char* name : {"a.mid", "b.mid"}) {
         WriteFile(folder_ + "Muzika/" + name, std::string("MThd"));
     }
     WriteFile(folder_ + "Muzika.dir", folder_ + "Muzika/\r\n");
-    test::ScriptedPlayer* player = nullptr;
     WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
-    windows_ = std::make_unique<ProgramWindows>(
-        ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
-    windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
-        auto made = std::make_unique<test::ScriptedPlayer>();
-        made->anyOtherFile = test::NeverEnds;
-        player = made.get();
-        return made;
-    });
-    Form1 = &windows_->Form1();
-    ASSERT_TRUE(windows_->Create());
+    test::ScriptedPlayer* player = nullptr;
+    // The program as main makes it, with a scripted player for the music.
+    const auto start = [&] {
+        windows_ = std::make_unique<ProgramWindows>(
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+        windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
+            auto made = std::make_unique<test::ScriptedPlayer>();
+            made->anyOtherFile = test::NeverEnds;
+            player = made.get();
+            return made;
+        });
+        Form1 = &windows_->Form1();
+        return windows_->Create();
+    };
+    ASSERT_TRUE(start());
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Form1->Muzika1->isEnabled());
     EXPECT_TRUE(Form1->Muzika1->isChecked());
@@ -985,10 +992,22 @@ TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnAndSkipsAPiece) {
     EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
     EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
     EXPECT_FALSE(player->DeviceOpen()) << "music off keeps the audio output open";
+    EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "music=ne\n");
 
     Form1->Muzika1->trigger();
     EXPECT_TRUE(Form1->Muzika1->isChecked());
     EXPECT_TRUE(Form1->SledecaPesma1->isEnabled());
     ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 3; }));
     EXPECT_TRUE(player->DeviceOpen());
+
+    // Off, and the next start stays silent: nothing of the player is touched.
+    Form1->Muzika1->trigger();
+    Stop();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(Form1->Muzika1->isEnabled());
+    EXPECT_FALSE(Form1->Muzika1->isChecked());
+    EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
+    EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
+    EXPECT_TRUE(player->Events().empty());
+    EXPECT_TRUE(boxes_.empty());
 }
