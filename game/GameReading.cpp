@@ -35,7 +35,7 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     }
     form.Image1->setAccessibleName(art::KeyLegendText());
     board_ = new TReadingText(form.Client());
-    board_->setGeometry(geometry::game::BoardArea);
+    board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, form.Scale()));
     board_->show();
     // Read as the eye reads the window: the letters, the board, then the hanged man and the
     // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
