@@ -1,10 +1,10 @@
 // The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "CyrillicMnemonics.h"
-#include "Accessibility.h"
 #include "ErrorGuard.h"
 #include "Fonts.h"
 #include "Forms.h"
@@ -119,8 +119,7 @@ void TForm1::BuildWindow() {
 
     // Every picture is drawn when it is first painted or handed out: the visible ones while the
     // window paints for the first time, the others when the game needs them.
-    auto picture = [this](const QRect& place, std::function<QPixmap(double)> source,
-                          bool visible) {
+    auto picture = [this](const QRect& place, std::function<QPixmap(double)> source, bool visible) {
         auto* control = new TPictureControl(client_);
         Place(control, place);
         control->SetPictureSource(std::move(source));
@@ -187,9 +186,9 @@ double TForm1::FactorFor(QSize area) {
 void TForm1::ApplyScale(double factor) {
     const QSize area = geometry::Scaled(design::Client, factor);
     // Centred on the navy backdrop, which shows on the two sides the aspect leaves over.
-    client_->setGeometry(QRect(QPoint((backdrop_->width() - area.width()) / 2,
-                                      (backdrop_->height() - area.height()) / 2),
-                               area));
+    client_->setGeometry(QRect(
+        QPoint((backdrop_->width() - area.width()) / 2, (backdrop_->height() - area.height()) / 2),
+        area));
     if (factor == scale_ && pictureScale_ == factor * devicePixelRatioF()) {
         return;
     }
@@ -221,11 +220,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
-        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        if (isFullScreen() && !(before & Qt::WindowFullScreen)) {
-            leftForFullScreen_ =
-                before & Qt::WindowMaximized ? Qt::WindowMaximized : Qt::WindowNoState;
-        }
         // The item follows the window, whichever way it went full screen or left it.
         CeoEkran1->setChecked(isFullScreen());
         emit WindowShapeChanged();
@@ -237,6 +231,8 @@ void TForm1::CeoEkran1Click(bool on) {
         return;
     }
     if (on) {
+        // Remembered here: the window manager may pass through other states on the way.
+        leftForFullScreen_ = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
         showFullScreen();
     } else if (leftForFullScreen_ == Qt::WindowMaximized) {
         showMaximized();

@@ -180,8 +180,8 @@ int DeviceRadius(const QPainter& painter, int radius) {
 }
 } // namespace
 
-void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area,
-              const QColor& colour, qreal spread, int radius, qreal gain) {
+void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area, const QColor& colour,
+              qreal spread, int radius, qreal gain) {
     const QTransform units = painter.transform();
     const QRect device = DeviceArea(painter, area);
     const QImage glow = Glow(units.map(path), device, colour, spread * units.m11(),

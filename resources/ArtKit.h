@@ -4,12 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
-#include <QTransform>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <cstdint>
 #include <functional>
@@ -59,8 +59,8 @@ QTransform DesignUnits(QSize design, double scale);
 // Draws Glow() of a path given in the painter's (design) units, worked out on the device's own
 // pixels: the glow's reach grows with the scale, and its blur stays as smooth. `area` is in design
 // units too.
-void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area,
-              const QColor& colour, qreal spread, int radius, qreal gain);
+void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area, const QColor& colour,
+              qreal spread, int radius, qreal gain);
 
 // Draws a soft shadow of `path` (design units) offset by `offset`, blurred by `radius` units.
 void DrawShadow(QPainter& painter, const QPainterPath& path, const QRectF& area, QPointF offset,

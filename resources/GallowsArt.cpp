@@ -188,8 +188,8 @@ QPixmap DrawGallows(double scale) {
         for (int x = 3; x <= 7; ++x) {
             const int band = (x + y) % 4;
             if (band == 0 || band == 1) {
-                dots.setPixelColor(
-                    x, y, band == 0 ? QColor(0xF2, 0xE4, 0xB8) : QColor(0xC8, 0xB0, 0x78));
+                dots.setPixelColor(x, y,
+                                   band == 0 ? QColor(0xF2, 0xE4, 0xB8) : QColor(0xC8, 0xB0, 0x78));
             }
         }
     }

@@ -416,8 +416,8 @@ QPixmap DrawScoreNotice(double scale) {
     QPainterPath starPath;
     starPath.addPolygon(star);
     starPath.closeSubpath();
-    kit::DrawShadow(painter, starPath, QRectF(QPoint(), size), {2, 3}, QColor(0x90, 0x40, 0x00, 170),
-                    3);
+    kit::DrawShadow(painter, starPath, QRectF(QPoint(), size), {2, 3},
+                    QColor(0x90, 0x40, 0x00, 170), 3);
     for (int i = 0; i < 10; ++i) {
         QPolygonF facet;
         facet << centre << star[i] << star[(i + 1) % 10];

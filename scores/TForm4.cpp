@@ -166,8 +166,7 @@ void TForm4::ApplyScale(double factor, double pictureScale) {
 
 void TForm4::PlacePoints(int rank) {
     QLabel* points = PointLabel(rank);
-    points->move(geometry::Scaled(design::Points(rank), Scale()) -
-                 QPoint(points->width() / 2, 0));
+    points->move(geometry::Scaled(design::Points(rank), Scale()) - QPoint(points->width() / 2, 0));
 }
 
 void TForm4::NameRow(int rank) {

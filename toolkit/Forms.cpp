@@ -88,8 +88,8 @@ void TBorderlessForm::SetScale(double factor) {
         return;
     }
     scale_ = factor;
-    const double ratio = parentWidget() != nullptr ? parentWidget()->devicePixelRatioF()
-                                                   : devicePixelRatioF();
+    const double ratio =
+        parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF();
     setFixedSize(QSize(static_cast<int>(std::lround(designSize_.width() * factor)),
                        static_cast<int>(std::lround(designSize_.height() * factor))));
     ApplyScale(factor, factor * ratio);

@@ -31,8 +31,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <tuple>
@@ -223,8 +223,7 @@ TEST_F(GameWindow, NamedPlacesScaleByOneFactor) {
             EXPECT_EQ(place.reported(), place.expected[f]) << place.name << " at " << factors[f];
         }
         // The pictures are drawn for the size shown, not stretched from the small ones.
-        EXPECT_EQ(Form1->GIFImage1->Bitmap().size(), places[4].expected[f].size())
-            << factors[f];
+        EXPECT_EQ(Form1->GIFImage1->Bitmap().size(), places[4].expected[f].size()) << factors[f];
     }
 }
 
@@ -246,8 +245,7 @@ TEST_F(GameWindow, ResizedWindowKeepsThePlacesAndAClickOnAScaledLetterPlaysIt) {
     EXPECT_EQ(bar, QRect(0, 0, 1272, 54));
     EXPECT_EQ(gallows.topLeft() - slot1.topLeft(), 2 * (QPoint(45, 207) - QPoint(50, 70)));
     EXPECT_EQ(slot1.topLeft() - bar.bottomLeft(), 2 * QPoint(50, 70) - QPoint(0, 53));
-    EXPECT_EQ(Form1->LetterButtons[1]->font().pointSizeF(),
-              2 * fonts::Serif(8).pointSizeF());
+    EXPECT_EQ(Form1->LetterButtons[1]->font().pointSizeF(), 2 * fonts::Serif(8).pointSizeF());
 
     // Clicked through the window system, where the player sees the button: the window finds it.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
