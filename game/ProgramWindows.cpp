@@ -39,6 +39,7 @@ DataFolders DecideFolders(const std::string& programFolder) {
     folders.FilmFolder = programFolder;
     folders.PlayerFolder = programFolder;
     folders.DefaultMusicFolder = programFolder + "Muzika/";
+    folders.ConfigFolder = programFolder;
     return folders;
 }
 
@@ -59,8 +60,8 @@ ProgramWindows::~ProgramWindows() {
     form1_.reset();
 }
 
-bool ProgramWindows::OpenSession() {
-    const SessionStart start = session_.Open(DecideFolders(programFolder_));
+bool ProgramWindows::OpenSession(const DataFolders& folders) {
+    const SessionStart start = session_.Open(folders);
     startupExitCode_ = start.ExitCode();
     if (!start.Ready()) {
         ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
@@ -70,11 +71,19 @@ bool ProgramWindows::OpenSession() {
     if (start.MusicFolderMissing) {
         ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
     }
+    if (!start.MusicWarning.empty()) {
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+    }
     return true;
 }
 
 bool ProgramWindows::Create() {
-    if (!OpenSession()) {
+    const DataFolders folders = DecideFolders(programFolder_);
+    // The settings first: they decide how everything after them is shown, a start-up message
+    // included. They never stop the start.
+    settings_ = trivel::Settings(SettingsPlace{folders.ConfigFolder, folders.ConfigFolderBase});
+    settings_.Load();
+    if (!OpenSession(folders)) {
         return false;
     }
     form1_->FormCreate();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "Settings.h"
 #include "TMuzika.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ class TForm1;
 class TForm4;
 class TForm6;
 class TRulesBox;
+struct DataFolders;
 
 class ProgramWindows {
 public:
@@ -44,6 +46,8 @@ public:
     void SetMusicPlayer(MakeMusicPlayer makePlayer) { makePlayer_ = std::move(makePlayer); }
 
     GameSession& Session() { return session_; }
+    // The player's settings (trivel.conf), read at the start.
+    trivel::Settings& Settings() { return settings_; }
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
     TMuzika* Muzika() const { return muzika_.get(); }
@@ -67,11 +71,12 @@ public:
 
 private:
     // Opens the data files; false when the start must end (the box has been shown).
-    bool OpenSession();
+    bool OpenSession(const DataFolders& folders);
 
     std::string programFolder_;
     MakeMusicPlayer makePlayer_;
     GameSession session_;
+    trivel::Settings settings_;
     int startupExitCode_ = 0;
     // Before the main window, which asks for the music form while it is being built.
     std::unique_ptr<TMuzika> muzika_;

@@ -292,7 +292,10 @@ struct AboutWords {
     QString title = QStringLiteral("TRIVEL");
     QString tagline = QString::fromUtf8("Igra pogađanja naslova filmova");
     QString version = QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION));
-    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana.");
+    // The licences: the game's own, and that of the music it ships, whose full text lies beside
+    // the pieces.
+    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel · licenca GPL-3.0 ili novija");
+    QString musicNotice = QString::fromUtf8("Muzika: GPL-2.0 (Muzika/COPYRIGHT-openmsx.txt)");
 };
 const AboutWords& AboutLines() {
     static const AboutWords words;
@@ -339,10 +342,12 @@ QPixmap DrawAboutPicture(double scale) {
     Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
          AboutLines().tagline);
     const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
-    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
+    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 158}, Align::Centre,
          AboutLines().version);
     const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
-    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre, AboutLines().notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 180}, Align::Centre, AboutLines().notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 194}, Align::Centre,
+         AboutLines().musicNotice);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -467,7 +472,8 @@ QPixmap DrawScoreNotice(double scale) {
 
 QString AboutText() {
     const AboutWords& w = AboutLines();
-    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice;
+    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice + '\n' +
+           w.musicNotice;
 }
 
 QPixmap AboutPicture(double scale) {

@@ -712,16 +712,17 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
 }
 
 // A data file that is there but is no regular file (a folder, a named pipe) must neither hang the
-// start nor be replaced: it is reported by name, the program ends, and the other files stay as
-// they were.
-TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
+// start nor be replaced: it is reported by name and the other files stay as they were. Without
+// the films or the score table the program ends; without Muzika.dir it runs without music.
+TEST_F(GameWindow, DataFileThatIsNoRegularFileIsReportedByNameAndLeftAsItIs) {
     struct Case {
         const char* name;
         bool fifo; // else a folder
+        bool runs; // the game starts, without music, after a warning
     };
     const Case cases[] = {
-        {"Tabela.dat", false}, {"Tabela.dat", true},  {"Muzika.dir", false},
-        {"Muzika.dir", true},  {"Filmovi.dat", true}, {"Filmovi.dat", false},
+        {"Tabela.dat", false, false}, {"Tabela.dat", true, false},  {"Muzika.dir", false, true},
+        {"Muzika.dir", true, true},   {"Filmovi.dat", true, false}, {"Filmovi.dat", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a pipe" : " as a folder"));
@@ -733,12 +734,14 @@ TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
         ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0);
         boxes_.clear();
 
-        EXPECT_FALSE(StartWithFiles());
+        EXPECT_EQ(StartWithFiles(), c.runs);
         ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+        EXPECT_EQ(boxes_[0].first, c.runs ? MessageKind::Warning : MessageKind::Error);
         EXPECT_TRUE(boxes_[0].second.contains(c.name)) << boxes_[0].second.toStdString();
-        EXPECT_EQ(windows_->StartupExitCode(), 1);
-        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_TRUE(boxes_[0].second.contains(QString::fromUtf8("nije obična datoteka")))
+            << boxes_[0].second.toStdString();
+        EXPECT_EQ(windows_->StartupExitCode(), c.runs ? 0 : 1);
+        EXPECT_EQ(Form1->isVisible(), c.runs);
         struct stat info {};
         ASSERT_EQ(::lstat(path.c_str(), &info), 0);
         EXPECT_EQ(S_ISFIFO(info.st_mode), c.fifo);
