@@ -2,6 +2,7 @@
 #include "TForm1.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "CyrillicMnemonics.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -100,6 +102,17 @@ void TForm1::BuildWindow() {
     // No music until the music form exists and says there is some.
     ShowMusicState();
     AddCyrillicMnemonics(menu);
+    // A closed menu leaves a reader on its item, deaf to the game: the reader comes back to what
+    // the game says.
+    for (QAction* item : menu->actions()) {
+        if (item->menu() != nullptr) {
+            connect(item->menu(), &QMenu::aboutToHide, this, [this] {
+                if (reading_ != nullptr) {
+                    reading_->Announcer()->TakeReadingFocusSoon();
+                }
+            });
+        }
+    }
 
     // The navy window holds the game's area, which grows with it by one factor (ApplyScale),
     // centred, and is never smaller than the design size.
@@ -220,6 +233,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    // Back from another window or a dialog: the reader comes back to what the game says.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
+        reading_->Announcer()->TakeReadingFocusSoon();
+    }
     if (event->type() == QEvent::WindowStateChange) {
         // The item follows the window, whichever way it went full screen or left it.
         CeoEkran1->setChecked(isFullScreen());
@@ -400,6 +417,7 @@ void TForm1::Nova1Click() {
     }
     // A failed draw leaves the game idle with an empty board; the guard reports it.
     InitAll();
+    reading_->SayNewTitle();
 }
 
 void TForm1::InitAll() {
@@ -454,6 +472,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
         return;
     }
     const LetterResult result = session_.PlayLetter(letter);
+    reading_->SayLetterPlayed(letter, result.Outcome);
     if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
@@ -507,6 +526,7 @@ void TForm1::ShowScoreNotice(const std::string& text) {
 void TForm1::ShowNextTitle() {
     try {
         InitAll();
+        reading_->SayNewTitle();
     } catch (const std::exception& error) {
         // No next title after a point was scored: the game ends the way a lost one does, so that
         // the score can still enter the table.
