@@ -23,6 +23,7 @@
 #include "TRulesBox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,15 +165,27 @@ void TForm1::SetTexts() {
 
 void TForm1::ShowScore() {
     const GameState& state = session_.State();
-    ScoreLabel->setText(QStringLiteral("Poeni: %1   Promašaji: %2/%3")
-                            .arg(state.Score)
-                            .arg(state.Misses)
-                            .arg(MaxMisses));
+    const auto visible = [](int points, int misses) {
+        return QStringLiteral("Poeni: %1   Promašaji: %2/%3")
+            .arg(points)
+            .arg(misses)
+            .arg(MaxMisses);
+    };
+    ScoreLabel->setText(visible(state.Score, state.Misses));
     // Read as words, not as a fraction.
     ScoreLabel->setAccessibleName(QStringLiteral("Poeni: %1, promašaji: %2 od %3")
                                       .arg(state.Score)
                                       .arg(state.Misses)
                                       .arg(MaxMisses));
+    // Room for the widest the text gets, so that it is never cut and the menu bar never shifts
+    // as the numbers grow.
+    const QMargins margins = ScoreLabel->contentsMargins();
+    const int widest = ScoreLabel->fontMetrics().horizontalAdvance(visible(65535, MaxMisses)) +
+                       margins.left() + margins.right();
+    if (ScoreLabel->minimumWidth() != widest) {
+        ScoreLabel->setMinimumWidth(widest);
+        QCoreApplication::postEvent(menuBar(), new QEvent(QEvent::LayoutRequest));
+    }
 }
 
 void TForm1::ShowMusicState() {
