@@ -1,6 +1,7 @@
 // The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
+#include "Announcer.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "CyrillicMnemonics.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -91,6 +93,17 @@ void TForm1::BuildWindow() {
     // No music until the music form exists and says there is some.
     ShowMusicState();
     AddCyrillicMnemonics(menu);
+    // A closed menu leaves a reader on its item, deaf to the game: the reader comes back to what
+    // the game says.
+    for (QAction* item : menu->actions()) {
+        if (item->menu() != nullptr) {
+            connect(item->menu(), &QMenu::aboutToHide, this, [this] {
+                if (reading_ != nullptr) {
+                    reading_->Announcer()->TakeReadingFocusSoon();
+                }
+            });
+        }
+    }
 
     client_ = new QWidget(this);
     client_->setFixedSize(design::Client);
@@ -303,6 +316,7 @@ void TForm1::Nova1Click() {
     }
     // A failed draw leaves the game idle with an empty board; the guard reports it.
     InitAll();
+    reading_->SayNewTitle();
 }
 
 void TForm1::InitAll() {
@@ -349,6 +363,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
         return;
     }
     const LetterResult result = session_.PlayLetter(letter);
+    reading_->SayLetterPlayed(letter, result.Outcome);
     if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
@@ -402,6 +417,7 @@ void TForm1::ShowScoreNotice(const std::string& text) {
 void TForm1::ShowNextTitle() {
     try {
         InitAll();
+        reading_->SayNewTitle();
     } catch (const std::exception& error) {
         // No next title after a point was scored: the game ends the way a lost one does, so that
         // the score can still enter the table.
@@ -505,6 +521,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
     if (!iconSet_) {
         iconSet_ = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(art::AppIcon()); });
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another window or a dialog: the reader comes back to what the game says.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
+        reading_->Announcer()->TakeReadingFocusSoon();
     }
 }
 

@@ -2,7 +2,9 @@
 #include "TForm4.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "Artwork.h"
+#include "BoardReading.h"
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "Fonts.h"
@@ -103,7 +105,9 @@ void TForm4::FormCreate() {
             if (points) {
                 access::KeepFromReaders(label);
             } else {
+                // One row of a list, in rank order, unless it is where a name is typed.
                 access::SetTypingPlace(label, false);
+                access::SetRole(label, QAccessible::ListItem);
             }
             // Names come from a file: never let one be taken for markup.
             label->setTextFormat(Qt::PlainText);
@@ -127,15 +131,50 @@ void TForm4::FormCreate() {
     access::SetRole(mojaImage1_, QAccessible::Button);
     mojaImage1_->setAccessibleName(QStringLiteral("Zatvori"));
     connect(mojaImage1_, &TPictureControl::Activated, this, &TForm4::close);
+
+    announcer_ = new TAnnouncer(this);
+    announcer_->setGeometry(0, 0, 0, 0);
 }
 
 void TForm4::NameRow(int rank) {
-    QString name = NameLabel(rank)->text();
-    if (rank == ActiveRank() && !nameDone_ && name.endsWith(QChar::fromLatin1(Cursor))) {
+    QLabel* label = NameLabel(rank);
+    QString name = label->text();
+    const bool typing = rank == ActiveRank() && !nameDone_;
+    if (typing && name.endsWith(QChar::fromLatin1(Cursor))) {
         name.chop(1);
     }
-    NameLabel(rank)->setAccessibleName(
+    if (typing) {
+        // The place being typed into says what to type there; its text is the name so far.
+        label->setAccessibleName(QString::fromStdString(
+            NamePromptText(rank, table_[static_cast<std::size_t>(rank - 1)].Points())));
+        access::SetTypedText(label, name);
+        return;
+    }
+    label->setAccessibleName(
         QStringLiteral("%1. %2 %3").arg(rank).arg(name, PointLabel(rank)->text()));
+}
+
+void TForm4::DescribeRows() {
+    // A reader reads a dialog's loose labels by their places, the right column's rows between the
+    // left's (1, 11, 2, 12, ...); the rows are a list instead, and the window's description reads
+    // them in rank order.
+    QStringList rows;
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        rows << NameLabel(rank)->accessibleName();
+    }
+    setAccessibleDescription(rows.join(QStringLiteral(", ")));
+}
+
+bool TForm4::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab move the reader between the rows (or the name being typed) and "Zatvori";
+    // the window itself keeps the keys, so the name goes on being typed.
+    if (access::HasReadingFocus(mojaImage1_)) {
+        const int typingRank = nameDone_ ? 0 : ActiveRank();
+        access::SetReadingFocus(NameLabel(typingRank != 0 ? typingRank : 1));
+    } else {
+        access::SetReadingFocus(mojaImage1_);
+    }
+    return true;
 }
 
 void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank) {
@@ -225,6 +264,7 @@ void TForm4::FormActivate() {
         NameRow(rank);
         access::SetTypingPlace(name, rank == newRank);
     }
+    DescribeRows();
 }
 
 void TForm4::FormKeyPress(std::uint8_t key) {
@@ -253,7 +293,14 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             typedName_ = editName_;
             nameDone_ = true;
             NameRow(newRank);
+            DescribeRows();
             access::SetTypingPlace(label, false);
+            // What is left to do is to close: the reader goes to "Zatvori", then hears the name
+            // is saved.
+            if (isVisible()) {
+                access::SetReadingFocus(mojaImage1_);
+            }
+            announcer_->Say(QString::fromStdString(NameSavedText()));
             mojaImage1_->HoverEnabled = true;
             if (mojaImage1_->Hovered) {
                 mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
@@ -263,6 +310,11 @@ void TForm4::FormKeyPress(std::uint8_t key) {
         }
     }
     if (key == KeyEsc) {
+        close();
+        return;
+    }
+    // Enter on "Zatvori", once Tab has brought the reader there, presses it.
+    if (key == KeyEnter && access::HasReadingFocus(mojaImage1_)) {
         close();
     }
 }
@@ -286,6 +338,13 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
         FormKeyPress(KeyEsc);
         return;
+    case Qt::Key_Space:
+        // Space presses "Zatvori" when the reader is on it; otherwise it is typed.
+        if (access::HasReadingFocus(mojaImage1_) && (nameDone_ || ActiveRank() == 0)) {
+            close();
+            return;
+        }
+        break;
     default:
         break;
     }
