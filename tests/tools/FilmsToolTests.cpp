@@ -710,12 +710,17 @@ TEST_F(FilmsTool, BuildHonoursTheUpdateLineThatListWrites) {
         }
     }
 
-    // The round trip: list, build the listing, the same bytes.
-    const std::string original = Write("orig.dat", Record("020700") + b + OneTitleA);
+    // The round trip: list, build the listing, the same bytes and no warning. NADŽI holds DŽ
+    // as one letter in the file, so the listing says it is meant as written.
+    const std::string nadzi = Record("024E20 024120 02448E 024920 020000");
+    const std::string original = Write("orig.dat", Record("020700") + b + nadzi + OneTitleA);
     const ToolRun listed = Films({"list", original});
     ASSERT_EQ(listed.Code, ExitSuccess) << listed.Err;
+    EXPECT_EQ(listed.Out, "# update 7\nB\nNADŽI\nA\n# as written: NADŽI\n");
     const std::string text = Write("kopija.txt", listed.Out);
-    ASSERT_EQ(Films({"build", text, PathOf("kopija.dat")}).Code, ExitSuccess);
+    const ToolRun rebuilt = Films({"build", text, PathOf("kopija.dat")});
+    ASSERT_EQ(rebuilt.Code, ExitSuccess) << rebuilt.Err;
+    EXPECT_EQ(rebuilt.Err, "");
     EXPECT_EQ(Hex(Read(PathOf("kopija.dat"))), Hex(Read(original)));
 }
 
