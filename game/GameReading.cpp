@@ -39,7 +39,7 @@ GameReading::GameReading(TForm1& form) : form_(form) {
         access::KeepFromReaders(form.UnderlineTiles[static_cast<std::size_t>(s)]);
     }
     board_ = new TReadingText(form.Client());
-    board_->setGeometry(geometry::game::BoardArea);
+    board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, form.Scale()));
     board_->show();
     announcer_ = new TAnnouncer(form.Client());
     announcer_->setGeometry(AnnouncerArea);

@@ -1,6 +1,7 @@
 // The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
+#include "Accessibility.h"
 #include "Announcer.h"
 #include "Artwork.h"
 #include "Colors.h"
@@ -27,6 +28,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,10 +54,10 @@ TForm1::~TForm1() = default;
 void TForm1::BuildWindow() {
     // The icon is set after the first paint (paintEvent): drawing it at four sizes would hold up
     // the window's first appearance.
-    // A fixed window: a title bar with the system menu, minimise and close, and no maximise.
+    // A title bar with the system menu, minimise, maximise and close; the corner resizes it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
 
     QMenuBar* menu = menuBar();
@@ -77,6 +79,11 @@ void TForm1::BuildWindow() {
     Muzika1 = Podesavanja1->addAction(QString());
     Muzika1->setCheckable(true);
     SledecaPesma1 = Podesavanja1->addAction(QString());
+    Podesavanja1->addSeparator();
+    CeoEkran1 = Podesavanja1->addAction(QString());
+    CeoEkran1->setCheckable(true);
+    CeoEkran1->setShortcut(QKeySequence(Qt::Key_F11));
+    CeoEkran1->setShortcutContext(Qt::WindowShortcut);
     PravilaIgre1 = menu->addAction(QString());
     PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
@@ -92,6 +99,8 @@ void TForm1::BuildWindow() {
             [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
     connect(SledecaPesma1, &QAction::triggered, this,
             [this] { Guarded([this] { SledecaPesma1Click(); }); });
+    connect(CeoEkran1, &QAction::triggered, this,
+            [this](bool on) { Guarded([this, on] { CeoEkran1Click(on); }); });
     connect(PravilaIgre1, &QAction::triggered, this,
             [this] { Guarded([this] { PravilaIgre1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
@@ -119,26 +128,36 @@ void TForm1::BuildWindow() {
         }
     }
 
-    client_ = new QWidget(this);
-    client_->setFixedSize(design::Client);
-    client_->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = client_->palette();
+    // The navy window holds the game's area, which grows with it by one factor (ApplyScale),
+    // centred, and is never smaller than the design size.
+    backdrop_ = new QWidget(this);
+    backdrop_->setMinimumSize(design::Client);
+    backdrop_->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = backdrop_->palette();
     palette.setColor(QPalette::Window, colors::Navy);
+    backdrop_->setPalette(palette);
+    backdrop_->setAutoFillBackground(true);
+    backdrop_->installEventFilter(this);
+    setCentralWidget(backdrop_);
+    client_ = new QWidget(backdrop_);
+    client_->setGeometry(QRect(QPoint(), design::Client));
+    client_->setFocusPolicy(Qt::NoFocus);
     client_->setPalette(palette);
     client_->setAutoFillBackground(true);
-    setCentralWidget(client_);
 
     // Every picture is drawn when it is first painted or handed out: the visible ones while the
     // window paints for the first time, the others when the game needs them.
-    auto picture = [this](const QRect& place, std::function<QPixmap()> source, bool visible) {
+    auto picture = [this](const QRect& place, std::function<QPixmap(double)> source, bool visible) {
         auto* control = new TPictureControl(client_);
-        control->setGeometry(place);
+        Place(control, place);
         control->SetPictureSource(std::move(source));
         control->setVisible(visible);
         return control;
     };
     using art::GallowsPiece;
-    auto piece = [](GallowsPiece which) { return [which] { return art::Piece(which); }; };
+    auto piece = [](GallowsPiece which) {
+        return [which](double scale) { return art::Piece(which, scale); };
+    };
     GIFImage1 = picture(design::Gallows, art::Gallows, true);
     for (std::size_t i = 0; i < art::GallowsPieceCount; ++i) {
         const auto which = static_cast<GallowsPiece>(i);
@@ -157,13 +176,17 @@ void TForm1::BuildWindow() {
     GIFPodloga = picture(design::UnderlineSource, art::Underline, false);
     for (int i = 1; i <= LetterCount; ++i) {
         LetterSources[static_cast<std::size_t>(i)] = picture(
-            design::LetterSource, [i] { return art::Letter(i); }, false);
+            design::LetterSource,
+            [this, i](double scale) {
+                return LetterPicture(static_cast<LetterIndex>(i), art::LetterInk::Found, scale);
+            },
+            false);
     }
     Image1 = picture(
         design::KeyLegend, [] { return art::KeyLegend(); }, true);
 
     Panel1 = new QFrame(client_);
-    Panel1->setGeometry(design::LetterBar);
+    Place(Panel1, design::LetterBar);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette panelPalette = Panel1->palette();
@@ -172,9 +195,95 @@ void TForm1::BuildWindow() {
     panelPalette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
     Panel1->setPalette(panelPalette);
     Panel1->setAutoFillBackground(true);
+}
 
-    // The client area is fixed, and so is the window around it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+void TForm1::Place(QWidget* control, const QRect& design) {
+    places_.push_back({control, design});
+    control->setGeometry(geometry::Scaled(design, scale_));
+}
+
+void TForm1::MovePlace(QWidget* control, const QRect& design) {
+    for (auto& [placed, place] : places_) {
+        if (placed == control) {
+            place = design;
+        }
+    }
+    control->setGeometry(geometry::Scaled(design, scale_));
+}
+
+QPixmap TForm1::LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const {
+    return art::Letter(letter, {.script = DisplayScript(), .ink = ink, .scale = scale});
+}
+
+double TForm1::FactorFor(QSize area) {
+    const double across = area.width() / static_cast<double>(design::Client.width());
+    const double down = area.height() / static_cast<double>(design::Client.height());
+    return std::max(1.0, std::min(across, down));
+}
+
+void TForm1::ApplyScale(double factor) {
+    const QSize area = geometry::Scaled(design::Client, factor);
+    // Centred on the navy backdrop, which shows on the two sides the aspect leaves over.
+    client_->setGeometry(QRect(
+        QPoint((backdrop_->width() - area.width()) / 2, (backdrop_->height() - area.height()) / 2),
+        area));
+    if (factor == scale_ && pictureScale_ == factor * devicePixelRatioF()) {
+        return;
+    }
+    scale_ = factor;
+    pictureScale_ = factor * devicePixelRatioF();
+    for (const auto& [control, place] : places_) {
+        control->setGeometry(geometry::Scaled(place, factor));
+    }
+    for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
+        picture->SetScale(pictureScale_);
+    }
+    QFont captions = fonts::Serif(design::LetterCaptionPoints);
+    captions.setPointSizeF(captions.pointSizeF() * factor);
+    for (int i = 1; i <= LetterCount && LetterButtons[1] != nullptr; ++i) {
+        LetterButtons[static_cast<std::size_t>(i)]->setFont(captions);
+    }
+    if (reading_) {
+        reading_->Board()->setGeometry(geometry::Scaled(design::BoardArea, factor));
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == backdrop_ && event->type() == QEvent::Resize) {
+        ApplyScale(FactorFor(backdrop_->size()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    QMainWindow::changeEvent(event);
+    // Back from another window or a dialog: the reader comes back to what the game says.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
+        reading_->Announcer()->TakeReadingFocusSoon();
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        // The item follows the window, whichever way it went full screen or left it.
+        CeoEkran1->setChecked(isFullScreen());
+        emit WindowShapeChanged();
+    }
+}
+
+void TForm1::CeoEkran1Click(bool on) {
+    if (on == isFullScreen()) {
+        return;
+    }
+    if (on) {
+        // Remembered here: the window manager may pass through other states on the way.
+        leftForFullScreen_ = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
+        showFullScreen();
+    } else if (leftForFullScreen_ == Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
 }
 
 void TForm1::SetTexts() {
@@ -192,6 +301,7 @@ void TForm1::SetTexts() {
     (DisplayScript() == Script::Cyrillic ? Cirilica1 : Latinica1)->setChecked(true);
     Muzika1->setText(Shown("&Muzika"));
     SledecaPesma1->setText(Shown("&Sledeća pesma"));
+    CeoEkran1->setText(Shown("&Ceo ekran"));
     PravilaIgre1->setText(Shown("P&ravila igre"));
     Oprogramu1->setText(Shown("&O programu"));
     ShowScore();
@@ -210,23 +320,25 @@ void TForm1::ShowLettersInScript() {
             TSpeedButton* button = LetterButtons[letter];
             button->setText(QString::fromStdString(LetterCaption(letter, script)));
             // The places follow the script's order; each button still plays its own letter.
-            button->setGeometry(design::LetterButton(BarPlaceOfLetter(letter, script)));
+            MovePlace(button, design::LetterButton(BarPlaceOfLetter(letter, script)));
         }
         // A screen reader reads the bar in its children's order: the same order as the eye.
         for (int place = 1; place <= LetterCount; ++place) {
             LetterButtons[LetterAtBarPlace(place, script)]->raise();
         }
     }
+    // The pictures are drawn again, in the script LetterPicture now draws.
     for (int i = 1; i <= LetterCount; ++i) {
-        LetterSources[static_cast<std::size_t>(i)]->SetPictureSource(
-            [i, script] { return art::Letter(i, {.script = script}); });
+        LetterSources[static_cast<std::size_t>(i)]->SetPictureSource([this, i](double scale) {
+            return LetterPicture(static_cast<LetterIndex>(i), art::LetterInk::Found, scale);
+        });
     }
     for (int s = 1; s <= BoardSlots; ++s) {
         if (const LetterIndex letter = slotLetters_[static_cast<std::size_t>(s)]; letter != 0) {
             ShowLetterAt(s, letter);
         }
     }
-    Image1->SetPictureSource([script] { return art::KeyLegend(script); });
+    Image1->SetPictureSource([script](double scale) { return art::KeyLegend(scale, script); });
     if (reading_) {
         reading_->SetTexts();
     }
@@ -293,9 +405,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildLetterBar() {
-    const QFont font = fonts::Serif(design::LetterCaptionPoints);
+    QFont font = fonts::Serif(design::LetterCaptionPoints);
+    font.setPointSizeF(font.pointSizeF() * scale_);
     for (int i = 1; i <= LetterCount; ++i) {
         auto* button = new TSpeedButton(Panel1);
+        Place(button, design::LetterButton(i));
         button->setFont(font);
         button->SetFontColor(colors::Navy);
         button->SetGroupIndex(i);
@@ -316,16 +430,18 @@ void TForm1::BuildLetterBar() {
 }
 
 void TForm1::BuildBoard() {
-    const QPixmap& underline = GIFPodloga->Bitmap();
     for (int s = 1; s <= BoardSlots; ++s) {
         auto* letter = new TPictureControl(client_);
-        letter->setGeometry(design::BoardLetter(s));
+        Place(letter, design::BoardLetter(s));
+        letter->SetScale(pictureScale_);
         letter->hide();
         LetterPictures[static_cast<std::size_t>(s)] = letter;
 
+        // Every tile shows the window's one underline picture, at the window's scale.
         auto* tile = new TPictureControl(client_);
-        tile->setGeometry(design::BoardUnderline(s));
-        tile->SetPicture(underline);
+        Place(tile, design::BoardUnderline(s));
+        tile->SetScale(pictureScale_);
+        tile->SetPictureSource([this](double) { return GIFPodloga->Bitmap(); });
         tile->hide();
         UnderlineTiles[static_cast<std::size_t>(s)] = tile;
     }
@@ -410,13 +526,17 @@ void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
 }
 
 void TForm1::ShowLetterAt(int slot, LetterIndex letter) {
+    TPictureControl* picture = LetterPictures.at(static_cast<std::size_t>(slot));
     // Only a lost game shows letters nobody tried: those the player never found, in their own
-    // colour.
-    const bool found = session_.State().UsedLetters.at(letter);
-    LetterPictures.at(static_cast<std::size_t>(slot))
-        ->SetPicture(found ? NadjiSlovo(letter)
-                           : art::Letter(letter, {.script = DisplayScript(),
-                                                  .ink = art::LetterInk::Missed}));
+    // colour. Shown at any scale the window takes later, in the script of display: a found letter
+    // as the window's own picture of it, a missed one in its colour.
+    if (session_.State().UsedLetters.at(letter)) {
+        picture->SetPictureSource([this, letter](double) { return NadjiSlovo(letter); });
+    } else {
+        picture->SetPictureSource([this, letter](double scale) {
+            return LetterPicture(letter, art::LetterInk::Missed, scale);
+        });
+    }
 }
 
 void TForm1::DugmeClick(LetterIndex letter) {
@@ -562,6 +682,10 @@ void TForm1::FormKeyPress(char32_t key) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen() && !IsCommandChord(*event)) {
+        CeoEkran1Click(false);
+        return;
+    }
     // Keys are read as the text they type, so a Cyrillic layout plays as a Latin one does.
     const QList<uint> text = event->text().toUcs4();
     if (text.size() == 1 && !IsCommandChord(*event)) {
@@ -585,19 +709,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
-        SetTexts();
-    }
-    QMainWindow::changeEvent(event);
-    // Back from another window or a dialog: the reader comes back to what the game says.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
-        reading_->Announcer()->TakeReadingFocusSoon();
-    }
-}
-
 void TForm1::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         CenterOnScreen(this);
     }
     QMainWindow::showEvent(event);

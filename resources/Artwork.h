@@ -2,8 +2,12 @@
 // are drawn in either script: their words are written in Latin and transliterated (text/Script.h).
 #pragma once
 
-// Each picture is drawn on its first request and kept for the life of the program, so later calls
-// are cheap copies. A QGuiApplication (or QApplication) must exist before the first call.
+// Each picture is drawn on its first request and kept, so later calls are cheap copies: at the
+// design size (scale 1) for the life of the program, at other scales for the last few scales asked
+// for. `scale` is pixels per design unit: a window shown at twice its size on a screen of device
+// pixel ratio 1.5 asks for scale 3, and every picture is drawn again on that finer grid rather than
+// enlarged. The sizes below are at scale 1. A QGuiApplication (or QApplication) must exist before
+// the first call.
 
 #include <QIcon>
 #include <QPixmap>
@@ -17,7 +21,7 @@
 namespace trivel::art {
 
 // The gallows: post, beam, brace and rope end on a transparent background (81 x 140).
-QPixmap Gallows();
+QPixmap Gallows(double scale = 1);
 
 // The ten pieces of the hanged man, white lines on opaque navy, each at its own size.
 enum class GallowsPiece {
@@ -41,7 +45,7 @@ inline constexpr std::array<GallowsPiece, GallowsPieceCount> MissOrder = {
     GallowsPiece::DRuka, GallowsPiece::LRuka, GallowsPiece::DOko,  GallowsPiece::LOko,
     GallowsPiece::Nos,   GallowsPiece::Usta};
 static_assert(static_cast<std::size_t>(GallowsPiece::Usta) + 1 == GallowsPieceCount);
-QPixmap Piece(GallowsPiece piece);
+QPixmap Piece(GallowsPiece piece, double scale = 1);
 
 // How a letter of the board is drawn: in the script of display (Latin A B C Č Ć D DŽ Đ ...,
 // Cyrillic А Б Ц Ч Ћ Д Џ Ђ ...).
@@ -63,25 +67,25 @@ struct LetterLook {
 QPixmap Letter(int letterIndex, const LetterLook& look = {});
 
 // The underline tile under every letter place of the board (35 x 5).
-QPixmap Underline();
+QPixmap Underline(double scale = 1);
 
 // The key legend: which key stands for Š Đ Č Ć Ž LJ NJ DŽ, yellow on navy (190 x 120); in
 // Cyrillic its words and letters are (Ш Ђ Ч Ћ Ж Љ Њ Џ), the keys stay.
-QPixmap KeyLegend(Script script = Script::Latin);
+QPixmap KeyLegend(double scale = 1, Script script = Script::Latin);
 
 // The key legend's words, for screen readers: "Posebna slova: Š – taster [, Đ – taster ], ...".
 QString KeyLegendText(Script script = Script::Latin);
 
 // The about picture: dark red texture, the title in large red letters, version, notice (365 x 217).
-QPixmap AboutPicture(Script script = Script::Latin);
+QPixmap AboutPicture(double scale = 1, Script script = Script::Latin);
 // The words of the about picture, line by line, for screen readers.
 QString AboutText(Script script = Script::Latin);
 
 // The score notice card: yellow, darker frame, orange star, "POGODAK!" in blue (228 x 153).
-QPixmap ScoreNotice(Script script = Script::Latin);
+QPixmap ScoreNotice(double scale = 1, Script script = Script::Latin);
 
 // The score table background: blue texture, divider, headings, rank numbers 1. to 20. (500 x 300).
-QPixmap ScoreTableBackground(Script script = Script::Latin);
+QPixmap ScoreTableBackground(double scale = 1, Script script = Script::Latin);
 
 // The score table's close button "Zatvori" (49 x 22 each).
 enum class CloseButtonLook {
@@ -89,7 +93,7 @@ enum class CloseButtonLook {
     Hover,   // yellow with a red glow
     Pressed, // plain yellow
 };
-QPixmap CloseButton(CloseButtonLook look, Script script = Script::Latin);
+QPixmap CloseButton(CloseButtonLook look, double scale = 1, Script script = Script::Latin);
 
 // The window icon: 16, 32, 48 and 64 pixels.
 QIcon AppIcon();

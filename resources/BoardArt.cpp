@@ -78,8 +78,9 @@ QPixmap DrawLetter(const QString& text, LetterInk ink, double scale) {
     return QPixmap::fromImage(image);
 }
 
-QPixmap DrawUnderline() {
-    const QSize size = geometry::game::UnderlineSize;
+QPixmap DrawUnderline(double scale) {
+    const QSize design = geometry::game::UnderlineSize;
+    const QSize size = kit::PixelSize(design, scale);
     QImage image = NavyCanvas(size);
     QPainterPath bar;
     bar.addRoundedRect(QRectF(3, 1.6, 29, 1.8), 0.9, 0.9);
@@ -89,17 +90,20 @@ QPixmap DrawUnderline() {
     along.setColorAt(0.5, QColor(0xE0, 0xFF, 0xFF));
     along.setColorAt(0.86, QColor(0x80, 0xFF, 0xFF));
     along.setColorAt(1, QColor(0x60, 0xE0, 0xFF, 0));
+    const QTransform units = kit::DesignUnits(design, scale);
     QImage glow = kit::Canvas(size);
     {
         QPainter p(&glow);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(units);
         p.fillPath(bar, along);
     }
-    kit::Blur(glow, 1);
+    kit::Blur(glow, std::max(1, static_cast<int>(std::lround(scale))));
     kit::Gain(glow, 1.8);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(0, 0, glow);
+    painter.setTransform(units);
     painter.fillPath(bar, along);
     painter.end();
     return QPixmap::fromImage(image);
@@ -139,12 +143,13 @@ QString InLegendScript(const char* latin, Script script) {
     return QString::fromStdString(InScript(latin, script));
 }
 
-QPixmap DrawKeyLegend(Script script) {
-    const QSize size = geometry::game::KeyLegend.size();
-    QImage image = NavyCanvas(size);
+QPixmap DrawKeyLegend(double scale, Script script) {
+    const QSize design = geometry::game::KeyLegend.size();
+    QImage image = NavyCanvas(kit::PixelSize(design, scale));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(kit::DesignUnits(design, scale));
 
     const QRectF panel(1.5, 1.5, 187, 117);
     QLinearGradient back(0, 0, 0, 120);
@@ -162,8 +167,8 @@ QPixmap DrawKeyLegend(Script script) {
     const QFont headingFont = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Bold);
     const QPainterPath heading = kit::FitAlongBaseline(
         kit::TextPath(InLegendScript(LegendHeading, script), headingFont), 95, 170, 20);
-    painter.drawImage(
-        0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 0, 2, 2.2));
+    kit::DrawGlow(painter, heading, QRectF(0, 0, design.width(), 32), QColor(0xFF, 0xB0, 0x00), 0,
+                  2, 2.2);
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
     QLinearGradient rule(12, 0, 178, 0);
     rule.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
@@ -219,9 +224,9 @@ QPixmap Letter(int letterIndex, const LetterLook& look) {
         });
 }
 
-QPixmap Underline() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawUnderline);
+QPixmap Underline(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawUnderline(scale); });
 }
 
 QString KeyLegendText(Script script) {
@@ -237,10 +242,10 @@ QString KeyLegendText(Script script) {
            entries.join(QStringLiteral(", "));
 }
 
-QPixmap KeyLegend(Script script) {
-    static auto* shelf = new cache::Shelf<2>;
-    return cache::Keep(*shelf, static_cast<std::size_t>(script),
-                       [script] { return DrawKeyLegend(script); });
+QPixmap KeyLegend(double scale, Script script) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, static_cast<int>(script),
+                       [scale, script] { return DrawKeyLegend(scale, script); });
 }
 
 } // namespace trivel::art

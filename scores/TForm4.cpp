@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <cmath>
+
 namespace trivel {
 
 namespace {
@@ -34,10 +36,10 @@ constexpr char Cursor = '_';
 constexpr std::size_t EditCapacity = NameCapacity + 1; // the name and the cursor
 
 // Verdana 8 pt as the table's pictures were laid out for it: a fixed count of pixels, whatever the
-// screen's DPI, so that the rows stay on the background's rank numbers.
-QFont LabelFont() {
+// screen's DPI, so that the rows stay on the background's rank numbers; in proportion at a factor.
+QFont LabelFont(double factor) {
     QFont font = fonts::Verdana(8);
-    font.setPixelSize(design::LabelPixels);
+    font.setPixelSize(static_cast<int>(std::lround(design::LabelPixels * factor)));
     return font;
 }
 
@@ -69,12 +71,16 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 
     gifImage2_ = new TPictureControl(this);
     gifImage2_->setGeometry(design::CloseLooks);
-    gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal));
+    gifImage2_->SetPictureSource([](double scale) {
+        return art::CloseButton(art::CloseButtonLook::Normal, scale, DisplayScript());
+    });
     gifImage2_->hide();
 
     gifImage3_ = new TPictureControl(this);
     gifImage3_->setGeometry(design::CloseLooks);
-    gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover));
+    gifImage3_->SetPictureSource([](double scale) {
+        return art::CloseButton(art::CloseButtonLook::Hover, scale, DisplayScript());
+    });
     gifImage3_->hide();
 
     mojaImage1_ = new TMojaImage(this);
@@ -82,7 +88,9 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 
     gifImage4_ = new TPictureControl(this);
     gifImage4_->setGeometry(design::CloseLooks);
-    gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed));
+    gifImage4_->SetPictureSource([](double scale) {
+        return art::CloseButton(art::CloseButtonLook::Pressed, scale, DisplayScript());
+    });
     gifImage4_->hide();
 
     connect(gifImage1_, &TPictureControl::MouseDown, this, &TForm4::GIFImage1MouseDown);
@@ -95,7 +103,7 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 }
 
 void TForm4::FormCreate() {
-    const QFont font = LabelFont();
+    const QFont font = LabelFont(1);
     for (int rank = 1; rank <= ScoreRows; ++rank) {
         const auto index = static_cast<std::size_t>(rank - 1);
         for (bool points : {false, true}) {
@@ -120,10 +128,7 @@ void TForm4::FormCreate() {
     }
 
     mojaImage1_->HoverEnabled = true;
-    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
-    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
-    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
-    mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
+    TakeCloseLooks();
 
     // The background only frames the rows; the close button is a button to a screen reader.
     access::KeepFromReaders(gifImage1_);
@@ -138,15 +143,16 @@ void TForm4::FormCreate() {
 void TForm4::SetTexts() {
     const Script script = DisplayScript();
     setWindowTitle(Shown("Tabela"));
-    gifImage1_->SetPictureSource([script] { return art::ScoreTableBackground(script); });
-    gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal, script));
-    gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover, script));
-    gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed, script));
-    const bool hovered = mojaImage1_->Bitmap().cacheKey() == mojaImage1_->HoverPicture.cacheKey();
-    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
-    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
-    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
-    mojaImage1_->SetPicture(hovered ? mojaImage1_->HoverPicture : mojaImage1_->NormalPicture);
+    gifImage1_->SetPictureSource(
+        [script](double scale) { return art::ScoreTableBackground(scale, script); });
+    // The close button's three looks draw in the script of display; taken again at once.
+    for (const auto& [look, which] : {std::pair{gifImage2_, art::CloseButtonLook::Normal},
+                                      std::pair{gifImage3_, art::CloseButtonLook::Hover},
+                                      std::pair{gifImage4_, art::CloseButtonLook::Pressed}}) {
+        look->SetPictureSource(
+            [which, script](double scale) { return art::CloseButton(which, scale, script); });
+    }
+    TakeCloseLooks();
     mojaImage1_->setAccessibleName(Shown("Zatvori"));
 }
 
@@ -155,6 +161,44 @@ void TForm4::changeEvent(QEvent* event) {
         SetTexts();
     }
     TBorderlessForm::changeEvent(event);
+}
+
+void TForm4::TakeCloseLooks() {
+    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
+    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
+    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
+    mojaImage1_->SetPicture(mojaImage1_->Hovered && mojaImage1_->HoverEnabled
+                                ? mojaImage1_->HoverPicture
+                                : mojaImage1_->NormalPicture);
+}
+
+void TForm4::ApplyScale(double factor, double pictureScale) {
+    gifImage1_->setGeometry(geometry::Scaled(QRect(QPoint(), design::Client), factor));
+    mojaImage1_->setGeometry(geometry::Scaled(design::CloseButton, factor));
+    for (TPictureControl* picture : {gifImage1_, gifImage2_, gifImage3_, gifImage4_,
+                                     static_cast<TPictureControl*>(mojaImage1_)}) {
+        picture->SetScale(pictureScale);
+    }
+    for (TPictureControl* look : {gifImage2_, gifImage3_, gifImage4_}) {
+        look->setGeometry(geometry::Scaled(design::CloseLooks, factor));
+    }
+    TakeCloseLooks();
+    const QFont font = LabelFont(factor);
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        QLabel* name = NameLabel(rank);
+        name->setFont(font);
+        name->adjustSize();
+        name->move(geometry::Scaled(design::Name(rank), factor));
+        QLabel* points = PointLabel(rank);
+        points->setFont(font);
+        points->adjustSize();
+        PlacePoints(rank);
+    }
+}
+
+void TForm4::PlacePoints(int rank) {
+    QLabel* points = PointLabel(rank);
+    points->move(geometry::Scaled(design::Points(rank), Scale()) - QPoint(points->width() / 2, 0));
 }
 
 void TForm4::NameRow(int rank) {
@@ -282,7 +326,7 @@ void TForm4::FormActivate() {
         }
         points->setText(QString::number(entry.Points()));
         points->adjustSize();
-        points->move(design::Points(rank) - QPoint(points->width() / 2, 0));
+        PlacePoints(rank);
         NameRow(rank);
         access::SetTypingPlace(name, rank == newRank);
     }

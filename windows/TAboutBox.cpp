@@ -31,7 +31,8 @@ TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client,
 void TAboutBox::SetTexts() {
     const Script script = DisplayScript();
     setWindowTitle(Shown("O programu"));
-    GIFImage1->SetPictureSource([script] { return art::AboutPicture(script); });
+    GIFImage1->SetPictureSource(
+        [script](double scale) { return art::AboutPicture(scale, script); });
     GIFImage1->setAccessibleName(art::AboutText(script));
 }
 
@@ -40,6 +41,11 @@ void TAboutBox::changeEvent(QEvent* event) {
         SetTexts();
     }
     TBorderlessForm::changeEvent(event);
+}
+
+void TAboutBox::ApplyScale(double factor, double pictureScale) {
+    GIFImage1->setGeometry(geometry::Scaled(QRect(QPoint(), geometry::about::Client), factor));
+    GIFImage1->SetScale(pictureScale);
 }
 
 void TAboutBox::GIFImage1Click() {

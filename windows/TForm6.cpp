@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace trivel {
 
 TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, parent) {
@@ -41,7 +43,7 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, pare
 
 void TForm6::SetTexts() {
     const Script script = DisplayScript();
-    GIFImage1->SetPictureSource([script] { return art::ScoreNotice(script); });
+    GIFImage1->SetPictureSource([script](double scale) { return art::ScoreNotice(scale, script); });
     setAccessibleName(Shown("Pogodak!"));
 }
 
@@ -50,6 +52,14 @@ void TForm6::changeEvent(QEvent* event) {
         SetTexts();
     }
     TBorderlessForm::changeEvent(event);
+}
+
+void TForm6::ApplyScale(double factor, double pictureScale) {
+    GIFImage1->setGeometry(geometry::Scaled(QRect(QPoint(), geometry::notice::Client), factor));
+    GIFImage1->SetScale(pictureScale);
+    Label1->setFont(fonts::SansPixels(
+        static_cast<int>(std::lround(geometry::notice::ScorePixels * factor)), true));
+    Label1->move(geometry::Scaled(geometry::notice::Score, factor));
 }
 
 void TForm6::GIFImage1Click() {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -19,41 +20,54 @@ using namespace trivel::art;
 
 struct Sized {
     std::string name;
-    std::function<QPixmap()> draw;
+    std::function<QPixmap(double scale)> draw;
     QSize size;
 };
 
-// The windows place each picture at a fixed size with no scaling, so any other size would crop
-// or leave a gap.
-TEST(Artwork, EveryPictureHasTheSizeItsControlExpects) {
-    const std::vector<Sized> cases = {
-        {"gallows", Gallows, {81, 140}},
-        {"Glava", [] { return Piece(GallowsPiece::Glava); }, {19, 19}},
-        {"Telo", [] { return Piece(GallowsPiece::Telo); }, {1, 33}},
-        {"LRuka", [] { return Piece(GallowsPiece::LRuka); }, {23, 23}},
-        {"DRuka", [] { return Piece(GallowsPiece::DRuka); }, {23, 23}},
-        {"LNoga", [] { return Piece(GallowsPiece::LNoga); }, {19, 38}},
-        {"DNoga", [] { return Piece(GallowsPiece::DNoga); }, {19, 38}},
-        {"DOko", [] { return Piece(GallowsPiece::DOko); }, {3, 3}},
-        {"LOko", [] { return Piece(GallowsPiece::LOko); }, {3, 3}},
-        {"Nos", [] { return Piece(GallowsPiece::Nos); }, {1, 5}},
-        {"Usta", [] { return Piece(GallowsPiece::Usta); }, {7, 3}},
-        {"letter A", [] { return Letter(1); }, {35, 30}},
-        {"letter DZ", [] { return Letter(7); }, {35, 30}},
-        {"letter ZH", [] { return Letter(30); }, {35, 30}},
-        {"underline", Underline, {35, 5}},
-        {"key legend", [] { return KeyLegend(); }, {190, 120}},
-        {"about", [] { return AboutPicture(); }, {365, 217}},
-        {"score notice", [] { return ScoreNotice(); }, {228, 153}},
-        {"score table", [] { return ScoreTableBackground(); }, {500, 300}},
-        {"close normal", [] { return CloseButton(CloseButtonLook::Normal); }, {49, 22}},
-        {"close hover", [] { return CloseButton(CloseButtonLook::Hover); }, {49, 22}},
-        {"close pressed", [] { return CloseButton(CloseButtonLook::Pressed); }, {49, 22}},
-        {"icon", [] { return AppIcon().pixmap(32, 32); }, {32, 32}},
+std::vector<Sized> EveryPicture() {
+    auto piece = [](GallowsPiece p) { return [p](double scale) { return Piece(p, scale); }; };
+    auto letter = [](int i) { return [i](double scale) { return Letter(i, {.scale = scale}); }; };
+    auto close = [](CloseButtonLook look) {
+        return [look](double scale) { return CloseButton(look, scale); };
     };
-    for (const Sized& c : cases) {
-        EXPECT_EQ(c.draw().size(), c.size) << c.name;
+    return {
+        {"gallows", Gallows, {81, 140}},
+        {"Glava", piece(GallowsPiece::Glava), {19, 19}},
+        {"Telo", piece(GallowsPiece::Telo), {1, 33}},
+        {"LRuka", piece(GallowsPiece::LRuka), {23, 23}},
+        {"DRuka", piece(GallowsPiece::DRuka), {23, 23}},
+        {"LNoga", piece(GallowsPiece::LNoga), {19, 38}},
+        {"DNoga", piece(GallowsPiece::DNoga), {19, 38}},
+        {"DOko", piece(GallowsPiece::DOko), {3, 3}},
+        {"LOko", piece(GallowsPiece::LOko), {3, 3}},
+        {"Nos", piece(GallowsPiece::Nos), {1, 5}},
+        {"Usta", piece(GallowsPiece::Usta), {7, 3}},
+        {"letter A", letter(1), {35, 30}},
+        {"letter DZ", letter(7), {35, 30}},
+        {"letter ZH", letter(30), {35, 30}},
+        {"underline", Underline, {35, 5}},
+        {"key legend", [](double s) { return KeyLegend(s); }, {190, 120}},
+        {"about", [](double s) { return AboutPicture(s); }, {365, 217}},
+        {"score notice", [](double s) { return ScoreNotice(s); }, {228, 153}},
+        {"score table", [](double s) { return ScoreTableBackground(s); }, {500, 300}},
+        {"close normal", close(CloseButtonLook::Normal), {49, 22}},
+        {"close hover", close(CloseButtonLook::Hover), {49, 22}},
+        {"close pressed", close(CloseButtonLook::Pressed), {49, 22}},
+    };
+}
+
+// The windows place each picture at its design size times their factor, with no stretching, so
+// any other size would crop or leave a gap: at scale 1 the design size, at scale 2 twice as many
+// pixels each way, at 2.7 the size rounded as the window rounds its places.
+TEST(Artwork, EveryPictureHasTheSizeItsControlExpectsAtEveryScale) {
+    for (const Sized& c : EveryPicture()) {
+        EXPECT_EQ(c.draw(1).size(), c.size) << c.name;
+        EXPECT_EQ(c.draw(2).size(), c.size * 2) << c.name;
+        EXPECT_EQ(c.draw(2.7).size(), QSize(static_cast<int>(std::lround(c.size.width() * 2.7)),
+                                            static_cast<int>(std::lround(c.size.height() * 2.7))))
+            << c.name;
     }
+    EXPECT_EQ(AppIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
 // The pieces are laid over the gallows and must hide what lies under them, on the navy window.
@@ -195,11 +209,11 @@ TEST(Artwork, TheFontsWeDependOnHoldEveryCyrillicLetter) {
 // Every picture with words has its Cyrillic drawing, not the Latin one again.
 TEST(Artwork, PicturesWithWordsAreDrawnAgainInCyrillic) {
     const std::vector<std::pair<std::string, std::function<QPixmap(trivel::Script)>>> cases = {
-        {"key legend", [](trivel::Script s) { return KeyLegend(s); }},
-        {"about", [](trivel::Script s) { return AboutPicture(s); }},
-        {"score notice", [](trivel::Script s) { return ScoreNotice(s); }},
-        {"score table", [](trivel::Script s) { return ScoreTableBackground(s); }},
-        {"close", [](trivel::Script s) { return CloseButton(CloseButtonLook::Normal, s); }},
+        {"key legend", [](trivel::Script s) { return KeyLegend(1, s); }},
+        {"about", [](trivel::Script s) { return AboutPicture(1, s); }},
+        {"score notice", [](trivel::Script s) { return ScoreNotice(1, s); }},
+        {"score table", [](trivel::Script s) { return ScoreTableBackground(1, s); }},
+        {"close", [](trivel::Script s) { return CloseButton(CloseButtonLook::Normal, 1, s); }},
     };
     for (const auto& [name, draw] : cases) {
         const QImage latin = draw(trivel::Script::Latin).toImage();
