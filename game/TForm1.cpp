@@ -183,7 +183,8 @@ void TForm1::BuildWindow() {
             false);
     }
     Image1 = picture(
-        design::KeyLegend, [] { return art::KeyLegend(); }, true);
+        design::KeyLegend, [](double scale) { return art::KeyLegend(scale, DisplayScript()); },
+        true);
 
     Panel1 = new QFrame(client_);
     Place(Panel1, design::LetterBar);

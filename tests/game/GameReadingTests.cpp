@@ -48,7 +48,7 @@ protected:
         WriteFile(folder_ + "Muzika.dir", "\r\n");
         WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
         windows_ = std::make_unique<ProgramWindows>(
-            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
         ASSERT_TRUE(windows_->Create());
         form_ = &windows_->Form1();
     }

@@ -80,7 +80,7 @@ protected:
     // The program's windows, made as the program entry makes them.
     bool StartWithFiles() {
         windows_ = std::make_unique<ProgramWindows>(
-            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
         Form1 = &windows_->Form1();
         return windows_->Create();
     }
@@ -1138,7 +1138,7 @@ TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
     // The program as main makes it, with a scripted player for the music.
     const auto start = [&] {
         windows_ = std::make_unique<ProgramWindows>(
-            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
         windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
             auto made = std::make_unique<test::ScriptedPlayer>();
             made->anyOtherFile = test::NeverEnds;

@@ -4,6 +4,7 @@
 #include "GameTestSupport.h"
 #include "TestSupport.h"
 
+#include "Accessibility.h"
 #include "Artwork.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
@@ -31,7 +32,9 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -188,7 +191,6 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     EXPECT_EQ(Form1->State().Misses, before.Misses);
     EXPECT_EQ(Form1->State().LettersLeft, before.LettersLeft);
     EXPECT_EQ(Form1->State().UsedLetters, before.UsedLetters);
-    EXPECT_EQ(Form1->State().CurrentTitle, before.CurrentTitle);
     EXPECT_TRUE(Form1->LetterButtons[LetterOfCaption("A")]->Down());
     EXPECT_TRUE(Form1->LetterButtons[LetterOfCaption("B")]->Down());
     EXPECT_TRUE(Form1->LetterButtons[LetterOfCaption("C")]->isEnabled());

@@ -201,7 +201,7 @@ TEST(Artwork, TheFontsWeDependOnHoldEveryCyrillicLetter) {
         const QFontMetrics metrics(font);
         for (const QChar letter : azbuka) {
             EXPECT_TRUE(metrics.inFont(letter))
-                << family << " lacks U+" << std::hex << letter.unicode();
+                << family << " lacks U+" << std::hex << static_cast<int>(letter.unicode());
         }
     }
 }
