@@ -316,7 +316,8 @@ std::string InScript(std::string_view latinUtf8, Script script) {
             copy(i + entity);
             continue;
         }
-        std::size_t end = i;
+        // At least one character: a '<' that opens no tag, or a lone mark, is part of a word.
+        std::size_t end = i + 1;
         while (end < chars.size() && !IsSpace(chars[end]) && chars[end] != U'<' &&
                chars[end] != 0x2068 && EntityLength(chars.substr(end)) == 0) {
             ++end;

@@ -204,11 +204,10 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     EXPECT_EQ(Form1->GIFImage1->accessibleName(), QString::fromUtf8("Промашаји: 1 од 10"));
     EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "script=cirilica\n");
 
-    // Playing on in Cyrillic: Т is found and drawn in Cyrillic.
+    // Playing on in Cyrillic: Т is found and drawn in Cyrillic (it looks like T, as А like A).
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("T")], Qt::LeftButton);
     EXPECT_EQ(SlotImage(2),
               art::Letter(LetterOfCaption("T"), {.script = Script::Cyrillic}).toImage());
-    EXPECT_NE(SlotImage(2), art::Letter(LetterOfCaption("T")).toImage());
 
     Form1->Latinica1->trigger();
     EXPECT_EQ(BarCaptionsLeftToRight(), LatinBar);
