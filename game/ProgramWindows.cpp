@@ -107,7 +107,8 @@ void ProgramWindows::ShowAsRemembered() {
                                         settings_.Get(WindowHeightKey), ReportToStderr);
     if (remembered_.Width > 0) {
         // Never smaller than the window's least size, whatever the file says.
-        form1_->resize(form1_->size().expandedTo(QSize(remembered_.Width, remembered_.Height)));
+        form1_->resize(
+            QSize(remembered_.Width, remembered_.Height).expandedTo(form1_->minimumSizeHint()));
     }
     switch (remembered_.Mode) {
     case WindowMode::Maximized:
