@@ -73,6 +73,7 @@ public:
     bool Dragging() const { return dragging_; }
 
 protected:
+    void ApplyScale(double factor, double pictureScale) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,6 +83,10 @@ protected:
 
 private:
     void FormCreate();
+    // The close button's three looks, at the window's scale.
+    void TakeCloseLooks();
+    // A row's points, centred on their column at the window's scale.
+    void PlacePoints(int rank);
     // NewRank when it names a row, else 0.
     int ActiveRank() const;
     void SetLabelText(QLabel* label, const std::string& cp1250);
