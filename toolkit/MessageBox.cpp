@@ -29,9 +29,9 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical,
                     warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška"), text,
                     QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
     // An error reported from deep in the game has no parent: it still belongs to the main window.
-    TieToOwner(&box, OwnerWindow(parent));
-    box.exec();
+    ExecOverOwner(box, OwnerWindow(parent));
 }
 
 } // namespace trivel
