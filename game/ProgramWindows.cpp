@@ -2,6 +2,7 @@
 // freeing the music at the close.
 #include "ProgramWindows.h"
 
+#include "CodePage1250.h"
 #include "DataFolders.h"
 #include "FileError.h"
 #include "MessageBox.h"
@@ -13,6 +14,8 @@
 #include "TMuzika.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
 
 namespace trivel {
 
@@ -55,6 +58,7 @@ ProgramWindows::~ProgramWindows() {
     form4_.reset();
     aboutBox_.reset();
     form1_.reset();
+    SaveScoresAtExit();
 }
 
 bool ProgramWindows::OpenSession() {
@@ -110,11 +114,59 @@ void ProgramWindows::FreeMuzika() {
 }
 
 void ProgramWindows::EndSession() {
-    if (form4_) {
-        form4_->EnterTypedName(); // saved by the handler of Enter
+    if (ending_) {
+        return;
     }
+    ending_ = true;
+    saver_.Interrupt();
+    if (form4_) {
+        form4_->EnterTypedName();
+    }
+    session_.EndForSessionEnd(DefaultPlayerName);
     form1_->Kraj1Click();
     QCoreApplication::exit(0);
+}
+
+ScoreSaver::Outcome ProgramWindows::SaveScores(QWidget* parent, IfNotSaved ifNotSaved) {
+    const bool atClose = ifNotSaved == IfNotSaved::QuitWithout;
+    for (;;) {
+        const ScoreSaver::Outcome outcome = saver_.Save(parent);
+        if (outcome != ScoreSaver::Outcome::Failed || ending_) {
+            return outcome;
+        }
+        const QString what =
+            saver_.FailureText() +
+            (atClose ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
+                     : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
+                                      "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "
+                                      "kraju igre."));
+        if (!AskMessageBox(parent, MessageKind::Error, what, QStringLiteral("Pokušaj ponovo"),
+                           atClose ? QStringLiteral("Izađi bez njega")
+                                   : QStringLiteral("Kasnije"))) {
+            if (atClose) {
+                session_.DropUnsavedScores();
+            }
+            return outcome;
+        }
+    }
+}
+
+bool ProgramWindows::SaveScoresAtExit() {
+    if (!session_.HasUnsavedScores()) {
+        return true;
+    }
+    // Nobody is left to type a name.
+    session_.NameEveryWaitingRow(DefaultPlayerName);
+    const ScoreKeeping::SaveResult result = saver_.SaveAtExit();
+    if (result.Saved) {
+        return true;
+    }
+    const std::string why = NotSavedText(result);
+    for (const PendingScore& score : result.Pending) {
+        std::fprintf(stderr, "trivel: %s; izgubljen je red tabele: %s, %u\n", why.c_str(),
+                     Cp1250ToUtf8(score.NameCp1250).c_str(), unsigned{score.Points});
+    }
+    return false;
 }
 
 } // namespace trivel
