@@ -32,7 +32,7 @@ void RequireRegularFile(int fd, const std::string& path) {
         throw FileError::FromErrno(path);
     }
     if (const std::string reason = NotRegularReason(info.st_mode); !reason.empty()) {
-        throw FileError(path + ": " + reason);
+        throw FileError::Named(path, reason);
     }
     // O_NONBLOCK would otherwise stay on the descriptor for its whole life; the read and write
     // loops expect blocking calls (EAGAIN would end them), whatever a file system makes of the
@@ -54,7 +54,7 @@ UniqueFd OpenDataFile(const std::string& path) {
         struct stat info {};
         if (err != ENOENT && ::stat(path.c_str(), &info) == 0) {
             if (const std::string reason = NotRegularReason(info.st_mode); !reason.empty()) {
-                throw FileError(path + ": " + reason);
+                throw FileError::Named(path, reason);
             }
         }
         throw FileError::FromErrno(path, err);

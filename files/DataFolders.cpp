@@ -62,6 +62,9 @@ UserEnvironment UserEnvironment::FromProcess() {
     if (const char* value = std::getenv("XDG_DATA_HOME")) {
         env.XdgDataHome = value;
     }
+    if (const char* value = std::getenv("XDG_CONFIG_HOME")) {
+        env.XdgConfigHome = value;
+    }
     if (const char* value = std::getenv("HOME")) {
         env.Home = value;
     } else {
@@ -87,7 +90,8 @@ UserEnvironment UserEnvironment::FromProcess() {
 //
 // The base of the player's folder is what must already exist: the home folder (below which
 // .local/share is the data folder's own part, made when missing), or the folder holding
-// XDG_DATA_HOME (which a player may name before it exists, but not from the root down).
+// XDG_DATA_HOME (which a player may name before it exists, but not from the root down). The
+// settings folder follows the same rule with XDG_CONFIG_HOME and ~/.config.
 DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env) {
     DataFolders folders;
     const std::string installedData = Join(executableFolder, InstalledDataFromExecutable);
@@ -96,6 +100,7 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
         folders.FilmFolder = executableFolder;
         folders.PlayerFolder = executableFolder;
         folders.DefaultMusicFolder = executableFolder + "Muzika/";
+        folders.ConfigFolder = executableFolder;
         return folders;
     }
     folders.How = DataFolders::Layout::Installed;
@@ -108,6 +113,15 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
         const std::string home = WithoutTrailingSlashes(*env.Home);
         folders.PlayerFolder = home + "/.local/share/trivel/";
         folders.PlayerFolderBase = home + "/";
+    }
+    if (Absolute(env.XdgConfigHome)) {
+        const std::string configHome = WithoutTrailingSlashes(*env.XdgConfigHome);
+        folders.ConfigFolder = configHome + "/trivel/";
+        folders.ConfigFolderBase = ParentFolder(configHome);
+    } else if (Absolute(env.Home)) {
+        const std::string home = WithoutTrailingSlashes(*env.Home);
+        folders.ConfigFolder = home + "/.config/trivel/";
+        folders.ConfigFolderBase = home + "/";
     }
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;

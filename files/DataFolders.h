@@ -27,14 +27,23 @@ struct DataFolders {
     // folder, or the folder holding XDG_DATA_HOME. Empty when PlayerFolder is.
     std::string PlayerFolderBase;
     std::string DefaultMusicFolder; // the line written into a new Muzika.dir
+    // The settings file's folder (trivel.conf): the program folder when portable; installed,
+    // $XDG_CONFIG_HOME/trivel/ (settings are configuration, not data), else ~/.config/trivel/.
+    // Made only when a setting is first saved, below ConfigFolderBase as PlayerFolder is below
+    // its base (empty when portable: the program folder is not ours to make).
+    std::string ConfigFolder;
+    std::string ConfigFolderBase;
 };
 
 // The parts of the environment the rule looks at, passed in so that it can be tested.
 struct UserEnvironment {
     std::optional<std::string> XdgDataHome;
     std::optional<std::string> Home;
+    std::optional<std::string> XdgConfigHome =
+        std::nullopt; // after the others: older lists stay right
 
-    // XDG_DATA_HOME and HOME of this process; HOME from the password database when unset.
+    // XDG_DATA_HOME, XDG_CONFIG_HOME and HOME of this process; HOME from the password database when
+    // unset.
     static UserEnvironment FromProcess();
 };
 

@@ -4,12 +4,14 @@
 #include "DataFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -235,22 +237,158 @@ void RemoveDeadSavesTemps(const std::string& folder, std::string_view fileName) 
     }
 }
 
-// Creates this save's own temporary file beside `target`, locked; a name that is taken (another
-// save's, or a left-over) is never opened, a new one is tried.
-UniqueFd CreateOwnTemp(const std::string& folder, const std::string& fileName, std::string& temp) {
-    for (int attempt = 0;; ++attempt) {
-        temp = folder + "/" + SaveTempName(fileName, static_cast<int>(::getpid()), UniqueNumber());
-        UniqueFd out(
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (out.IsOpen()) {
-            // A file system without locks still saves; its dead temporaries are then kept.
-            ::flock(out.Get(), LOCK_EX | LOCK_NB);
-            return out;
-        }
-        if (errno != EEXIST || attempt == 100) {
-            return out;
+// This save's own temporary file beside the file it replaces: created with O_EXCL under a name no
+// other save uses, and locked, so that no other save takes it for a dead save's. It is removed on
+// every way out unless RenameOver has given it the file's name.
+class OwnTempFile {
+public:
+    // Creates it in `folder` for the file named `fileName`; a name that is taken (another save's,
+    // or a left-over) is never opened, a new one is tried. IsOpen() tells whether it was made,
+    // CreateError() why not.
+    OwnTempFile(const std::string& folder, const std::string& fileName) {
+        for (int attempt = 0;; ++attempt) {
+            path_ =
+                folder + "/" + SaveTempName(fileName, static_cast<int>(::getpid()), UniqueNumber());
+            out_ = UniqueFd(
+                ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+            if (out_.IsOpen()) {
+                // A file system without locks still saves; its dead temporaries are then kept.
+                ::flock(out_.Get(), LOCK_EX | LOCK_NB);
+                return;
+            }
+            createError_ = errno;
+            if (createError_ != EEXIST || attempt == 100) {
+                path_.clear();
+                return;
+            }
         }
     }
+    OwnTempFile(const OwnTempFile&) = delete;
+    OwnTempFile& operator=(const OwnTempFile&) = delete;
+    ~OwnTempFile() {
+        if (!path_.empty()) {
+            // Removed while still locked, so no other save looks at it half gone.
+            ::unlink(path_.c_str());
+        }
+    }
+
+    bool IsOpen() const { return out_.IsOpen(); }
+    int CreateError() const { return createError_; }
+    int Fd() const { return out_.Get(); }
+    const std::string& Path() const { return path_; }
+
+    // Closes the written file, checking the close (a failed write may only show there), and
+    // renames it over `target`; from then on it is the file and no longer removed. Keeps the lock
+    // from the close to the rename. Returns 0 or the errno of the step that failed.
+    int RenameOver(const std::string& target) {
+        lockHold_ = UniqueFd(::fcntl(out_.Get(), F_DUPFD_CLOEXEC, 0));
+        if (const int err = out_.Close(); err != 0) {
+            return err;
+        }
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            return errno;
+        }
+        path_.clear();
+        lockHold_.Close();
+        return 0;
+    }
+
+private:
+    std::string path_; // empty once renamed, or when it was never made
+    UniqueFd out_;
+    UniqueFd lockHold_; // the lock from the checked close to the rename (or the removal)
+    int createError_ = 0;
+};
+
+// Gives the new file the old one's owner and rights. False when only root could (the user may
+// write a file of someone else, through its group, but not make one for them). Throws FileError.
+bool KeepOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        throw FileError::FromErrno(path);
+    }
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    // After fchown, which clears the set-user-ID bits.
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        throw FileError::FromErrno(path);
+    }
+    return true;
+}
+
+// What is at `target` now, or nothing when nothing is; refuses what a save may not replace: a
+// FIFO, a device, a folder, and a write-protected file. Throws FileError naming `path`.
+std::optional<struct stat> FileToReplace(const std::string& path, const std::string& target) {
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) != 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            return std::nullopt;
+        }
+        throw FileError::FromErrno(path, err);
+    }
+    if (const std::string reason = NotRegularReason(old.st_mode); !reason.empty()) {
+        throw FileError::Named(path, reason + "; nije zamenjena");
+    }
+    // Root may write anything, so the mode bits decide for everybody; for anyone else the
+    // system's own test also catches a file of another owner.
+    const bool noWriteBits = (old.st_mode & 0222) == 0;
+    bool deniedByAccess = false;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        deniedByAccess = errno == EACCES;
+    }
+    if (noWriteBits || deniedByAccess) {
+        throw FileError::Named(path, "datoteka je zaštićena od pisanja; nije menjana");
+    }
+    return old;
+}
+
+// How the atomic save ended when it did not throw.
+enum class RenameSave {
+    Done,           // the new file has the name
+    InPlaceInstead, // a new file cannot be put there: the caller writes the old one in place
+};
+
+// The atomic save: the bytes into this save's own temporary file, flushed, given the old file's
+// owner and rights, renamed over `target`, and the folder flushed. Throws FileError naming
+// `path`; the temporary file is gone on every way out but the rename.
+RenameSave SaveByRename(const std::string& path, const std::string& target,
+                        const std::optional<struct stat>& old, std::string_view bytes) {
+    const std::string folder = FolderOf(target);
+    RemoveDeadSavesTemps(folder, NameOf(target));
+    OwnTempFile temp(folder, NameOf(target));
+    if (!temp.IsOpen()) {
+        const int err = temp.CreateError();
+        if (old && (err == EACCES || err == EPERM)) {
+            return RenameSave::InPlaceInstead;
+        }
+        throw FileError::FromErrno(path, err);
+    }
+    if (old && !KeepOwnerAndMode(temp.Fd(), *old, path)) {
+        return RenameSave::InPlaceInstead;
+    }
+    if (const int err = RunHook(SaveStep::TempCreated, temp.Path()); err != 0) {
+        throw FileError::FromErrno(path, err);
+    }
+    WriteAll(temp.Fd(), bytes.data(), bytes.size(), path);
+    if (const int err = SyncFile(temp.Fd()); err != 0) {
+        throw FileError::FromErrno(path, err);
+    }
+    if (const int err = RunHook(SaveStep::TempWritten, temp.Path()); err != 0) {
+        throw FileError::FromErrno(path, err);
+    }
+    if (const int err = temp.RenameOver(target); err != 0) {
+        throw FileError::FromErrno(path, err);
+    }
+    // The new file has its name, so the save has happened: memory and file now agree. A flush of
+    // the folder that fails only means the rename may not yet be on disk if the power goes now;
+    // reporting the save as failed would make the caller take back what the file already holds.
+    // So the folder's flush is made and its result (and the test hook's) deliberately dropped.
+    SyncFolder(folder);
+    RunHook(SaveStep::FolderSync, target);
+    return RenameSave::Done;
 }
 
 } // namespace
@@ -262,103 +400,12 @@ std::string SaveTempName(std::string_view fileName, int pid, std::uint32_t uniqu
 
 void SaveDataFile(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
-
-    struct stat old {};
-    bool exists = true;
-    if (::lstat(target.c_str(), &old) != 0) {
-        if (errno != ENOENT) {
-            throw FileError::FromErrno(path);
-        }
-        exists = false;
+    const std::optional<struct stat> old = FileToReplace(path, target);
+    // More than one name: a rename would leave the other names with the old bytes.
+    const bool manyNames = old && old->st_nlink > 1;
+    if (manyNames || SaveByRename(path, target, old, bytes) == RenameSave::InPlaceInstead) {
+        WriteInPlace(path, target, bytes);
     }
-    if (exists) {
-        if (const std::string reason = NotRegularReason(old.st_mode); !reason.empty()) {
-            throw FileError(path + ": " + reason + "; nije zamenjena");
-        }
-        // Root may write anything, so the mode bits decide for everybody; for anyone else the
-        // system's own test also catches a file of another owner.
-        const bool noWriteBits = (old.st_mode & 0222) == 0;
-        const bool deniedByAccess =
-            ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
-        if (noWriteBits || deniedByAccess) {
-            throw FileError(path + ": datoteka je zaštićena od pisanja; nije menjana");
-        }
-        // More than one name: a rename would leave the other names with the old bytes.
-        if (old.st_nlink > 1) {
-            WriteInPlace(path, target, bytes);
-            return;
-        }
-    }
-
-    const std::string folder = FolderOf(target);
-    RemoveDeadSavesTemps(folder, NameOf(target));
-    std::string temp;
-    UniqueFd out = CreateOwnTemp(folder, NameOf(target), temp);
-    // Holds the temporary file's lock from the close that checks the write to the rename.
-    UniqueFd lockHold;
-    if (!out.IsOpen()) {
-        const int err = errno;
-        if (exists && (err == EACCES || err == EPERM)) {
-            WriteInPlace(path, target, bytes);
-            return;
-        }
-        throw FileError::FromErrno(path, err);
-    }
-
-    // From here on a failure removes the temporary file and leaves the old file as it was.
-    auto removeTemp = [&] {
-        ::unlink(temp.c_str());
-        out.Close();
-        lockHold.Close();
-    };
-    try {
-        if (exists) {
-            struct stat made {};
-            if (::fstat(out.Get(), &made) != 0) {
-                throw FileError::FromErrno(path);
-            }
-            if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-                ::fchown(out.Get(), old.st_uid, old.st_gid) != 0) {
-                // Only root may give a file away: the user may write a file of someone else
-                // (through its group) but not make one for them, so the file is written in place.
-                removeTemp();
-                WriteInPlace(path, target, bytes);
-                return;
-            }
-            // After fchown, which clears the set-user-ID bits.
-            if (::fchmod(out.Get(), old.st_mode & 07777) != 0) {
-                throw FileError::FromErrno(path);
-            }
-        }
-        if (const int err = RunHook(SaveStep::TempCreated, temp); err != 0) {
-            throw FileError::FromErrno(path, err);
-        }
-        WriteAll(out.Get(), bytes.data(), bytes.size(), path);
-        if (const int err = SyncFile(out.Get()); err != 0) {
-            throw FileError::FromErrno(path, err);
-        }
-        if (const int err = RunHook(SaveStep::TempWritten, temp); err != 0) {
-            throw FileError::FromErrno(path, err);
-        }
-        lockHold = UniqueFd(::fcntl(out.Get(), F_DUPFD_CLOEXEC, 0));
-        if (const int err = out.Close(); err != 0) {
-            throw FileError::FromErrno(path, err);
-        }
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
-            throw FileError::FromErrno(path);
-        }
-        lockHold.Close();
-    } catch (const FileError&) {
-        removeTemp();
-        throw;
-    }
-
-    // The new file has its name, so the save has happened: memory and file now agree. A flush of
-    // the folder that fails only means the rename may not yet be on disk if the power goes now;
-    // reporting the save as failed would make the caller take back what the file already holds.
-    // So the folder's flush is made and its result (and the test hook's) deliberately dropped.
-    SyncFolder(folder);
-    RunHook(SaveStep::FolderSync, target);
 }
 
 SaveHook SetSaveHookForTests(SaveHook hook) {

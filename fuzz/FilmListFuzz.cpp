@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case FilmListError::Kind::TooManyTitles:
             FUZZ_CHECK(titles > static_cast<std::size_t>(MaxMovieCount));
             break;
+        case FilmListError::Kind::Missing:
         case FilmListError::Kind::CannotOpen:
         case FilmListError::Kind::ReadFailed:
             FUZZ_CHECK(false && "a regular file that is there opens and reads");

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Artwork.h"
 #include "BoardReading.h"
+#include "Geometry.h"
 #include "PictureControl.h"
 #include "SpeedButton.h"
 #include "TForm1.h"
@@ -13,10 +14,6 @@
 namespace trivel {
 
 namespace {
-// The board's places: 12 columns 45 pixels apart from x 50, 4 rows 40 pixels apart from y 40, each
-// a 35 x 30 letter over a 5-pixel underline.
-const QRect BoardArea{50, 40, 45 * (BoardColumns - 1) + 35, 40 * (BoardRows - 1) + 35};
-
 void SetDescription(QWidget* widget, const QString& text) {
     if (widget->accessibleDescription() != text) {
         widget->setAccessibleDescription(text);
@@ -38,7 +35,7 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     }
     form.Image1->setAccessibleName(art::KeyLegendText());
     board_ = new TReadingText(form.Client());
-    board_->setGeometry(BoardArea);
+    board_->setGeometry(geometry::game::BoardArea);
     board_->show();
     // Read as the eye reads the window: the letters, the board, then the hanged man and the
     // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
@@ -50,8 +47,12 @@ GameReading::GameReading(TForm1& form) : form_(form) {
 void GameReading::Update() {
     const GameState& state = form_.State();
     // After the tenth miss the board shows the whole title.
-    board_->SetText(QString::fromStdString(
-        BoardText(state.CurrentTitle, state.UsedLetters, state.Misses >= MaxMisses)));
+    const bool lost = state.Misses >= MaxMisses;
+    board_->SetText(QString::fromStdString(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
+    // After a loss the letters never found are drawn in a second colour; this says which.
+    SetDescription(board_, lost ? QString::fromStdString(
+                                      MissedLettersText(state.CurrentTitle, state.UsedLetters))
+                                : QString());
 
     const QString misses = QString::fromStdString(MissesText(state.Misses));
     if (form_.GIFImage1->accessibleName() != misses) {

@@ -12,6 +12,7 @@
 #include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "TRulesBox.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,7 @@ DataFolders DecideFolders(const std::string& programFolder) {
     folders.FilmFolder = programFolder;
     folders.PlayerFolder = programFolder;
     folders.DefaultMusicFolder = programFolder + "Muzika/";
+    folders.ConfigFolder = programFolder;
     return folders;
 }
 
@@ -54,6 +56,7 @@ ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's
     // children and are destroyed before it.
     FreeMuzika();
+    rulesBox_.reset();
     form6_.reset();
     form4_.reset();
     aboutBox_.reset();
@@ -61,8 +64,8 @@ ProgramWindows::~ProgramWindows() {
     SaveScoresAtExit();
 }
 
-bool ProgramWindows::OpenSession() {
-    const SessionStart start = session_.Open(DecideFolders(programFolder_));
+bool ProgramWindows::OpenSession(const DataFolders& folders) {
+    const SessionStart start = session_.Open(folders);
     startupExitCode_ = start.ExitCode();
     if (!start.Ready()) {
         ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
@@ -72,11 +75,19 @@ bool ProgramWindows::OpenSession() {
     if (start.MusicFolderMissing) {
         ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
     }
+    if (!start.MusicWarning.empty()) {
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+    }
     return true;
 }
 
 bool ProgramWindows::Create() {
-    if (!OpenSession()) {
+    const DataFolders folders = DecideFolders(programFolder_);
+    // The settings first: they decide how everything after them is shown, a start-up message
+    // included. They never stop the start.
+    settings_ = trivel::Settings(SettingsPlace{folders.ConfigFolder, folders.ConfigFolderBase});
+    settings_.Load();
+    if (!OpenSession(folders)) {
         return false;
     }
     form1_->FormCreate();
@@ -84,7 +95,13 @@ bool ProgramWindows::Create() {
     // starts right after it, before any input is taken.
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    muzika_ = std::make_unique<TMuzika>(session_.MusicFolder());
+    MusicOptions music;
+    music.On = musicOn_;
+    if (makePlayer_) {
+        music.MakePlayer = makePlayer_;
+    }
+    muzika_ = std::make_unique<TMuzika>(session_.MusicFolder(), std::move(music));
+    form1_->ShowMusicState();
     return true;
 }
 
@@ -109,6 +126,17 @@ TForm6& ProgramWindows::Form6() {
     return *form6_;
 }
 
+TRulesBox& ProgramWindows::RulesBox() {
+    if (!rulesBox_) {
+        rulesBox_ = std::make_unique<TRulesBox>(form1_.get());
+    }
+    return *rulesBox_;
+}
+
+void ProgramWindows::RememberMusic(bool on) {
+    musicOn_ = on;
+}
+
 void ProgramWindows::FreeMuzika() {
     muzika_.reset();
 }
@@ -122,8 +150,10 @@ void ProgramWindows::EndSession() {
     if (form4_) {
         form4_->EnterTypedName();
     }
+    // The points of a game in progress are entered; nobody is there to answer a question, so
+    // the session ends now.
     session_.EndForSessionEnd(DefaultPlayerName);
-    form1_->Kraj1Click();
+    form1_->CloseWithoutAsking();
     QCoreApplication::exit(0);
 }
 

@@ -4,6 +4,8 @@
 
 #include "GameSession.h"
 #include "ScoreSaver.h"
+#include "Settings.h"
+#include "TMuzika.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +16,8 @@ class TAboutBox;
 class TForm1;
 class TForm4;
 class TForm6;
-class TMuzika;
+class TRulesBox;
+struct DataFolders;
 
 class ProgramWindows {
 public:
@@ -41,8 +44,12 @@ public:
     // is visible); the exit code is then StartupExitCode().
     bool Create();
     int StartupExitCode() const { return startupExitCode_; }
+    // The music's player, before Create; by default FluidSynth's, from the player module.
+    void SetMusicPlayer(MakeMusicPlayer makePlayer) { makePlayer_ = std::move(makePlayer); }
 
     GameSession& Session() { return session_; }
+    // The player's settings (trivel.conf), read at the start.
+    trivel::Settings& Settings() { return settings_; }
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
     TMuzika* Muzika() const { return muzika_.get(); }
@@ -50,6 +57,10 @@ public:
     TAboutBox& AboutBox();
     TForm4& Form4();
     TForm6& Form6();
+    TRulesBox& RulesBox();
+
+    // Remembers the player's Muzika choice for the next start.
+    void RememberMusic(bool on);
 
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();
@@ -78,18 +89,23 @@ public:
 
 private:
     // Opens the data files; false when the start must end (the box has been shown).
-    bool OpenSession();
+    bool OpenSession(const DataFolders& folders);
 
     std::string programFolder_;
+    MakeMusicPlayer makePlayer_;
     GameSession session_;
     ScoreSaver saver_{session_};
     bool ending_ = false;
+    trivel::Settings settings_;
     int startupExitCode_ = 0;
-    std::unique_ptr<TForm1> form1_;
+    // Before the main window, which asks for the music form while it is being built.
     std::unique_ptr<TMuzika> muzika_;
+    std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TRulesBox> rulesBox_;
+    bool musicOn_ = true;
 };
 
 } // namespace trivel

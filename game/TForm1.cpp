@@ -8,15 +8,19 @@
 #include "Fonts.h"
 #include "Forms.h"
 #include "GameReading.h"
+#include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "QuestionBox.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm4.h"
 #include "TForm6.h"
+#include "TMuzika.h"
+#include "TRulesBox.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -31,12 +35,7 @@
 
 namespace trivel {
 
-namespace {
-
-constexpr int ClientWidth = 636;
-constexpr int ClientHeight = 353;
-
-} // namespace
+namespace design = geometry::game;
 
 TForm1::TForm1(ProgramWindows& windows, GameSession& session)
     : windows_(windows), session_(session) {
@@ -56,21 +55,44 @@ void TForm1::BuildWindow() {
     setFocusPolicy(Qt::StrongFocus);
 
     QMenuBar* menu = menuBar();
-    QMenu* igra = menu->addMenu(QStringLiteral("&Igra"));
-    Nova1 = igra->addAction(QStringLiteral("&Nova"));
-    Tabela1 = igra->addAction(QStringLiteral("&Tabela"));
-    igra->addSeparator();
-    Kraj1 = igra->addAction(QStringLiteral("&Kraj"));
-    Oprogramu1 = menu->addAction(QStringLiteral("&O programu"));
+    Igra1 = menu->addMenu(QString());
+    Nova1 = Igra1->addAction(QString());
+    Tabela1 = Igra1->addAction(QString());
+    Igra1->addSeparator();
+    Kraj1 = Igra1->addAction(QString());
+    Podesavanja1 = menu->addMenu(QString());
+    Muzika1 = Podesavanja1->addAction(QString());
+    Muzika1->setCheckable(true);
+    SledecaPesma1 = Podesavanja1->addAction(QString());
+    PravilaIgre1 = menu->addAction(QString());
+    PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
+    PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
+    Oprogramu1 = menu->addAction(QString());
     connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
+    connect(Muzika1, &QAction::triggered, this,
+            [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
+    connect(SledecaPesma1, &QAction::triggered, this,
+            [this] { Guarded([this] { SledecaPesma1Click(); }); });
+    connect(PravilaIgre1, &QAction::triggered, this,
+            [this] { Guarded([this] { PravilaIgre1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
             [this] { Guarded([this] { Oprogramu1Click(); }); });
+
+    // The running game's points and misses, where they cover nothing of the board.
+    ScoreLabel = new QLabel(menu);
+    ScoreLabel->setContentsMargins(8, 0, 8, 0);
+    ScoreLabel->setFocusPolicy(Qt::NoFocus);
+    menu->setCornerWidget(ScoreLabel, Qt::TopRightCorner);
+
+    SetTexts();
+    // No music until the music form exists and says there is some.
+    ShowMusicState();
     AddCyrillicMnemonics(menu);
 
     client_ = new QWidget(this);
-    client_->setFixedSize(ClientWidth, ClientHeight);
+    client_->setFixedSize(design::Client);
     client_->setFocusPolicy(Qt::NoFocus);
     QPalette palette = client_->palette();
     palette.setColor(QPalette::Window, colors::Navy);
@@ -80,36 +102,39 @@ void TForm1::BuildWindow() {
 
     // Every picture is drawn when it is first painted or handed out: the visible ones while the
     // window paints for the first time, the others when the game needs them.
-    auto picture = [this](int x, int y, int w, int h, std::function<QPixmap()> source,
-                          bool visible) {
+    auto picture = [this](const QRect& place, std::function<QPixmap()> source, bool visible) {
         auto* control = new TPictureControl(client_);
-        control->setGeometry(x, y, w, h);
+        control->setGeometry(place);
         control->SetPictureSource(std::move(source));
         control->setVisible(visible);
         return control;
     };
     using art::GallowsPiece;
     auto piece = [](GallowsPiece which) { return [which] { return art::Piece(which); }; };
-    GIFImage1 = picture(45, 207, 81, 140, art::Gallows, true);
-    Glava = picture(41, 222, 19, 19, piece(GallowsPiece::Glava), false);
-    Telo = picture(50, 241, 1, 33, piece(GallowsPiece::Telo), false);
-    LRuka = picture(51, 245, 23, 23, piece(GallowsPiece::LRuka), false);
-    DRuka = picture(27, 245, 23, 23, piece(GallowsPiece::DRuka), false);
-    LNoga = picture(51, 274, 19, 38, piece(GallowsPiece::LNoga), false);
-    DNoga = picture(31, 274, 19, 38, piece(GallowsPiece::DNoga), false);
-    DOko = picture(45, 228, 3, 3, piece(GallowsPiece::DOko), false);
-    LOko = picture(53, 228, 3, 3, piece(GallowsPiece::LOko), false);
-    Nos = picture(50, 228, 1, 5, piece(GallowsPiece::Nos), false);
-    Usta = picture(47, 235, 7, 3, piece(GallowsPiece::Usta), false);
-    GIFPodloga = picture(0, 57, 35, 5, art::Underline, false);
+    GIFImage1 = picture(design::Gallows, art::Gallows, true);
+    for (std::size_t i = 0; i < art::GallowsPieceCount; ++i) {
+        const auto which = static_cast<GallowsPiece>(i);
+        pieces_[i] = picture(design::GallowsPiecePlace(which), piece(which), false);
+    }
+    Glava = pieces_[static_cast<std::size_t>(GallowsPiece::Glava)];
+    Telo = pieces_[static_cast<std::size_t>(GallowsPiece::Telo)];
+    LRuka = pieces_[static_cast<std::size_t>(GallowsPiece::LRuka)];
+    DRuka = pieces_[static_cast<std::size_t>(GallowsPiece::DRuka)];
+    LNoga = pieces_[static_cast<std::size_t>(GallowsPiece::LNoga)];
+    DNoga = pieces_[static_cast<std::size_t>(GallowsPiece::DNoga)];
+    DOko = pieces_[static_cast<std::size_t>(GallowsPiece::DOko)];
+    LOko = pieces_[static_cast<std::size_t>(GallowsPiece::LOko)];
+    Nos = pieces_[static_cast<std::size_t>(GallowsPiece::Nos)];
+    Usta = pieces_[static_cast<std::size_t>(GallowsPiece::Usta)];
+    GIFPodloga = picture(design::UnderlineSource, art::Underline, false);
     for (int i = 1; i <= LetterCount; ++i) {
         LetterSources[static_cast<std::size_t>(i)] = picture(
-            0, 27, 35, 30, [i] { return art::Letter(i); }, false);
+            design::LetterSource, [i] { return art::Letter(i); }, false);
     }
-    Image1 = picture(300, 210, 190, 120, art::KeyLegend, true);
+    Image1 = picture(design::KeyLegend, art::KeyLegend, true);
 
     Panel1 = new QFrame(client_);
-    Panel1->setGeometry(0, 0, ClientWidth, 27);
+    Panel1->setGeometry(design::LetterBar);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette panelPalette = Panel1->palette();
@@ -123,8 +148,56 @@ void TForm1::BuildWindow() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-std::array<TPictureControl*, 10> TForm1::GallowsStages() const {
-    return {Glava, Telo, DNoga, LNoga, DRuka, LRuka, DOko, LOko, Nos, Usta};
+void TForm1::SetTexts() {
+    Igra1->setTitle(QStringLiteral("&Igra"));
+    Nova1->setText(QStringLiteral("&Nova"));
+    Tabela1->setText(QStringLiteral("&Tabela"));
+    Kraj1->setText(QStringLiteral("&Kraj"));
+    Podesavanja1->setTitle(QStringLiteral("&Podešavanja"));
+    Muzika1->setText(QStringLiteral("&Muzika"));
+    SledecaPesma1->setText(QStringLiteral("&Sledeća pesma"));
+    PravilaIgre1->setText(QStringLiteral("P&ravila igre"));
+    Oprogramu1->setText(QStringLiteral("&O programu"));
+    ShowScore();
+    ShowMusicState();
+}
+
+void TForm1::ShowScore() {
+    const GameState& state = session_.State();
+    ScoreLabel->setText(QStringLiteral("Poeni: %1   Promašaji: %2/%3")
+                            .arg(state.Score)
+                            .arg(state.Misses)
+                            .arg(MaxMisses));
+    // Read as words, not as a fraction.
+    ScoreLabel->setAccessibleName(QStringLiteral("Poeni: %1, promašaji: %2 od %3")
+                                      .arg(state.Score)
+                                      .arg(state.Misses)
+                                      .arg(MaxMisses));
+}
+
+void TForm1::ShowMusicState() {
+    const TMuzika* music = windows_.Muzika();
+    const bool hasMusic = music != nullptr && music->HasMusic();
+    Muzika1->setEnabled(hasMusic);
+    Muzika1->setChecked(hasMusic && music->IsOn());
+    SledecaPesma1->setEnabled(hasMusic && music->IsOn());
+    // A disabled item says why, to the eye (tooltip) and to a screen reader.
+    const QString why = hasMusic ? QString()
+                                 : QStringLiteral("Nema muzike: Muzika.dir ne navodi folder sa "
+                                                  "MIDI datotekama");
+    for (QAction* action : {Muzika1, SledecaPesma1}) {
+        action->setToolTip(why.isEmpty() ? action->text().remove('&') : why);
+        action->setStatusTip(why);
+    }
+    Podesavanja1->setToolTipsVisible(!hasMusic);
+}
+
+std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {
+    std::array<TPictureControl*, MaxMisses> stages{};
+    for (std::size_t miss = 0; miss < stages.size(); ++miss) {
+        stages[miss] = pieces_[static_cast<std::size_t>(art::MissOrder[miss])];
+    }
+    return stages;
 }
 
 void TForm1::FormCreate() {
@@ -138,10 +211,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildLetterBar() {
-    const QFont font = fonts::Serif(8);
+    const QFont font = fonts::Serif(design::LetterCaptionPoints);
     for (int i = 1; i <= LetterCount; ++i) {
         auto* button = new TSpeedButton(Panel1);
-        button->setGeometry(21 * i - 18, 3, 21, 21);
+        button->setGeometry(design::LetterButton(i));
         button->setText(QString::fromStdString(LetterCaption(static_cast<LetterIndex>(i))));
         button->setFont(font);
         button->SetFontColor(colors::Navy);
@@ -165,15 +238,13 @@ void TForm1::BuildLetterBar() {
 void TForm1::BuildBoard() {
     const QPixmap& underline = GIFPodloga->Bitmap();
     for (int s = 1; s <= BoardSlots; ++s) {
-        const int column = (s - 1) % BoardColumns;
-        const int row = (s - 1) / BoardColumns;
         auto* letter = new TPictureControl(client_);
-        letter->setGeometry(50 + 45 * column, 40 + 40 * row, 35, 30);
+        letter->setGeometry(design::BoardLetter(s));
         letter->hide();
         LetterPictures[static_cast<std::size_t>(s)] = letter;
 
         auto* tile = new TPictureControl(client_);
-        tile->setGeometry(50 + 45 * column, 70 + 40 * row, 35, 5);
+        tile->setGeometry(design::BoardUnderline(s));
         tile->SetPicture(underline);
         tile->hide();
         UnderlineTiles[static_cast<std::size_t>(s)] = tile;
@@ -191,9 +262,28 @@ void TForm1::InitDugmice(bool value) {
     // The bar as a whole is unavailable between games, which is what a screen reader reports.
     Panel1->setEnabled(value);
     reading_->Update();
+    ShowScore();
+}
+
+bool TForm1::GameWithPoints() const {
+    return session_.State().GameActive && session_.State().Score > 0;
+}
+
+bool TForm1::MayDropPoints(bool forNew) {
+    if (!GameWithPoints()) {
+        return true;
+    }
+    const QString text =
+        QStringLiteral("Igra je u toku. Njeni poeni (%1) neće ući u tabelu.\n\n%2")
+            .arg(session_.State().Score)
+            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Završiti igru?"));
+    return AskQuestion(this, text);
 }
 
 void TForm1::Nova1Click() {
+    if (!MayDropPoints(true)) {
+        return;
+    }
     session_.NewGame();
     for (TPictureControl* piece : GallowsStages()) {
         piece->hide();
@@ -232,7 +322,11 @@ const QPixmap& TForm1::NadjiSlovo(LetterIndex letter) const {
 void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
     for (const RevealedSlot& place : places) {
         TPictureControl* picture = LetterPictures.at(place.Slot);
-        picture->SetPicture(NadjiSlovo(place.Letter));
+        // Only a lost game shows letters nobody tried: those the player never found, in their
+        // own colour.
+        const bool found = session_.State().UsedLetters.at(place.Letter);
+        picture->SetPicture(found ? NadjiSlovo(place.Letter)
+                                  : art::Letter(place.Letter, {.ink = art::LetterInk::Missed}));
         picture->show();
     }
 }
@@ -260,6 +354,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
 void TForm1::CrtajTrivel(const LetterResult& result) {
     Pogadjaj(result.Revealed);
     ShowGallows(result.GallowsStage);
+    ShowScore();
     // Read before a notice or the score table takes over.
     reading_->Update();
     switch (result.Outcome) {
@@ -357,8 +452,35 @@ void TForm1::Kraj1Click() {
     close();
 }
 
+void TForm1::CloseWithoutAsking() {
+    askBeforeClose_ = false;
+    close();
+}
+
 void TForm1::Oprogramu1Click() {
     windows_.AboutBox().exec();
+}
+
+void TForm1::PravilaIgre1Click() {
+    TRulesBox& rules = windows_.RulesBox();
+    rules.SetScoreFile(QString::fromStdString(session_.ScoreFilePath()));
+    rules.exec();
+}
+
+void TForm1::Muzika1Click(bool on) {
+    TMuzika* music = windows_.Muzika();
+    if (music == nullptr) {
+        return;
+    }
+    music->SetOn(on);
+    windows_.RememberMusic(on);
+    ShowMusicState();
+}
+
+void TForm1::SledecaPesma1Click() {
+    if (TMuzika* music = windows_.Muzika()) {
+        music->NextPiece();
+    }
 }
 
 void TForm1::FormKeyPress(char32_t key) {
@@ -408,6 +530,11 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Igra > Kraj, the close box and Alt+F4 alike: a slip must not throw points away.
+    if (askBeforeClose_ && !MayDropPoints(false)) {
+        event->ignore();
+        return;
+    }
     if (FormCloseQuery()) {
         event->accept();
     } else {

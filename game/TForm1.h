@@ -2,6 +2,7 @@
 // play.
 #pragma once
 
+#include "Artwork.h"
 #include "GameSession.h"
 
 #include <QMainWindow>
@@ -13,8 +14,15 @@
 
 class QAction;
 class QFrame;
+class QLabel;
+class QMenu;
 
 namespace trivel {
+
+// Every miss shows one more piece of the hanged man: a rule allowing more misses needs more pieces
+// drawn (art::GallowsPiece) before it compiles.
+static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
+              "each miss a game allows needs its own piece of the hanged man");
 
 class GameReading;
 class ProgramWindows;
@@ -37,10 +45,34 @@ public:
     void Nova1Click();
     // Igra > Tabela: the score table, only shown.
     void Tabela1Click();
-    // Igra > Kraj: closes the window as its close box does.
+    // Igra > Kraj: closes the window as its close box does (asking first when points would be
+    // lost).
     void Kraj1Click();
     // O programu: the about box.
     void Oprogramu1Click();
+    // Pravila igre (F1): the rules window.
+    void PravilaIgre1Click();
+    // Podešavanja > Muzika: the music on or off, remembered.
+    void Muzika1Click(bool on);
+    // Podešavanja > Sledeća pesma: the next piece at once.
+    void SledecaPesma1Click();
+    // Brings the music items up to the music form: checked when the music is on, enabled when
+    // there is music to play. Called once the music form exists and whenever it changes.
+    void ShowMusicState();
+
+    // Whether a game that would lose points is running: a title is being guessed and at least one
+    // point has been scored. Nova and Kraj ask before they drop such a game.
+    bool GameWithPoints() const;
+    // Asks whether the running game's points may be lost (`forNew`: for a new game, else for the
+    // end of the program); true at once when there are none.
+    bool MayDropPoints(bool forNew);
+    // Closes the window without a question: the session is ending and nobody is there to answer.
+    void CloseWithoutAsking();
+
+    // Every visible text of the window, in Latin, in one place.
+    void SetTexts();
+    // The corner's points and misses of the game, from the session.
+    void ShowScore();
 
     // A letter (1..30) chosen by mouse or key, whether or not a game is running.
     void DugmeClick(LetterIndex letter);
@@ -80,6 +112,13 @@ public:
     QAction* Tabela1 = nullptr;
     QAction* Kraj1 = nullptr;
     QAction* Oprogramu1 = nullptr;
+    QMenu* Igra1 = nullptr;
+    QMenu* Podesavanja1 = nullptr;
+    QAction* Muzika1 = nullptr;
+    QAction* SledecaPesma1 = nullptr;
+    QAction* PravilaIgre1 = nullptr;
+    // The points and misses of the running game, in the menu bar's corner.
+    QLabel* ScoreLabel = nullptr;
     QFrame* Panel1 = nullptr;
     TPictureControl* GIFImage1 = nullptr; // the gallows
     TPictureControl* Glava = nullptr;
@@ -102,8 +141,8 @@ public:
     std::array<TPictureControl*, 49> LetterPictures{};
     std::array<TPictureControl*, 49> UnderlineTiles{};
 
-    // The gallows pieces in the order the misses reveal them (stage 1..10).
-    std::array<TPictureControl*, 10> GallowsStages() const;
+    // The gallows pieces in the order the misses reveal them (stage 1..MaxMisses).
+    std::array<TPictureControl*, MaxMisses> GallowsStages() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -125,7 +164,10 @@ private:
     GameSession& session_;
     QWidget* client_ = nullptr;
     std::unique_ptr<GameReading> reading_;
+    // By art::GallowsPiece.
+    std::array<TPictureControl*, art::GallowsPieceCount> pieces_{};
     bool iconSet_ = false;
+    bool askBeforeClose_ = true;
 };
 
 } // namespace trivel

@@ -23,7 +23,7 @@ FileOutput::FileOutput(fluid_settings_t* settings, fluid_synth_t* synth,
       afterBlock_(std::move(afterBlock)), report_(std::move(report)) {
     fluid_settings_setstr(settings, "audio.file.name", fileName.c_str());
     fluid_settings_setint(settings, "audio.period-size", PeriodFrames);
-    renderer_ = new_fluid_file_renderer(synth);
+    renderer_.reset(new_fluid_file_renderer(synth));
     if (renderer_ == nullptr) {
         throw MediaError(WithSoundLibraryReason(fileName + ": the sound cannot be written there"));
     }
@@ -38,7 +38,7 @@ FileOutput::~FileOutput() {
     wake_.notify_all();
     writer_.join();
     // Deleting the renderer completes the file's header.
-    delete_fluid_file_renderer(renderer_);
+    renderer_.reset();
 }
 
 void FileOutput::PieceStarted() {
@@ -71,7 +71,7 @@ void FileOutput::Write() {
         bool playing = false;
         {
             std::lock_guard lock(renderLock_);
-            if (fluid_file_renderer_process_block(renderer_) != FLUID_OK) {
+            if (fluid_file_renderer_process_block(renderer_.get()) != FLUID_OK) {
                 report_(fileName_ + ": the sound cannot be written");
                 return;
             }

@@ -1,6 +1,7 @@
 // The sound written to a file instead of a sound device: for tests and the CPU benchmark.
 #pragma once
 
+#include "FluidHandles.h"
 #include "PlayLoop.h"
 
 #include <fluidsynth.h>
@@ -48,7 +49,7 @@ private:
     std::mutex& renderLock_;
     AfterBlock afterBlock_;
     MusicReport report_;
-    fluid_file_renderer_t* renderer_ = nullptr;
+    FluidPtr<fluid_file_renderer_t> renderer_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -102,14 +102,20 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
     if (folder.back() != '/') {
         folder += '/';
     }
+    const bool relative = folder.front() != '/';
+    if (relative) {
+        // Taken from the folder that holds Muzika.dir, so the setting means the same folder
+        // wherever the game is started from.
+        folder = settingFolder + folder;
+    }
     // A NUL byte would make the test look at a shorter name than the one the line holds.
     if (folder.find('\0') != std::string::npos || !IsEnterableFolder(folder)) {
         setting.FolderMissing = true;
         return setting;
     }
-    if (folder.front() != '/') {
-        // Resolved against the current directory now: kept relative, the folder would move with
-        // every later change of directory.
+    if (relative || folder.front() != '/') {
+        // Resolved now ("../Muzika" and a relative setting folder included), so a later change of
+        // directory cannot move it.
         std::string absolute = AbsoluteFolder(folder);
         if (absolute.empty()) {
             setting.FolderMissing = true;

@@ -20,9 +20,9 @@ struct MusicSetting {
 // line defaultMusicFolder and CR LF when it does not exist. Trailing spaces
 // are removed and one "/" is appended when missing; a line that is empty or only spaces means no
 // music. The folder must be one the process could make its current directory (it exists and may
-// be searched); the current directory itself is left as it is. A relative folder is resolved
-// against the current directory at the time of the call. Throws FileError when
-// Muzika.dir exists but cannot be read, or cannot be created or written.
+// be searched); the current directory itself is left as it is. A relative folder is taken from
+// settingFolder, the folder that holds Muzika.dir, whatever the current directory. Throws
+// FileError when Muzika.dir exists but cannot be read, or cannot be created or written.
 MusicSetting ReadMusicSetting(const std::string& settingFolder,
                               const std::string& defaultMusicFolder);
 // The program folder's own setting: a new Muzika.dir names programFolder + "Muzika/".

@@ -1,4 +1,5 @@
-// When a piece that will not end by itself is stopped: held past its last tick, or long silent.
+// When a piece that will not end by itself is stopped: held past its last tick, long silent, or
+// longer than any piece of music.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,10 @@ class PieceEndGuard {
 public:
     // `endGrace`: how long a piece may stay at or past its last tick (a note left sounding keeps
     // some FluidSynth releases playing for ever). `silenceLimit`: how long a piece may sound
-    // nothing (a next event days ahead). Zero turns a bound off.
-    PieceEndGuard(std::uint64_t endGrace, std::uint64_t silenceLimit)
-        : endGrace_(endGrace), silenceLimit_(silenceLimit) {}
+    // nothing (a next event days ahead). `lengthLimit`: how long a piece may play at all (a note
+    // held while the next event lies days ahead sounds all that time). Zero turns a bound off.
+    PieceEndGuard(std::uint64_t endGrace, std::uint64_t silenceLimit, std::uint64_t lengthLimit = 0)
+        : endGrace_(endGrace), silenceLimit_(silenceLimit), lengthLimit_(lengthLimit) {}
 
     // A piece starts at rendered frame `now`.
     void Start(std::uint64_t now);
@@ -26,6 +28,8 @@ public:
 private:
     std::uint64_t endGrace_;
     std::uint64_t silenceLimit_;
+    std::uint64_t lengthLimit_;
+    std::uint64_t started_ = 0;
     std::uint64_t lastSound_ = 0;
     bool atEnd_ = false;
     std::uint64_t reachedEnd_ = 0;

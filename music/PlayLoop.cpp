@@ -23,7 +23,20 @@ void StopSignal::Clear() {
 
 bool StopSignal::WaitFor(std::chrono::milliseconds period) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, period, [this] { return flag_.load(); });
+    return changed_.wait_for(lock, period, [this] { return flag_.load() || skip_.load(); });
+}
+
+void StopSignal::RequestSkip() {
+    {
+        std::lock_guard lock(mutex_);
+        skip_.store(true);
+    }
+    changed_.notify_all();
+}
+
+bool StopSignal::TakeSkip() {
+    std::lock_guard lock(mutex_);
+    return skip_.exchange(false);
 }
 
 void ReportToStderr(const std::string& line) {
@@ -66,6 +79,9 @@ PlayLoopEnd RunPlayLoop(MusicPlayer& player, std::uint16_t midiCount, TMidiStr& 
             while (player.Mode() == PlayerMode::Playing) {
                 played = played || waited;
                 if (stopMusic.WaitFor(hooks.Poll)) {
+                    // A piece the player skipped was playing: it counts as played, so skipping
+                    // through a folder never reads as a folder of nothing playable.
+                    played = played || stopMusic.TakeSkip();
                     break;
                 }
                 waited = true;

@@ -52,18 +52,26 @@ private:
     std::string fileName_;
 };
 
-// The stop flag StopMusic: read afresh at every poll, and it ends a wait in progress at once.
+// The stop flag StopMusic: read afresh at every poll, and it ends a wait in progress at once. It
+// also carries the player's wish to skip the piece that plays (Sledeća pesma), which ends the wait
+// the same way but only that piece.
 class StopSignal {
 public:
     void Set();
     void Clear();
     bool IsSet() const { return flag_.load(); }
     const std::atomic<bool>& Flag() const { return flag_; }
-    // Waits for `period` or until the flag is set; true when it is set.
+    // Waits for `period`, or until the flag is set or a skip is asked for; true when either.
     bool WaitFor(std::chrono::milliseconds period);
+
+    // Asks the loop to leave the piece that plays (or the one it is about to play) for the next.
+    void RequestSkip();
+    // Whether a skip was asked for since the last call; clears it.
+    bool TakeSkip();
 
 private:
     std::atomic<bool> flag_{false};
+    std::atomic<bool> skip_{false};
     std::mutex mutex_;
     std::condition_variable changed_;
 };
@@ -111,6 +119,8 @@ public:
 
     // Sets StopMusic without waiting.
     void RequestStop() { StopMusic.Set(); }
+    // Ends the piece that plays and goes on with the next pick, without waiting.
+    void SkipPiece() { StopMusic.RequestSkip(); }
     // Sets StopMusic and waits for the thread to end; the player is closed by then.
     void Stop();
     // Sets StopMusic and waits at most `bound` for the thread to end. True when it has ended and

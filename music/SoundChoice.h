@@ -41,6 +41,10 @@ struct AudioOutput {
     // whose next event lies days ahead would otherwise silence the music for the whole run. No
     // real piece rests this long.
     std::chrono::milliseconds SilenceLimit{30000};
+    // A file that has played this long, in rendered sound, is stopped and the next one plays: a
+    // damaged piece that holds a note while its next event lies days ahead never falls silent.
+    // Over three times the longest piece of the music the game ships (4 min 6 s).
+    std::chrono::milliseconds MaxPieceLength{15 * 60 * 1000};
 };
 
 inline const std::vector<std::string> DefaultSoundFonts = {

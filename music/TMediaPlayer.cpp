@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "FileError.h"
 #include "FileOutput.h"
+#include "FluidHandles.h"
 #include "FluidLog.h"
 #include "MidiPrograms.h"
 #include "PieceEndGuard.h"
@@ -62,9 +63,9 @@ struct TMediaPlayer::Engine {
     AudioOutput output;
     MusicReport report;
 
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    fluid_audio_driver_t* driver = nullptr;
+    FluidPtr<fluid_settings_t> settings;
+    FluidPtr<fluid_synth_t> synth;
+    FluidPtr<fluid_audio_driver_t> driver;
     std::unique_ptr<FileOutput> file;
     int soundFontId = FLUID_FAILED;
     std::string driverName;
@@ -72,7 +73,7 @@ struct TMediaPlayer::Engine {
 
     // Held by every rendering of the synth and by every change of its MIDI player.
     std::mutex renderMutex;
-    fluid_player_t* player = nullptr; // under renderMutex
+    FluidPtr<fluid_player_t> player;  // under renderMutex
     std::uint64_t renderedFrames = 0; // under renderMutex
     PieceEndGuard endGuard{0, 0};     // under renderMutex
 
@@ -96,9 +97,9 @@ int TMediaPlayer::Engine::Render(void* data, int len, int nfx, float* fx[], int 
         // Only JACK hands out buffers for the effects; elsewhere reverb and chorus are mixed into
         // the dry sound, as FluidSynth's own output does.
         float* mixed[4] = {out[0], out[1], out[0], out[1]};
-        result = fluid_synth_process(engine->synth, len, 4, mixed, nout, out);
+        result = fluid_synth_process(engine->synth.get(), len, 4, mixed, nout, out);
     } else {
-        result = fluid_synth_process(engine->synth, len, nfx, fx, nout, out);
+        result = fluid_synth_process(engine->synth.get(), len, nfx, fx, nout, out);
     }
     engine->AfterRender(len);
     return result;
@@ -109,17 +110,18 @@ int TMediaPlayer::Engine::Render(void* data, int len, int nfx, float* fx[], int 
 // seldom the music thread looks. Answers whether a file is playing.
 bool TMediaPlayer::Engine::AfterRender(int frames) {
     renderedFrames += static_cast<std::uint64_t>(frames);
-    const int status = player != nullptr ? fluid_player_get_status(player) : FLUID_PLAYER_DONE;
+    const int status =
+        player != nullptr ? fluid_player_get_status(player.get()) : FLUID_PLAYER_DONE;
     if (status != FLUID_PLAYER_PLAYING && status != FLUID_PLAYER_STOPPING) {
         return false;
     }
-    if (fluid_synth_get_active_voice_count(synth) > 0) {
+    if (fluid_synth_get_active_voice_count(synth.get()) > 0) {
         endGuard.Sounding(renderedFrames);
     }
-    const int total = fluid_player_get_total_ticks(player);
-    const int tick = fluid_player_get_current_tick(player);
+    const int total = fluid_player_get_total_ticks(player.get());
+    const int tick = fluid_player_get_current_tick(player.get());
     if (endGuard.ShouldStop(renderedFrames, total > 0 && tick >= total)) {
-        fluid_player_stop(player);
+        fluid_player_stop(player.get());
         return false;
     }
     return status == FLUID_PLAYER_PLAYING;
@@ -128,19 +130,20 @@ bool TMediaPlayer::Engine::AfterRender(int frames) {
 void TMediaPlayer::Engine::OpenOutput(const std::atomic<bool>& abandon) {
     if (!output.FileName.empty()) {
         file = std::make_unique<FileOutput>(
-            settings, synth, output.FileName, output.FileInRealTime, sampleRate, renderMutex,
-            [this](int frames) { return AfterRender(frames); }, report);
+            settings.get(), synth.get(), output.FileName, output.FileInRealTime, sampleRate,
+            renderMutex, [this](int frames) { return AfterRender(frames); }, report);
         driverName = "file";
         return;
     }
     const std::vector<std::string> drivers =
-        output.Drivers.empty() ? AudioDriverOrder(AvailableDrivers(settings)) : output.Drivers;
+        output.Drivers.empty() ? AudioDriverOrder(AvailableDrivers(settings.get()))
+                               : output.Drivers;
     for (const auto& name : drivers) {
         if (abandon.load()) {
             throw MediaError("stopped while starting");
         }
-        SelectDriver(settings, name);
-        driver = new_fluid_audio_driver2(settings, &Engine::Render, this);
+        SelectDriver(settings.get(), name);
+        driver.reset(new_fluid_audio_driver2(settings.get(), &Engine::Render, this));
         if (driver != nullptr) {
             driverName = name;
             return;
@@ -152,17 +155,15 @@ void TMediaPlayer::Engine::OpenOutput(const std::atomic<bool>& abandon) {
 
 void TMediaPlayer::Engine::CloseOutput() {
     file.reset();
-    if (driver != nullptr) {
-        delete_fluid_audio_driver(driver);
-        driver = nullptr;
-    }
+    driver.reset();
 }
 
 void TMediaPlayer::Engine::LoadSoundFont(const std::atomic<bool>& abandon) {
     std::vector<std::string> candidates = output.SoundFonts;
     if (candidates.empty()) {
         char* configured = nullptr;
-        if (fluid_settings_dupstr(settings, "synth.default-soundfont", &configured) == FLUID_OK &&
+        if (fluid_settings_dupstr(settings.get(), "synth.default-soundfont", &configured) ==
+                FLUID_OK &&
             configured != nullptr) {
             candidates.emplace_back(configured);
         }
@@ -175,8 +176,8 @@ void TMediaPlayer::Engine::LoadSoundFont(const std::atomic<bool>& abandon) {
                          Join(candidates) + ")");
     }
     for (std::size_t n = 0; n < soundFonts.size(); ++n) {
-        const int id =
-            LoadSoundFontInterruptibly(synth, soundFonts[n], abandon, !output.OnlyInstrumentsInUse);
+        const int id = LoadSoundFontInterruptibly(synth.get(), soundFonts[n], abandon,
+                                                  !output.OnlyInstrumentsInUse);
         if (abandon.load()) {
             throw MediaError("stopped while starting");
         }
@@ -195,26 +196,26 @@ void TMediaPlayer::Engine::LoadSoundFont(const std::atomic<bool>& abandon) {
 // Under renderMutex, or with nothing rendering: every note off, every controller reset, and the
 // instruments `programs` asks for.
 void TMediaPlayer::Engine::ResetChannels(const PiecePrograms& programs) {
-    fluid_synth_all_notes_off(synth, -1);
+    fluid_synth_all_notes_off(synth.get(), -1);
     if (!output.OnlyInstrumentsInUse || soundFontId == FLUID_FAILED) {
-        fluid_synth_system_reset(synth); // every channel at its default
+        fluid_synth_system_reset(synth.get()); // every channel at its default
         return;
     }
     // The reset looks up each channel's default in the SoundFont; with the SoundFont's banks out
     // of reach it finds none, and the channels are left without an instrument (and its samples).
     // Everything else the reset does is done as ever.
-    fluid_synth_set_bank_offset(synth, soundFontId, BanksOutOfReach);
-    fluid_synth_system_reset(synth);
-    fluid_synth_set_bank_offset(synth, soundFontId, 0);
+    fluid_synth_set_bank_offset(synth.get(), soundFontId, BanksOutOfReach);
+    fluid_synth_system_reset(synth.get());
+    fluid_synth_set_bank_offset(synth.get(), soundFontId, 0);
     // A channel that sounds a note before choosing gets its default, as the reset would give it.
     // One that chooses first gets that choice now: its program change then finds the instrument
     // in place, and the samples are read here rather than by the audio thread in mid-piece.
     for (std::size_t channel = 0; channel < programs.FirstPrograms.size(); ++channel) {
         const int number = static_cast<int>(channel);
         if (programs.DefaultChannels.test(channel)) {
-            fluid_synth_program_change(synth, number, 0);
+            fluid_synth_program_change(synth.get(), number, 0);
         } else if (programs.FirstPrograms[channel] >= 0) {
-            fluid_synth_program_change(synth, number, programs.FirstPrograms[channel]);
+            fluid_synth_program_change(synth.get(), number, programs.FirstPrograms[channel]);
         }
     }
 }
@@ -222,8 +223,7 @@ void TMediaPlayer::Engine::ResetChannels(const PiecePrograms& programs) {
 // Under renderMutex, or with nothing rendering.
 void TMediaPlayer::Engine::ClosePlayer() {
     if (player != nullptr) {
-        delete_fluid_player(player);
-        player = nullptr;
+        player.reset();
         // A file stopped before its end leaves its notes sounding and its controllers set; its
         // instruments go with it.
         PiecePrograms none;
@@ -235,15 +235,9 @@ void TMediaPlayer::Engine::ClosePlayer() {
 void TMediaPlayer::Engine::Release() {
     CloseOutput(); // nothing renders from here on
     ClosePlayer();
-    if (synth != nullptr) {
-        delete_fluid_synth(synth);
-        synth = nullptr;
-        soundFontId = FLUID_FAILED;
-    }
-    if (settings != nullptr) {
-        delete_fluid_settings(settings);
-        settings = nullptr;
-    }
+    synth.reset();
+    soundFontId = FLUID_FAILED;
+    settings.reset();
     driverName.clear();
 }
 
@@ -268,30 +262,31 @@ void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
         return;
     }
     try {
-        e.settings = new_fluid_settings();
+        e.settings.reset(new_fluid_settings());
         if (e.settings == nullptr) {
             throw MediaError("the synthesizer's settings cannot be made");
         }
-        fluid_settings_setint(e.settings, "audio.periods", 4);
-        fluid_settings_setint(e.settings, "synth.dynamic-sample-loading",
+        fluid_settings_setint(e.settings.get(), "audio.periods", 4);
+        fluid_settings_setint(e.settings.get(), "synth.dynamic-sample-loading",
                               e.output.DynamicSampleLoading ? 1 : 0);
         if (e.output.OnlyInstrumentsInUse) {
             // The player's own reset at the start of a file would give every channel its default
             // instrument; Open resets the channels itself.
-            fluid_settings_setint(e.settings, "player.reset-synth", 0);
+            fluid_settings_setint(e.settings.get(), "player.reset-synth", 0);
         }
         // FluidSynth would put the role into the environment itself, from this thread, while
         // other threads may read it; main has set the stream's properties before any thread ran.
-        fluid_settings_setstr(e.settings, "audio.pulseaudio.media-role", "");
-        fluid_settings_getnum(e.settings, "synth.sample-rate", &e.sampleRate);
+        fluid_settings_setstr(e.settings.get(), "audio.pulseaudio.media-role", "");
+        fluid_settings_getnum(e.settings.get(), "synth.sample-rate", &e.sampleRate);
         e.endGuard = PieceEndGuard(Frames(e.output.StuckEndGrace, e.sampleRate),
-                                   Frames(e.output.SilenceLimit, e.sampleRate));
+                                   Frames(e.output.SilenceLimit, e.sampleRate),
+                                   Frames(e.output.MaxPieceLength, e.sampleRate));
 
-        e.synth = new_fluid_synth(e.settings);
+        e.synth.reset(new_fluid_synth(e.settings.get()));
         if (e.synth == nullptr) {
             throw MediaError(WithSoundLibraryReason("the synthesizer cannot be made"));
         }
-        if (!AddInterruptibleSoundFontLoader(e.synth, e.settings)) {
+        if (!AddInterruptibleSoundFontLoader(e.synth.get(), e.settings.get())) {
             throw MediaError("the SoundFont loader cannot be made");
         }
 
@@ -347,11 +342,11 @@ void TMediaPlayer::Open() {
     }
     std::lock_guard lock(e.renderMutex);
     e.ResetChannels(programs);
-    e.player = new_fluid_player(e.synth);
+    e.player.reset(new_fluid_player(e.synth.get()));
     if (e.player == nullptr) {
         throw MediaError(WithSoundLibraryReason(path + ": no player for it"));
     }
-    if (fluid_player_add(e.player, path.c_str()) != FLUID_OK) {
+    if (fluid_player_add(e.player.get(), path.c_str()) != FLUID_OK) {
         e.ClosePlayer();
         throw MediaError(WithSoundLibraryReason(path + ": cannot be opened"));
     }
@@ -365,7 +360,7 @@ void TMediaPlayer::Play() {
             return;
         }
         e.endGuard.Start(e.renderedFrames);
-        fluid_player_play(e.player);
+        fluid_player_play(e.player.get());
     }
     if (e.file != nullptr) {
         e.file->PieceStarted();
@@ -378,7 +373,7 @@ PlayerMode TMediaPlayer::Mode() {
     if (e.player == nullptr) {
         return e.synth != nullptr ? PlayerMode::Stopped : PlayerMode::NotReady;
     }
-    const int status = fluid_player_get_status(e.player);
+    const int status = fluid_player_get_status(e.player.get());
     return status == FLUID_PLAYER_PLAYING || status == FLUID_PLAYER_STOPPING ? PlayerMode::Playing
                                                                              : PlayerMode::Stopped;
 }

@@ -42,7 +42,7 @@ TMuzika::TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent)
 
 TMuzika::~TMuzika() {
     // The thread uses the player until it is joined; only then may the player go.
-    if (thread_ != nullptr && !thread_->StopWithin(MusicStopBound)) {
+    if (!StopThread()) {
         if (options_.OnStuck) {
             options_.OnStuck("the music did not stop within " +
                              std::to_string(MusicStopBound.count()) +
@@ -54,20 +54,63 @@ TMuzika::~TMuzika() {
         static_cast<void>(mediaPlayer_.release());
         return;
     }
-    thread_.reset();
     mediaPlayer_.reset();
 }
 
+bool TMuzika::StopThread() {
+    if (thread_ == nullptr) {
+        return true;
+    }
+    if (!thread_->StopWithin(MusicStopBound)) {
+        return false;
+    }
+    thread_.reset();
+    return true;
+}
+
+void TMuzika::StartThread() {
+    if (thread_ != nullptr || !on_ || !HasMusic()) {
+        return;
+    }
+    thread_ = std::make_unique<TTrivelThread>(*mediaPlayer_, MidiCount(), MidiList(),
+                                              std::make_unique<ClockRandom>(), options_.Hooks);
+}
+
+void TMuzika::SetOn(bool on) {
+    if (on == on_) {
+        return;
+    }
+    on_ = on;
+    if (on_) {
+        StartThread();
+        return;
+    }
+    if (!StopThread()) {
+        // The sound output does not answer: the game goes on without music. The stuck thread
+        // keeps its player; a later start gets a new one.
+        const MusicReport report = options_.Hooks.Report ? options_.Hooks.Report : ReportToStderr;
+        report("the music did not stop within " + std::to_string(MusicStopBound.count()) +
+               " ms (the sound output does not answer); it is left behind");
+        thread_->Abandon();
+        static_cast<void>(thread_.release());
+        static_cast<void>(mediaPlayer_.release());
+        mediaPlayer_ = options_.MakePlayer(options_.Output, report);
+    }
+}
+
+void TMuzika::NextPiece() {
+    if (thread_ != nullptr) {
+        thread_->SkipPiece();
+    }
+}
+
 void TMuzika::FormCreate() {
+    on_ = options_.On;
     if (musicFolder_.empty()) {
         return;
     }
-    auto random = std::make_unique<ClockRandom>();
     Init();
-    if (MidiCount() > 0) {
-        thread_ = std::make_unique<TTrivelThread>(*mediaPlayer_, MidiCount(), MidiList(),
-                                                  std::move(random), options_.Hooks);
-    }
+    StartThread();
 }
 
 void TMuzika::Init() {

@@ -40,6 +40,9 @@ struct MusicOptions {
     // Called by the destructor when the thread has not stopped within MusicStopBound. Should it
     // return, the thread and the player are left running, unjoined and never freed.
     std::function<void(const std::string&)> OnStuck = EndProgramNow;
+    // Whether the music plays from the start; the player's Muzika setting. Off starts no thread
+    // and loads nothing of the synthesizer until it is turned on.
+    bool On = true;
 };
 
 class TMuzika : public QWidget {
@@ -56,6 +59,18 @@ public:
     // Lists the music folder into MidiList and MidiCount and sets the caption to the count.
     void Init();
 
+    // Whether there is anything to play: a music folder holding at least one MIDI file.
+    bool HasMusic() const { return MidiCount() > 0; }
+    // Whether the music is on (it plays when HasMusic).
+    bool IsOn() const { return on_; }
+    // Turns the music on (a new music thread starts from a fresh shuffle) or off (the thread
+    // stops within MusicStopBound and the player closes its audio output, so the sound stops and
+    // the sound server's stream is released). A thread that does not stop in time is left
+    // behind with its player, and a fresh player is made for the next start.
+    void SetOn(bool on);
+    // Leaves the piece that plays for the next one; nothing when no music plays.
+    void NextPiece();
+
     std::uint16_t MidiCount() const { return playlist_.MidiCount; }
     const TMidiStr& MidiList() const { return playlist_.MidiList; }
     // The music thread, or nothing when no music was started.
@@ -69,12 +84,16 @@ protected:
 
 private:
     void FormCreate();
+    void StartThread();
+    // Stops and joins the music thread; false when it did not stop within MusicStopBound.
+    bool StopThread();
 
     std::string musicFolder_;
     MusicOptions options_;
     Playlist playlist_;
     std::unique_ptr<MusicPlayer> mediaPlayer_;
     std::unique_ptr<TTrivelThread> thread_; // after the player: it is stopped first
+    bool on_ = true;
 };
 
 } // namespace trivel

@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+
 namespace trivel::art {
 
 // The gallows: post, beam, brace and rope end on a transparent background (81 x 140).
@@ -26,11 +29,37 @@ enum class GallowsPiece {
     Nos,   // nose, 1 x 5
     Usta,  // mouth turned down, 7 x 3
 };
+// How many pieces there are: one for each miss a game allows (the main window checks this
+// against the rules at compile time).
+inline constexpr std::size_t GallowsPieceCount = 10;
+// The order in which the misses show the pieces: miss n shows MissOrder[n - 1].
+inline constexpr std::array<GallowsPiece, GallowsPieceCount> MissOrder = {
+    GallowsPiece::Glava, GallowsPiece::Telo,  GallowsPiece::DNoga, GallowsPiece::LNoga,
+    GallowsPiece::DRuka, GallowsPiece::LRuka, GallowsPiece::DOko,  GallowsPiece::LOko,
+    GallowsPiece::Nos,   GallowsPiece::Usta};
+static_assert(static_cast<std::size_t>(GallowsPiece::Usta) + 1 == GallowsPieceCount);
 QPixmap Piece(GallowsPiece piece);
 
-// A letter of the board, light cyan with a soft glow on navy (35 x 30); index 1..30 in alphabet
+// How a letter of the board is drawn.
+enum class LetterScript {
+    Latin,    // A B C Č Ć D DŽ Đ ...
+    Cyrillic, // А Б Ц Ч Ћ Д Џ Ђ ...
+};
+enum class LetterInk {
+    Found,  // light cyan: a letter the player found
+    Missed, // a letter the player did not find, shown when a game is lost
+};
+struct LetterLook {
+    LetterScript script = LetterScript::Latin;
+    LetterInk ink = LetterInk::Found;
+    // Pixels per design unit: 1 draws the 35 x 30 tile, 2 draws it again on a 70 x 60 grid.
+    double scale = 1;
+};
+
+// A letter of the board with a soft glow on navy (35 x 30 at scale 1); index 1..30 in alphabet
 // order (A B C Č Ć D DŽ Đ E ... Z Ž). Any other index gives a bare navy tile of the same size.
-QPixmap Letter(int letterIndex);
+// Each look is drawn once and kept.
+QPixmap Letter(int letterIndex, const LetterLook& look = {});
 
 // The underline tile under every letter place of the board (35 x 5).
 QPixmap Underline();

@@ -1,5 +1,6 @@
 // trivel-artwork: writes every picture of the game as PNG (1x and 4x) plus a few mock-ups.
 #include "Artwork.h"
+#include "Geometry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,12 +20,14 @@
 namespace {
 
 using namespace trivel::art;
+namespace game = trivel::geometry::game;
+namespace table = trivel::geometry::table;
 
 constexpr std::array<const char*, 30> kLetterNames = {
     "A", "B",  "C", "CH", "CJ", "D", "DZ", "DJ", "E", "F",  "G", "H", "I", "J", "K",
     "L", "LJ", "M", "N",  "NJ", "O", "P",  "R",  "S", "SH", "T", "U", "V", "Z", "ZH"};
 
-constexpr std::array<std::pair<GallowsPiece, const char*>, 10> kPieces = {{
+constexpr std::array<std::pair<GallowsPiece, const char*>, GallowsPieceCount> kPieces = {{
     {GallowsPiece::Glava, "Glava"},
     {GallowsPiece::Telo, "Telo"},
     {GallowsPiece::LRuka, "LRuka"},
@@ -36,11 +39,6 @@ constexpr std::array<std::pair<GallowsPiece, const char*>, 10> kPieces = {{
     {GallowsPiece::Nos, "Nos"},
     {GallowsPiece::Usta, "Usta"},
 }};
-
-// Where the main window places each piece (client coordinates).
-constexpr std::array<QPoint, 10> kPiecePlaces = {
-    QPoint(41, 222), QPoint(50, 241), QPoint(51, 245), QPoint(27, 245), QPoint(51, 274),
-    QPoint(31, 274), QPoint(45, 228), QPoint(53, 228), QPoint(50, 228), QPoint(47, 235)};
 
 bool Save(const QDir& dir, const QString& name, const QImage& image) {
     const QImage big =
@@ -73,47 +71,45 @@ QImage Navy(QSize size) {
     return image;
 }
 
-// The lower left of the main window: the gallows with the first `misses` pieces over it.
-void DrawGallowsScene(QPainter& painter, int misses) {
-    painter.drawPixmap(45, 207, Gallows());
-    for (int i = 0; i < misses && i < 10; ++i) {
-        painter.drawPixmap(kPiecePlaces[static_cast<std::size_t>(i)],
-                           Piece(kPieces[static_cast<std::size_t>(i)].first));
+// The lower left of the main window: the gallows with the pieces of the first `misses` misses.
+void DrawGallowsScene(QPainter& painter, std::size_t misses) {
+    painter.drawPixmap(game::Gallows.topLeft(), Gallows());
+    for (std::size_t i = 0; i < misses && i < MissOrder.size(); ++i) {
+        painter.drawPixmap(game::GallowsPiecePlace(MissOrder[i]).topLeft(), Piece(MissOrder[i]));
     }
 }
 
 // A main window after a few letters: a title on the board, the legend and a part of the figure.
 QImage BoardMockup() {
-    QImage image = Navy({636, 353});
+    QImage image = Navy(game::Client);
     QPainter painter(&image);
-    painter.fillRect(0, 0, 636, 27, QColor(0xF0, 0xF0, 0xF0));
+    painter.fillRect(game::LetterBar, QColor(0xF0, 0xF0, 0xF0));
     // NJEGOVA DOMOVINA, with E, O, A, D, N, NJ, V revealed; M and I still hidden.
     const std::vector<std::pair<int, int>> cells = {
         {1, 20}, {2, 9},   {3, 0},   {4, 21},  {5, 28},  {6, 1},   {13, 6},  {14, 21},
         {15, 0}, {16, 21}, {17, 28}, {18, 13}, {19, 19}, {20, 1},  {25, 7},  {26, 8},
         {27, 4}, {28, 5},  {29, 25}, {30, 30}, {31, 17}, {32, 10}, {33, 11}, {34, 12}};
     for (const auto& [slot, letter] : cells) {
-        const int c = (slot - 1) % 12;
-        const int r = (slot - 1) / 12;
-        painter.drawPixmap(50 + 45 * c, 70 + 40 * r, Underline());
+        painter.drawPixmap(game::BoardUnderline(slot).topLeft(), Underline());
         if (letter > 0) {
-            painter.drawPixmap(50 + 45 * c, 40 + 40 * r, Letter(letter));
+            painter.drawPixmap(game::BoardLetter(slot).topLeft(), Letter(letter));
         }
     }
-    painter.drawPixmap(300, 210, KeyLegend());
+    painter.drawPixmap(game::KeyLegend.topLeft(), KeyLegend());
     DrawGallowsScene(painter, 6);
     painter.end();
     return image;
 }
 
 QImage AlphabetSheet() {
-    QImage image = Navy({10 * 45 + 10, 3 * 40 + 10});
+    const QSize pitch = game::BoardPitch;
+    QImage image = Navy({10 * pitch.width() + 10, 3 * pitch.height() + 10});
     QPainter painter(&image);
     for (int i = 0; i < 30; ++i) {
-        const int x = 10 + 45 * (i % 10);
-        const int y = 5 + 40 * (i / 10);
+        const int x = 10 + pitch.width() * (i % 10);
+        const int y = 5 + pitch.height() * (i / 10);
         painter.drawPixmap(x, y, Letter(i + 1));
-        painter.drawPixmap(x, y + 30, Underline());
+        painter.drawPixmap(x, y + game::UnderlineDrop, Underline());
     }
     painter.end();
     return image;
@@ -124,13 +120,13 @@ QImage TableMockup() {
     QPainter painter(&image);
     QFont font;
     font.setFamilies({"Verdana", "DejaVu Sans", "Liberation Sans"});
-    font.setPointSize(8);
+    font.setPixelSize(table::LabelPixels);
     painter.setFont(font);
     const QFontMetrics metrics(font, &image);
-    for (int i = 1; i <= 20; ++i) {
-        const int x = i <= 10 ? 73 : 323;
-        const int centre = i <= 10 ? 212 : 462;
-        const int top = 41 + 23 * ((i - 1) % 10);
+    for (int i = 1; i <= trivel::ScoreRows; ++i) {
+        const int x = table::Name(i).x();
+        const int centre = table::Points(i).x();
+        const int top = table::RowTop(i);
         const QString name = i == 3 ? QStringLiteral("_") : QString::fromUtf8("Igrač %1").arg(i);
         const QString points = QString::number(i == 1 ? 65535 : 100 - 4 * i);
         painter.setPen(i == 3 ? QColor(0, 255, 0) : QColor(Qt::white));
@@ -138,7 +134,7 @@ QImage TableMockup() {
         painter.drawText(centre - metrics.horizontalAdvance(points) / 2, top + metrics.ascent(),
                          points);
     }
-    painter.drawPixmap(437, 267, CloseButton(CloseButtonLook::Hover));
+    painter.drawPixmap(table::CloseButton.topLeft(), CloseButton(CloseButtonLook::Hover));
     painter.end();
     return image;
 }
@@ -148,11 +144,11 @@ QImage NoticeMockup() {
     QPainter painter(&image);
     QFont font;
     font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(12);
+    font.setPixelSize(trivel::geometry::notice::ScorePixels);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(0, 0, 0x80));
-    painter.drawText(35, 95 + QFontMetrics(font).ascent(),
+    painter.drawText(trivel::geometry::notice::Score + QPoint(0, QFontMetrics(font).ascent()),
                      QStringLiteral("Trenutni skor: 65535 poena"));
     painter.end();
     return image;
@@ -270,10 +266,10 @@ int main(int argc, char** argv) {
         ok &= Save(dir, QStringLiteral("icon-%1").arg(size), AppIcon(size).toImage());
     }
 
-    QImage scene = Navy({636, 353});
+    QImage scene = Navy(game::Client);
     {
         QPainter painter(&scene);
-        DrawGallowsScene(painter, 10);
+        DrawGallowsScene(painter, MissOrder.size());
     }
     ok &= Save(dir, "check-gallows", scene);
     ok &= Save(dir, "check-board", BoardMockup());

@@ -2,12 +2,15 @@
 #include "ArtCache.h"
 #include "ArtKit.h"
 #include "Artwork.h"
+#include "Geometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
 
 #include <array>
+#include <cmath>
+#include <tuple>
 
 namespace trivel::art {
 
@@ -16,9 +19,34 @@ namespace {
 using kit::Navy;
 
 // In alphabet order, so entry i - 1 is the letter of letter index i.
-constexpr std::array<const char*, 30> kLetters = {
+constexpr std::array<const char*, LetterCount> kLatinLetters = {
     "A", "B",  "C", "Č", "Ć",  "D", "DŽ", "Đ", "E", "F", "G", "H", "I", "J", "K",
     "L", "LJ", "M", "N", "NJ", "O", "P",  "R", "S", "Š", "T", "U", "V", "Z", "Ž"};
+constexpr std::array<const char*, LetterCount> kCyrillicLetters = {
+    "А", "Б", "Ц", "Ч", "Ћ", "Д", "Џ", "Ђ", "Е", "Ф", "Г", "Х", "И", "Ј", "К",
+    "Л", "Љ", "М", "Н", "Њ", "О", "П", "Р", "С", "Ш", "Т", "У", "В", "З", "Ж"};
+
+const char* LetterText(std::size_t index, LetterScript script) {
+    return (script == LetterScript::Cyrillic ? kCyrillicLetters : kLatinLetters)[index - 1];
+}
+
+// The colours of a letter: its glow, and its face from top to bottom.
+struct LetterColours {
+    QColor glow;
+    std::array<QColor, 3> face;
+};
+LetterColours ColoursOf(LetterInk ink) {
+    switch (ink) {
+    case LetterInk::Missed:
+        // Warm orange, unlike any found letter in hue and in lightness alike.
+        return {QColor(0xFF, 0x60, 0x00),
+                {QColor(0xFF, 0xD0, 0x60), QColor(0xFF, 0x90, 0x20), QColor(0xE0, 0x50, 0x00)}};
+    case LetterInk::Found:
+        break;
+    }
+    return {QColor(0x80, 0xF0, 0xFF),
+            {QColor(0xF0, 0xFF, 0xFF), QColor(0xA8, 0xFF, 0xFF), QColor(0x60, 0xE8, 0xFF)}};
+}
 
 QImage NavyCanvas(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -26,31 +54,44 @@ QImage NavyCanvas(QSize size) {
     return image;
 }
 
-QPixmap DrawLetter(const QString& text) {
-    const QSize size(35, 30);
+// A design size drawn at `scale` pixels per unit.
+QSize AtScale(QSize design, double scale) {
+    return geometry::Scaled(design, scale);
+}
+
+QPixmap DrawLetter(const QString& text, LetterInk ink, double scale) {
+    const QSize size = AtScale(geometry::game::LetterSize, scale);
     QImage image = NavyCanvas(size);
+    // Drawn in design units on the scaled grid: outlines, strokes and the glow's reach all grow
+    // with the tile, so a large letter has sharp edges rather than a small letter's enlarged ones.
+    const QTransform units = QTransform::fromScale(
+        size.width() / static_cast<qreal>(geometry::game::LetterSize.width()),
+        size.height() / static_cast<qreal>(geometry::game::LetterSize.height()));
     // One baseline for every letter, low enough that the carons and acutes of Č Ć Š Ž fit above
     // the capitals and the letters of a word line up on the board.
     constexpr qreal baseline = 25;
     const QFont font = kit::MakeFont(kit::SerifFamilies(), 24, QFont::Bold);
-    const QPainterPath path = kit::FitAlongBaseline(kit::TextPath(text, font), 17.5, 31, baseline);
+    const QPainterPath path =
+        units.map(kit::FitAlongBaseline(kit::TextPath(text, font), 17.5, 31, baseline));
+    const LetterColours colours = ColoursOf(ink);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(
-        0, 0, kit::Glow(path, QRect(QPoint(), size), QColor(0x80, 0xF0, 0xFF), 0.0, 2, 3.0));
+    painter.drawImage(0, 0,
+                      kit::Glow(path, QRect(QPoint(), size), colours.glow, 0.0,
+                                std::max(1, static_cast<int>(std::lround(2 * scale))), 3.0));
     // A thin dark edge keeps the letter crisp against its own glow.
-    painter.strokePath(path, QPen(QColor(0x00, 0x10, 0x60, 200), 1.4));
-    QLinearGradient fill(0, baseline - 16, 0, baseline);
-    fill.setColorAt(0, QColor(0xF0, 0xFF, 0xFF));
-    fill.setColorAt(0.5, QColor(0xA8, 0xFF, 0xFF));
-    fill.setColorAt(1, QColor(0x60, 0xE8, 0xFF));
+    painter.strokePath(path, QPen(QColor(0x00, 0x10, 0x60, 200), 1.4 * scale));
+    QLinearGradient fill(units.map(QPointF(0, baseline - 16)), units.map(QPointF(0, baseline)));
+    fill.setColorAt(0, colours.face[0]);
+    fill.setColorAt(0.5, colours.face[1]);
+    fill.setColorAt(1, colours.face[2]);
     painter.fillPath(path, fill);
     painter.end();
     return QPixmap::fromImage(image);
 }
 
 QPixmap DrawUnderline() {
-    const QSize size(35, 5);
+    const QSize size = geometry::game::UnderlineSize;
     QImage image = NavyCanvas(size);
     QPainterPath bar;
     bar.addRoundedRect(QRectF(3, 1.6, 29, 1.8), 0.9, 0.9);
@@ -106,7 +147,7 @@ constexpr std::array<std::array<LegendEntry, 4>, 2> LegendColumns = {{
 const char* const LegendKeyWord = "– taster";
 
 QPixmap DrawKeyLegend() {
-    const QSize size(190, 120);
+    const QSize size = geometry::game::KeyLegend.size();
     QImage image = NavyCanvas(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -169,15 +210,20 @@ QPixmap DrawKeyLegend() {
 
 } // namespace
 
-QPixmap Letter(int letterIndex) {
-    static auto* shelf = new cache::Shelf<kLetters.size() + 1>;
-    // Any index outside 1..30 gets the bare navy tile (slot 0), never a read past the table.
-    const bool known = letterIndex >= 1 && letterIndex <= static_cast<int>(kLetters.size());
-    const auto slot = known ? static_cast<std::size_t>(letterIndex) : 0;
-    return cache::Keep(*shelf, slot, [slot] {
-        return slot == 0 ? QPixmap::fromImage(NavyCanvas({35, 30}))
-                         : DrawLetter(QString::fromUtf8(kLetters[slot - 1]));
-    });
+QPixmap Letter(int letterIndex, const LetterLook& look) {
+    static auto* shelf = new cache::ScaledShelf<std::tuple<int, LetterScript, LetterInk>>;
+    // Any index outside 1..30 gets the bare navy tile (index 0), never a read past the table.
+    const bool known = letterIndex >= 1 && letterIndex <= LetterCount;
+    const int index = known ? letterIndex : 0;
+    const double scale = look.scale > 0 ? look.scale : 1.0;
+    return cache::Keep(
+        *shelf, scale, std::tuple{index, look.script, look.ink}, [index, look, scale] {
+            return index == 0
+                       ? QPixmap::fromImage(NavyCanvas(AtScale(geometry::game::LetterSize, scale)))
+                       : DrawLetter(QString::fromUtf8(
+                                        LetterText(static_cast<std::size_t>(index), look.script)),
+                                    look.ink, scale);
+        });
 }
 
 QPixmap Underline() {

@@ -2,6 +2,7 @@
 #include "ArtCache.h"
 #include "ArtKit.h"
 #include "Artwork.h"
+#include "Geometry.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -129,7 +130,7 @@ void RopeColumn(QImage& image, int left, int top, int bottom) {
 }
 
 QPixmap DrawGallows() {
-    QImage image = kit::Canvas({81, 140});
+    QImage image = kit::Canvas(geometry::game::Gallows.size());
     // Base plank, the brace (its ends tucked under post and beam), the post, then the beam laid
     // over the post top.
     Timber(image, {3, 135}, {81, 135}, 7, 11);
@@ -197,11 +198,12 @@ void Pixels(QImage& image, std::initializer_list<QPoint> points, const QColor& c
 }
 
 QPixmap DrawPiece(GallowsPiece piece) {
+    const QSize size = geometry::game::GallowsPiecePlace(piece).size();
     const QColor white(Qt::white);
     const QColor soft(0xB8, 0xB8, 0xE0);
     switch (piece) {
     case GallowsPiece::Glava: {
-        QImage image = NavyTile({19, 19});
+        QImage image = NavyTile(size);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(white, 1.5));
@@ -211,45 +213,45 @@ QPixmap DrawPiece(GallowsPiece piece) {
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::Telo: {
-        QImage image = NavyTile({1, 33});
+        QImage image = NavyTile(size);
         image.fill(white);
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::LRuka: {
-        QImage image = NavyTile({23, 23});
+        QImage image = NavyTile(size);
         WhiteLine(image, {0.5, 0.5}, {22.3, 22.3});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DRuka: {
-        QImage image = NavyTile({23, 23});
+        QImage image = NavyTile(size);
         WhiteLine(image, {22.5, 0.5}, {0.7, 22.3});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::LNoga: {
-        QImage image = NavyTile({19, 38});
+        QImage image = NavyTile(size);
         WhiteLine(image, {0.5, 0.5}, {18.3, 37.2});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DNoga: {
-        QImage image = NavyTile({19, 38});
+        QImage image = NavyTile(size);
         WhiteLine(image, {18.5, 0.5}, {0.7, 37.2});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DOko:
     case GallowsPiece::LOko: {
         // Crossed-out eyes, drawn pixel by pixel: at 3 x 3 smoothing would only blur them.
-        QImage image = NavyTile({3, 3});
+        QImage image = NavyTile(size);
         Pixels(image, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::Nos: {
-        QImage image = NavyTile({1, 5});
+        QImage image = NavyTile(size);
         image.fill(white);
         image.setPixelColor(0, 0, soft);
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::Usta: {
-        QImage image = NavyTile({7, 3});
+        QImage image = NavyTile(size);
         Pixels(image, {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {6, 2}}, white);
         Pixels(image, {{1, 0}, {5, 0}, {0, 1}, {6, 1}}, Mix(Navy, white, 0.35));
         return QPixmap::fromImage(image);
@@ -477,7 +479,7 @@ QPixmap Gallows() {
 }
 
 QPixmap Piece(GallowsPiece piece) {
-    static auto* shelf = new cache::Shelf<10>;
+    static auto* shelf = new cache::Shelf<GallowsPieceCount>;
     const auto index = static_cast<std::size_t>(piece);
     if (index >= shelf->pictures.size()) {
         return {};

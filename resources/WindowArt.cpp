@@ -2,6 +2,7 @@
 #include "ArtCache.h"
 #include "ArtKit.h"
 #include "Artwork.h"
+#include "Geometry.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -23,6 +24,7 @@ namespace trivel::art {
 namespace {
 
 using kit::Mix;
+namespace table = geometry::table;
 
 // Mixes two opaque colours and adds grain, without QColor's overhead in the per-pixel loops.
 QRgb Shade(QRgb a, QRgb b, float t, int grainRed, int grainRest) {
@@ -39,7 +41,7 @@ QRgb Shade(QRgb a, QRgb b, float t, int grainRed, int grainRest) {
 // place, so it sits on the background without a seam.
 const QImage& BlueTexture() {
     static const auto* texture = [] {
-        auto* image = new QImage(500, 300, QImage::Format_ARGB32_Premultiplied);
+        auto* image = new QImage(table::Client, QImage::Format_ARGB32_Premultiplied);
         const QRgb deep = qRgb(0x04, 0x16, 0x6A);
         const QRgb bright = qRgb(0x22, 0x4C, 0xC4);
         const std::vector<float> marble = kit::SmoothField(image->size(), 3, [](float x, float y) {
@@ -50,10 +52,12 @@ const QImage& BlueTexture() {
             auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
             for (int x = 0; x < image->width(); ++x) {
                 // Darker towards the rim, so the middle where the names stand is the lightest.
-                const float dx = (static_cast<float>(x) - 250.0f) / 250.0f;
-                const float dy = (static_cast<float>(y) - 150.0f) / 150.0f;
+                const float cx = static_cast<float>(table::Client.width()) / 2.0f;
+                const float cy = static_cast<float>(table::Client.height()) / 2.0f;
+                const float dx = (static_cast<float>(x) - cx) / cx;
+                const float dy = (static_cast<float>(y) - cy) / cy;
                 const float vignette = 1.0f - 0.28f * (dx * dx * 0.6f + dy * dy);
-                const float m = marble[static_cast<std::size_t>(y * 500 + x)];
+                const float m = marble[static_cast<std::size_t>(y * image->width() + x)];
                 const float t = std::clamp(0.15f + 0.85f * m, 0.0f, 1.0f) * vignette;
                 const int grain = static_cast<int>(kit::Hash(x, y, 403) % 7) - 3;
                 row[x] = Shade(deep, bright, t, grain, grain);
@@ -90,33 +94,37 @@ QPixmap DrawScoreTableBackground() {
     // A raised rim: the window has no frame of its own.
     painter.setPen(QPen(QColor(0x00, 0x00, 0x38), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(0.5, 0.5, 499, 299));
+    const qreal w = table::Client.width();
+    const qreal h = table::Client.height();
+    painter.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
     painter.setPen(QPen(QColor(0x90, 0xB0, 0xFF, 150), 1));
-    painter.drawLine(QPointF(1.5, 1.5), QPointF(498.5, 1.5));
-    painter.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 298.5));
+    painter.drawLine(QPointF(1.5, 1.5), QPointF(w - 1.5, 1.5));
+    painter.drawLine(QPointF(1.5, 1.5), QPointF(1.5, h - 1.5));
     painter.setPen(QPen(QColor(0x00, 0x00, 0x40, 170), 1));
-    painter.drawLine(QPointF(1.5, 298.5), QPointF(498.5, 298.5));
-    painter.drawLine(QPointF(498.5, 1.5), QPointF(498.5, 298.5));
+    painter.drawLine(QPointF(1.5, h - 1.5), QPointF(w - 1.5, h - 1.5));
+    painter.drawLine(QPointF(w - 1.5, 1.5), QPointF(w - 1.5, h - 1.5));
 
     // Faint bands on every other row help the eye from a name to its points.
-    for (int k = 0; k < 10; k += 2) {
-        const qreal top = 38 + 23.0 * k;
-        for (const qreal left : {10.0, 260.0}) {
-            painter.fillRect(QRectF(left, top, 230, 20), QColor(0xFF, 0xFF, 0xFF, 16));
+    for (int rank = 1; rank <= table::RowsPerColumn; rank += 2) {
+        const qreal top = table::RowTop(rank) - 3;
+        for (const qreal left : {10.0, 10.0 + table::HalfWidth}) {
+            painter.fillRect(QRectF(left, top, table::HalfWidth - 20, 20),
+                             QColor(0xFF, 0xFF, 0xFF, 16));
         }
     }
 
     // The divider: a light line with a dark one beside it, fading out at both ends.
-    for (const auto& [x, colour] :
-         {std::pair{249.0, QColor(0x00, 0x00, 0x30)}, std::pair{250.0, QColor(0xB0, 0xC8, 0xFF)}}) {
-        QLinearGradient fade(0, 8, 0, 292);
+    const qreal middle = table::HalfWidth;
+    for (const auto& [x, colour] : {std::pair{middle - 1, QColor(0x00, 0x00, 0x30)},
+                                    std::pair{middle, QColor(0xB0, 0xC8, 0xFF)}}) {
+        QLinearGradient fade(0, 8, 0, h - 8);
         QColor clear = colour;
         clear.setAlpha(0);
         fade.setColorAt(0, clear);
         fade.setColorAt(0.08, colour);
         fade.setColorAt(0.92, colour);
         fade.setColorAt(1, clear);
-        painter.fillRect(QRectF(x, 8, 1, 284), fade);
+        painter.fillRect(QRectF(x, 8, 1, h - 16), fade);
     }
 
     const QFont heading = kit::MakeFont(kit::VerdanaFamilies(), 12, QFont::Bold);
@@ -124,24 +132,30 @@ QPixmap DrawScoreTableBackground() {
     rank.setFamilies(kit::VerdanaFamilies());
     rank.setPointSize(8);
     rank.setBold(true);
-    // The labels are 8-point text whose top edge is at 41 + 23k; the ranks share their baseline.
+    // The ranks share the baseline of the rows' labels, whose top edge is the row's top.
     const qreal ascent = QFontMetricsF(rank, &image).ascent();
     const QColor gold(0xFF, 0xE0, 0x70);
     const QColor rule(0xFF, 0xE0, 0x70, 150);
+    const qreal headingY = table::HeadingBaseline;
     for (int half = 0; half < 2; ++half) {
-        const qreal dx = 250.0 * half;
-        Text(painter, heading, QColor(0, 0, 0x30, 180), {15 + dx, 27}, Align::Left, "Mesto");
-        Text(painter, heading, QColor(0, 0, 0x30, 180), {74 + dx, 27}, Align::Left, "Ime");
-        Text(painter, heading, QColor(0, 0, 0x30, 180), {213 + dx, 27}, Align::Centre, "Poena");
-        Text(painter, heading, gold, {14 + dx, 26}, Align::Left, "Mesto");
-        Text(painter, heading, gold, {73 + dx, 26}, Align::Left, "Ime");
-        Text(painter, heading, gold, {212 + dx, 26}, Align::Centre, "Poena");
-        painter.fillRect(QRectF(12 + dx, 32, 226, 1), rule);
-        for (int k = 0; k < 10; ++k) {
-            const int number = half * 10 + k + 1;
-            const qreal baseline = 41 + 23.0 * k + ascent;
-            Text(painter, rank, QColor(0xC8, 0xD8, 0xFF), {52 + dx, baseline}, Align::Right,
-                 QString::number(number) + '.');
+        const qreal dx = table::HalfWidth * half;
+        const qreal name = table::NameLeft + dx;
+        const qreal points = table::PointsCentre + dx;
+        // The heading over the rank numbers starts near the half's left edge.
+        const qreal place = 14 + dx;
+        const QColor shade(0, 0, 0x30, 180);
+        Text(painter, heading, shade, {place + 1, headingY + 1}, Align::Left, "Mesto");
+        Text(painter, heading, shade, {name + 1, headingY + 1}, Align::Left, "Ime");
+        Text(painter, heading, shade, {points + 1, headingY + 1}, Align::Centre, "Poena");
+        Text(painter, heading, gold, {place, headingY}, Align::Left, "Mesto");
+        Text(painter, heading, gold, {name, headingY}, Align::Left, "Ime");
+        Text(painter, heading, gold, {points, headingY}, Align::Centre, "Poena");
+        painter.fillRect(QRectF(12 + dx, headingY + 6, table::HalfWidth - 24, 1), rule);
+        for (int row = 1; row <= table::RowsPerColumn; ++row) {
+            const int number = half * table::RowsPerColumn + row;
+            const qreal baseline = table::RowTop(row) + ascent;
+            Text(painter, rank, QColor(0xC8, 0xD8, 0xFF), {table::RankRight + dx, baseline},
+                 Align::Right, QString::number(number) + '.');
         }
     }
     painter.end();
@@ -149,8 +163,8 @@ QPixmap DrawScoreTableBackground() {
 }
 
 QPixmap DrawCloseButton(CloseButtonLook look) {
-    const QSize size(49, 22);
-    QImage image = BlueTexture().copy(QRect(QPoint(437, 267), size));
+    const QSize size = table::CloseButton.size();
+    QImage image = BlueTexture().copy(table::CloseButton);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool pressed = look == CloseButtonLook::Pressed;
@@ -253,7 +267,10 @@ struct AboutWords {
     QString title = QStringLiteral("TRIVEL");
     QString tagline = QString::fromUtf8("Igra pogađanja naslova filmova");
     QString version = QStringLiteral("Verzija %1").arg(QStringLiteral(TRIVEL_VERSION));
-    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel. Sva prava zadržana.");
+    // The licences: the game's own, and that of the music it ships, whose full text lies beside
+    // the pieces.
+    QString notice = QString::fromUtf8("© 2026 Autori igre Trivel · licenca GPL-3.0 ili novija");
+    QString musicNotice = QString::fromUtf8("Muzika: GPL-2.0 (Muzika/COPYRIGHT-openmsx.txt)");
 };
 const AboutWords& AboutLines() {
     static const AboutWords words;
@@ -261,7 +278,7 @@ const AboutWords& AboutLines() {
 }
 
 QPixmap DrawAboutPicture() {
-    const QSize size(365, 217);
+    const QSize size = geometry::about::Picture;
     constexpr int strip = 18;
     QImage image = RedTexture(size, strip);
     QPainter painter(&image);
@@ -307,10 +324,12 @@ QPixmap DrawAboutPicture() {
     Text(painter, italic, QColor(0xF8, 0xE0, 0xC8), {182.5, 138}, Align::Centre,
          AboutLines().tagline);
     const QFont plain = kit::MakeFont(kit::SansFamilies(), 12, QFont::Normal);
-    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 160}, Align::Centre,
+    Text(painter, plain, QColor(0xE8, 0xB8, 0xA0), {182.5, 158}, Align::Centre,
          AboutLines().version);
     const QFont fine = kit::MakeFont(kit::SansFamilies(), 11, QFont::Normal);
-    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 186}, Align::Centre, AboutLines().notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 180}, Align::Centre, AboutLines().notice);
+    Text(painter, fine, QColor(0xC8, 0x98, 0x88), {182.5, 194}, Align::Centre,
+         AboutLines().musicNotice);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -337,7 +356,7 @@ void Twinkle(QPainter& painter, QPointF at, qreal r) {
 }
 
 QPixmap DrawScoreNotice() {
-    const QSize size(228, 153);
+    const QSize size = geometry::notice::Client;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -410,12 +429,13 @@ QPixmap DrawScoreNotice() {
     Twinkle(painter, {176, 128}, 5);
     Twinkle(painter, {52, 128}, 4);
 
-    // The band where the game writes the score (left 35, top 95, navy 12 px bold): a pale ribbon
-    // across the star keeps the text readable.
+    // The band where the game writes the score: a pale ribbon across the star keeps the text
+    // readable.
+    const QRectF band = geometry::notice::Ribbon;
     QPainterPath ribbon;
-    ribbon.addRoundedRect(QRectF(20, 91, 188, 22), 4, 4);
+    ribbon.addRoundedRect(band, 4, 4);
     painter.fillPath(ribbon.translated(0, 1.5), QColor(0x90, 0x50, 0x00, 90));
-    QLinearGradient paper(0, 91, 0, 113);
+    QLinearGradient paper(0, band.top(), 0, band.bottom());
     paper.setColorAt(0, QColor(0xFF, 0xFF, 0xF0, 235));
     paper.setColorAt(1, QColor(0xFF, 0xF0, 0xC0, 235));
     painter.fillPath(ribbon, paper);
@@ -439,7 +459,8 @@ QPixmap DrawScoreNotice() {
 
 QString AboutText() {
     const AboutWords& w = AboutLines();
-    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice;
+    return w.maker + ' ' + w.title + '\n' + w.tagline + '\n' + w.version + '\n' + w.notice + '\n' +
+           w.musicNotice;
 }
 
 QPixmap AboutPicture() {

@@ -6,6 +6,7 @@
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MessageBox.h"
@@ -22,19 +23,7 @@ namespace trivel {
 
 namespace {
 
-constexpr QSize ClientSize{500, 300};
-constexpr QRect CloseButtonPlace{437, 267, 49, 22};
-constexpr QRect HiddenPicturePlace{365, 267, 49, 22};
-
-constexpr int NameLeft(int rank) {
-    return rank <= 10 ? 73 : 323;
-}
-constexpr int PointsCentre(int rank) {
-    return rank <= 10 ? 212 : 462;
-}
-constexpr int RowTop(int rank) {
-    return 41 + 23 * ((rank - 1) % 10);
-}
+namespace design = geometry::table;
 
 constexpr std::uint8_t KeyBackspace = 8;
 constexpr std::uint8_t KeyEnter = 13;
@@ -42,11 +31,11 @@ constexpr std::uint8_t KeyEsc = 27;
 constexpr char Cursor = '_';
 constexpr std::size_t EditCapacity = NameCapacity + 1; // the name and the cursor
 
-// Verdana 8 pt as the table's pictures were laid out for it: 11 pixels, whatever the screen's
-// DPI, so that the rows stay on the background's rank numbers.
+// Verdana 8 pt as the table's pictures were laid out for it: a fixed count of pixels, whatever the
+// screen's DPI, so that the rows stay on the background's rank numbers.
 QFont LabelFont() {
     QFont font = fonts::Verdana(8);
-    font.setPixelSize(11);
+    font.setPixelSize(design::LabelPixels);
     return font;
 }
 
@@ -66,7 +55,7 @@ bool StartsDrag(const QMouseEvent* event) {
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : TBorderlessForm(ClientSize, parent) {
+TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
     setWindowTitle(QStringLiteral("Tabela"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -75,24 +64,24 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(ClientSize, parent) {
     setFocusPolicy(Qt::StrongFocus);
 
     gifImage1_ = new TPictureControl(this);
-    gifImage1_->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
+    gifImage1_->setGeometry(QRect(QPoint(), design::Client));
     gifImage1_->SetPictureSource(art::ScoreTableBackground);
 
     gifImage2_ = new TPictureControl(this);
-    gifImage2_->setGeometry(HiddenPicturePlace);
+    gifImage2_->setGeometry(design::CloseLooks);
     gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal));
     gifImage2_->hide();
 
     gifImage3_ = new TPictureControl(this);
-    gifImage3_->setGeometry(HiddenPicturePlace);
+    gifImage3_->setGeometry(design::CloseLooks);
     gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover));
     gifImage3_->hide();
 
     mojaImage1_ = new TMojaImage(this);
-    mojaImage1_->setGeometry(CloseButtonPlace);
+    mojaImage1_->setGeometry(design::CloseButton);
 
     gifImage4_ = new TPictureControl(this);
-    gifImage4_->setGeometry(HiddenPicturePlace);
+    gifImage4_->setGeometry(design::CloseLooks);
     gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed));
     gifImage4_->hide();
 
@@ -121,7 +110,7 @@ void TForm4::FormCreate() {
             label->setTextFormat(Qt::PlainText);
             label->setFont(font);
             SetLabelColour(label, colors::White);
-            label->move(points ? PointsCentre(rank) : NameLeft(rank), RowTop(rank));
+            label->move(points ? design::Points(rank) : design::Name(rank));
             label->installEventFilter(this);
             label->show();
             (points ? pointLabels_ : nameLabels_)[index] = label;
@@ -262,7 +251,7 @@ void TForm4::FillRows() {
         }
         points->setText(QString::number(entry.Points()));
         points->adjustSize();
-        points->move(PointsCentre(rank) - points->width() / 2, RowTop(rank));
+        points->move(design::Points(rank) - QPoint(points->width() / 2, 0));
         NameRow(rank);
         access::SetTypingPlace(name, rank == newRank && !nameDone_);
     }

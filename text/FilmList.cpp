@@ -5,6 +5,7 @@
 #include "BoardLayout.h"
 #include "DataFile.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace trivel {
@@ -72,19 +73,24 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
         list.fd_ = OpenDataFile(path);
         records = DataFileSize(list.fd_.Get(), path) / FilmRecordSize;
     } catch (const FileError& error) {
-        // Only a name the system cannot open is "missing"; a FIFO or a folder in its place is
-        // there, and is refused as unreadable with its own reason.
-        return FilmListError{error.Code() != 0 ? Kind::CannotOpen : Kind::ReadFailed, error.what()};
+        // Only a name that is not there is "missing". One the system refuses to open (no
+        // permission, a loop of links) is there, and so is a FIFO or a folder in its place,
+        // refused as unreadable with its own reason.
+        const Kind kind = error.Code() == ENOENT ? Kind::Missing
+                          : error.Code() != 0    ? Kind::CannotOpen
+                                                 : Kind::ReadFailed;
+        return FilmListError{kind, error.what(), error};
     }
     if (records == 0) {
         return FilmListError{Kind::NoTitle,
                              path + ": the film list holds no title (it is shorter than one "
-                                    "120-byte record)"};
+                                    "120-byte record)",
+                             std::nullopt};
     }
     try {
         TCellString first;
         if (!ReadRecord(list.fd_.Get(), 0, first, path)) {
-            return FilmListError{Kind::ReadFailed, ShrunkText(path)};
+            return FilmListError{Kind::ReadFailed, ShrunkText(path), std::nullopt};
         }
         const std::optional<std::uint8_t> update = UpdateNumberOf(first);
         list.hasUpdateRecord_ = update.has_value();
@@ -92,12 +98,14 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
         const std::uint64_t titles = records - (list.hasUpdateRecord_ ? 1 : 0);
         if (titles == 0) {
             return FilmListError{Kind::NoTitle,
-                                 path + ": the film list holds no title, only an update record"};
+                                 path + ": the film list holds no title, only an update record",
+                                 std::nullopt};
         }
         if (titles > MaxMovieCount) {
             return FilmListError{Kind::TooManyTitles,
                                  path + ": the film list holds " + std::to_string(titles) +
-                                     " titles, more than the 65535 the game can count"};
+                                     " titles, more than the 65535 the game can count",
+                                 std::nullopt};
         }
         list.movieCount_ = static_cast<std::uint16_t>(titles);
 
@@ -107,17 +115,18 @@ std::variant<FilmList, FilmListError> FilmList::Open(const std::string& path) {
             TCellString title;
             if (!ReadRecord(list.fd_.Get(), list.RecordOfTitle(static_cast<std::uint16_t>(t)),
                             title, path)) {
-                return FilmListError{Kind::ReadFailed, ShrunkText(path)};
+                return FilmListError{Kind::ReadFailed, ShrunkText(path), std::nullopt};
             }
             anyPlayable = !FindRecordProblem(title).has_value();
         }
         if (!anyPlayable) {
-            return FilmListError{Kind::NoPlayableTitle, path + ": none of its " +
-                                                            std::to_string(titles) +
-                                                            " titles can be played"};
+            return FilmListError{Kind::NoPlayableTitle,
+                                 path + ": none of its " + std::to_string(titles) +
+                                     " titles can be played",
+                                 std::nullopt};
         }
     } catch (const FileError& error) {
-        return FilmListError{Kind::ReadFailed, error.what()};
+        return FilmListError{Kind::ReadFailed, error.what(), error};
     }
     return list;
 }

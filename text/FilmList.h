@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CellString.h"
+#include "FileError.h"
 #include "Random.h"
 #include "UniqueFd.h"
 
@@ -21,14 +22,17 @@ inline constexpr const char* FilmFileName = "Filmovi.dat";
 // What went wrong when opening a film list.
 struct FilmListError {
     enum class Kind {
-        CannotOpen, // the system cannot open it: missing or not accessible
+        Missing,    // no file of that name (ENOENT)
+        CannotOpen, // there, but the system refuses to open it (no permission, a loop of links)
         NoTitle,    // empty, shorter than one record, or only an update record
         NoPlayableTitle,
         TooManyTitles,
         ReadFailed, // not a regular file (a FIFO, a device, a folder), or a read failed
     };
     Kind What;
-    std::string Message; // one line naming the file and the reason, for the player
+    std::string Message; // one line naming the file and the reason
+    // The file error behind Missing, CannotOpen and a failed read, with its errno and path.
+    std::optional<FileError> Cause;
 };
 
 // An open film list. It stays open for reading until destroyed; it is never written.

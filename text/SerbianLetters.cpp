@@ -16,7 +16,8 @@ struct CyrillicCapital {
     char32_t Latin[2];
 };
 
-// The Serbian Cyrillic alphabet matches the game's Latin alphabet letter for letter.
+// The Serbian Cyrillic alphabet in the azbuka's order; it matches the game's Latin alphabet letter
+// for letter.
 constexpr std::array<CyrillicCapital, LetterCount> CyrillicAlphabet = {{
     {U'А', {U'A', 0}},    {U'Б', {U'B', 0}},    {U'В', {U'V', 0}}, {U'Г', {U'G', 0}},
     {U'Д', {U'D', 0}},    {U'Ђ', {U'Đ', 0}},    {U'Е', {U'E', 0}}, {U'Ж', {U'Ž', 0}},
@@ -72,6 +73,13 @@ std::uint8_t Cp1250Byte(char32_t latin) {
 }
 
 } // namespace
+
+char32_t AzbukaCapital(int position) {
+    if (position < 1 || position > LetterCount) {
+        return 0;
+    }
+    return CyrillicAlphabet[static_cast<std::size_t>(position) - 1].Capital;
+}
 
 LetterIndex SerbianLetterIndex(char32_t ch) {
     const std::optional<Reading> reading = Read(ch);

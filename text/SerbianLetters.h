@@ -19,4 +19,8 @@ LetterIndex SerbianLetterIndex(char32_t ch);
 // character.
 std::string SerbianLatinCp1250(char32_t ch);
 
+// The Serbian Cyrillic capital at place 1..30 of the azbuka (А Б В Г Д Ђ Е ... Ч Џ Ш); 0 for any
+// other place.
+char32_t AzbukaCapital(int position);
+
 } // namespace trivel

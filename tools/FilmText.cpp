@@ -8,11 +8,33 @@
 #include "LetterCell.h"
 #include "SerbianLetters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace trivel::films {
+
+// Prefixes in front of a root that starts with J or Ž. A loan word with IN-, KON- or VAN- is
+// named by its root, since KONJ (a horse) and INJE (hoarfrost) hold NJ; NAD-, POD-, OD- and
+// PRED- meet native roots (žaliti, živeti, žanr, želudac, žeti), and only a few words that begin
+// the same way hold DŽ.
+const std::vector<std::string_view> PrefixPairs = {
+    "IN|JEK",   // injekcija, injektor
+    "IN|JUNK",  // injunkcija
+    "KON|JUG",  // konjugacija
+    "KON|JUNK", // konjunktura, konjunkcija, konjunktiva
+    "VAN|JEZ",  // vanjezički
+    "NAD|Ž",    // nadživeti, nadžnjeti
+    "POD|Ž",    // podžanr, podželudačni
+    "OD|Ž",     // odžaliti, odživeti, odžuboriti
+    "PRED|Ž",   // predžetveni
+};
+const std::vector<std::string_view> OneLetterWordBeginnings = {
+    "NADŽAK", "NADŽAC",          // nadžak, nadžaci: a war hammer
+    "ODŽAK",  "ODŽAC",  "ODŽAČ", // odžak, odžaci, odžačar: a chimney and its sweep
+};
 
 namespace {
 
@@ -190,15 +212,15 @@ private:
 constexpr std::size_t MaxProblemsPerLine = 5;
 
 // The problems of one line, at most MaxProblemsPerLine of them; the rest are only counted, so a
-// line of ten million digits costs a number rather than ten million messages.
+// line of ten million digits costs a number rather than ten million messages. Every problem goes
+// through Add, which alone decides whether there is room: the reason is only made when there is.
 class LineProblems {
 public:
-    bool HasRoom() const { return kept_.size() < MaxProblemsPerLine; }
-    bool Empty() const { return kept_.empty(); }
-    void Add(int column, std::string reason) { kept_.push_back({column, std::move(reason)}); }
-    // A problem found when there is no room: counted, its column kept for the summary.
-    void Skip(int column) {
-        if (more_++ == 0) {
+    bool Empty() const { return kept_.empty() && more_ == 0; }
+    template <class MakeReason> void Add(int column, MakeReason&& makeReason) {
+        if (kept_.size() < MaxProblemsPerLine) {
+            kept_.push_back({column, std::string(makeReason())});
+        } else if (more_++ == 0) {
             firstMoreColumn_ = column;
         }
     }
@@ -215,6 +237,102 @@ private:
     std::size_t more_ = 0;
     int firstMoreColumn_ = 0;
 };
+
+// The pair of a prefix written as one letter at the start of each word of `tokens`.
+std::vector<PairWarning> FindPrefixPairs(const std::vector<Token>& tokens) {
+    std::vector<PairWarning> found;
+    std::size_t i = 0;
+    while (i < tokens.size()) {
+        if (tokens[i].What == Token::Kind::Gap) {
+            ++i;
+            continue;
+        }
+        const int column = tokens[i].Column;
+        std::string written; // with its bars
+        std::string plain;   // without them
+        for (; i < tokens.size() && tokens[i].What != Token::Kind::Gap; ++i) {
+            if (tokens[i].What == Token::Kind::Bar) {
+                written += '|';
+                continue;
+            }
+            // Cyrillic and the single digraph characters say which letter they are.
+            const std::string letter = tokens[i].Latin != 0 ? EncodeUtf8(tokens[i].Latin) : "?";
+            written += letter;
+            plain += letter;
+        }
+        for (const std::string_view pair : PrefixPairs) {
+            const std::size_t bar = pair.find('|');
+            const std::string joined =
+                std::string(pair.substr(0, bar)) + std::string(pair.substr(bar + 1));
+            if (!plain.starts_with(joined) || written.starts_with(pair)) {
+                continue;
+            }
+            const bool oneLetter =
+                std::any_of(OneLetterWordBeginnings.begin(), OneLetterWordBeginnings.end(),
+                            [&plain](std::string_view word) { return plain.starts_with(word); });
+            if (!oneLetter) {
+                // The pair: the prefix's last letter (one byte, N or D) and the root's first.
+                const std::size_t second = plain.compare(bar, 2, "Ž") == 0 ? 2 : 1;
+                found.push_back({column, plain, plain.substr(0, bar),
+                                 plain.substr(bar - 1, 1 + second),
+                                 plain.substr(0, bar) + "|" + plain.substr(bar)});
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+// A word as the "# as written:" line lists it, in Latin capitals.
+std::string LatinCapitals(std::string_view word) {
+    std::string capitals;
+    for (const char32_t ch : DecodeUtf8(word).Chars) {
+        const char32_t capital = LatinCapital(ch);
+        capitals += capital != 0 ? EncodeUtf8(capital) : "?";
+    }
+    return capitals;
+}
+
+// The words after '#' split at blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            return words;
+        }
+        text.remove_prefix(start);
+        const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+        words.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+}
+
+// A comment line that says something to CompileList.
+struct Directive {
+    enum class Kind { None, Update, AsWritten };
+    Kind What = Kind::None;
+    std::string Number;                  // Update: the digits as written
+    std::vector<std::string_view> Words; // AsWritten
+};
+
+Directive ReadDirective(std::string_view line) {
+    Directive directive;
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || line[hash] != '#') {
+        return directive;
+    }
+    std::vector<std::string_view> words = Words(line.substr(hash + 1));
+    if (words.size() == 2 && words[0] == "update" &&
+        words[1].find_first_not_of("0123456789") == std::string_view::npos) {
+        directive.What = Directive::Kind::Update;
+        directive.Number = words[1];
+    } else if (words.size() >= 2 && words[0] == "as" && words[1] == "written:") {
+        directive.What = Directive::Kind::AsWritten;
+        directive.Words.assign(words.begin() + 2, words.end());
+    }
+    return directive;
+}
 
 } // namespace
 
@@ -270,11 +388,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
             token.Letter = SerbianLetterIndex(ch); // Cyrillic, or a digraph character
         }
         if (token.Letter == 0) {
-            if (problems.HasRoom()) {
-                problems.Add(column, NotALetter(ch));
-            } else {
-                problems.Skip(column);
-            }
+            problems.Add(column, [ch] { return NotALetter(ch); });
             continue;
         }
         if (!overlong) {
@@ -282,20 +396,13 @@ ParsedLine ParseTitleLine(std::string_view line) {
         }
     }
     if (reader.Failed()) {
-        if (problems.HasRoom()) {
-            problems.Add(column + 1, "invalid UTF-8");
-        } else {
-            problems.Skip(column + 1);
-        }
+        problems.Add(column + 1, [] { return "invalid UTF-8"; });
     }
     if (overlong) {
-        if (problems.HasRoom()) {
-            problems.Add(overlongColumn, "the title is longer than " +
-                                             std::to_string(CellStringCapacity - 1) +
-                                             " cells (letters and gaps) can hold");
-        } else {
-            problems.Skip(overlongColumn);
-        }
+        problems.Add(overlongColumn, [] {
+            return "the title is longer than " + std::to_string(CellStringCapacity - 1) +
+                   " cells (letters and gaps) can hold";
+        });
         result.What = ParsedLine::Kind::Refused;
         result.Problems = problems.Take();
         return result;
@@ -303,6 +410,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
     if (!tokens.empty() && tokens.back().What == Token::Kind::Gap) {
         tokens.pop_back();
     }
+    std::vector<PairWarning> pairs = FindPrefixPairs(tokens);
 
     // Pairs to cells: Latin DŽ, LJ and NJ are one letter; a bar between them keeps two.
     std::vector<PlacedCell> cells;
@@ -311,11 +419,10 @@ ParsedLine ParseTitleLine(std::string_view line) {
         if (token.What == Token::Kind::Bar) {
             const bool splitsPair =
                 i > 0 && i + 1 < tokens.size() && PairLetter(tokens[i - 1], tokens[i + 1]) != 0;
-            if (!splitsPair && problems.HasRoom()) {
-                problems.Add(token.Column,
-                             "\"|\" may only stand between D and Ž, L and J, or N and J");
-            } else if (!splitsPair) {
-                problems.Skip(token.Column);
+            if (!splitsPair) {
+                problems.Add(token.Column, [] {
+                    return "\"|\" may only stand between D and Ž, L and J, or N and J";
+                });
             }
             continue;
         }
@@ -346,22 +453,21 @@ ParsedLine ParseTitleLine(std::string_view line) {
             continue;
         }
         const std::size_t letters = i - wordStart;
-        if (letters > static_cast<std::size_t>(BoardColumns) && !problems.HasRoom()) {
-            problems.Skip(cells[wordStart].Column);
-        } else if (letters > static_cast<std::size_t>(BoardColumns)) {
-            problems.Add(cells[wordStart].Column, "word \"" + WordText(cells, wordStart, i) +
-                                                      "\" has " + std::to_string(letters) +
-                                                      " letters; a board row holds " +
-                                                      std::to_string(BoardColumns));
+        if (letters > static_cast<std::size_t>(BoardColumns)) {
+            problems.Add(cells[wordStart].Column, [&] {
+                return "word \"" + WordText(cells, wordStart, i) + "\" has " +
+                       std::to_string(letters) + " letters; a board row holds " +
+                       std::to_string(BoardColumns);
+            });
         }
         wordStart = i + 1;
     }
     constexpr std::size_t MaxCells = CellStringCapacity - 1;
     if (cells.size() > MaxCells) {
-        problems.Add(cells[MaxCells].Column,
-                     "the title has " + std::to_string(cells.size()) +
-                         " cells (letters and gaps); a title holds at most " +
-                         std::to_string(MaxCells));
+        problems.Add(cells[MaxCells].Column, [&] {
+            return "the title has " + std::to_string(cells.size()) +
+                   " cells (letters and gaps); a title holds at most " + std::to_string(MaxCells);
+        });
     }
     if (!problems.Empty()) {
         result.What = ParsedLine::Kind::Refused;
@@ -393,10 +499,12 @@ ParsedLine ParseTitleLine(std::string_view line) {
                 break;
             }
         }
-        problems.Add(overflowColumn, "the title needs more than " + std::to_string(BoardRows) +
-                                         " rows on the board; this word starts the fifth");
+        problems.Add(overflowColumn, [] {
+            return "the title needs more than " + std::to_string(BoardRows) +
+                   " rows on the board; this word starts the fifth";
+        });
     } else if (std::optional<std::string> problem = FindRecordProblem(title)) {
-        problems.Add(1, *problem);
+        problems.Add(1, [&] { return *problem; });
     }
     if (!problems.Empty()) {
         result.What = ParsedLine::Kind::Refused;
@@ -405,6 +513,7 @@ ParsedLine ParseTitleLine(std::string_view line) {
     }
     result.What = ParsedLine::Kind::Title;
     result.Title = title;
+    result.Pairs = std::move(pairs);
     return result;
 }
 
@@ -482,6 +591,11 @@ CompiledList CompileList(std::string_view text) {
             ++list.MoreErrors;
         }
     };
+    // Warnings wait for the end of the list, where every "# as written:" line has been read; the
+    // word of a prefix-pair warning is kept with it, empty for the others. Titles are bounded, so
+    // this is too.
+    std::vector<std::pair<ListMessage, std::string>> warnings;
+    std::set<std::string> asWritten;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3); // a byte order mark some editors write
     }
@@ -491,8 +605,37 @@ CompiledList CompileList(std::string_view text) {
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
+        std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+
+        const Directive directive = ReadDirective(line);
+        if (directive.What == Directive::Kind::AsWritten) {
+            for (const std::string_view word : directive.Words) {
+                asWritten.insert(LatinCapitals(word));
+            }
+            continue;
+        }
+        if (directive.What == Directive::Kind::Update) {
+            const std::size_t column = line.find('#') + 1;
+            const int at = static_cast<int>(column);
+            if (directive.Number.size() > 2 || std::stoi(directive.Number) > 31) {
+                addError({lineNumber, at,
+                          "update " + directive.Number + ": the update number is 0 to 31"});
+            } else if (list.Update) {
+                addError(
+                    {lineNumber, at,
+                     "a second update line; the first is line " + std::to_string(list.UpdateLine)});
+            } else if (!list.Titles.empty()) {
+                addError({lineNumber, at, "the update line must come before the first title"});
+            } else {
+                list.Update = static_cast<std::uint8_t>(std::stoi(directive.Number));
+                list.UpdateLine = lineNumber;
+            }
+            continue;
+        }
 
         ParsedLine parsed = ParseTitleLine(line);
         if (parsed.What == ParsedLine::Kind::Refused) {
@@ -513,16 +656,31 @@ CompiledList CompileList(std::string_view text) {
             }
             continue;
         }
+        for (const PairWarning& pair : parsed.Pairs) {
+            warnings.push_back({{lineNumber, pair.Column,
+                                 "\"" + pair.Word + "\" is read with " + pair.Pair +
+                                     " as one letter, but after the prefix " + pair.Prefix +
+                                     " it is usually two: write " + pair.Split +
+                                     ", or list the word on a line \"# as written: " + pair.Word +
+                                     "\" if one letter is meant"},
+                                pair.Word});
+        }
         const auto [seen, fresh] = lineOfTitle.emplace(RecordKey(parsed.Title), lineNumber);
         if (!fresh) {
-            if (list.Warnings.size() < MaxListMessages) {
-                list.Warnings.push_back(
-                    {lineNumber, 1, "the same title as line " + std::to_string(seen->second)});
-            } else {
-                ++list.MoreWarnings;
-            }
+            warnings.push_back(
+                {{lineNumber, 1, "the same title as line " + std::to_string(seen->second)}, {}});
         }
         list.Titles.push_back(parsed.Title);
+    }
+    for (auto& [warning, word] : warnings) {
+        if (!word.empty() && asWritten.count(word) != 0) {
+            continue;
+        }
+        if (list.Warnings.size() < MaxListMessages) {
+            list.Warnings.push_back(std::move(warning));
+        } else {
+            ++list.MoreWarnings;
+        }
     }
     if (list.Titles.empty() && list.Errors.empty()) {
         list.Errors.push_back({0, 0, "the list holds no title"});

@@ -4,35 +4,63 @@
 #include "DataFile.h"
 #include "FilmList.h"
 #include "FilmText.h"
+#include "LetterCell.h"
 #include "SaveFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace trivel::films {
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: trivel-films build LIST.txt OUT.dat [--update N]\n"
+    "Usage: trivel-films build LIST.txt OUT.dat [--update N] [--force]\n"
     "       trivel-films list FILE.dat\n"
     "       trivel-films check FILE.dat\n"
     "       trivel-films --help\n"
     "\n"
-    "  build   compile a UTF-8 text list, one title a line (Latin or Serbian Cyrillic),\n"
-    "          into a film list of 120-byte records; with --update N (0..31) an update\n"
-    "          record comes first. Every error is printed as FILE:LINE:COLUMN: reason and\n"
-    "          nothing is written unless the whole list is accepted.\n"
-    "  list    print the titles of a film list as text that build reads back to the same\n"
-    "          bytes; an update record shows as a first line \"# update N\", a comment:\n"
-    "          give build --update N to write it again.\n"
+    "  build   compile a UTF-8 text list (below) into a film list of 120-byte records.\n"
+    "          Every error is printed as FILE:LINE:COLUMN: reason, and nothing is written\n"
+    "          unless the whole list is accepted. OUT is never the text list itself (nor\n"
+    "          a link to it), and an OUT that exists but is not a film list is left alone.\n"
+    "          --update N  write update record N (0..31) first; it replaces the number\n"
+    "                      of the list's own \"# update\" line\n"
+    "          --force     replace an OUT that exists but is not a film list\n"
+    "  list    print the titles of a film list as a text list that build reads back to\n"
+    "          the same bytes; an update record shows as a first line \"# update N\".\n"
     "  check   report every record that cannot be played. Records are numbered from 0,\n"
     "          as in the file; record 0 is the update record when there is one.\n"
+    "\n"
+    "The text list:\n"
+    "  - One title a line, in Latin letters of either case or in Serbian Cyrillic.\n"
+    "    Spaces and tabs between words make one gap; at either end they are dropped.\n"
+    "    A CR before the line end and a byte order mark at the start are ignored.\n"
+    "  - Q, W, X, Y, digits and punctuation are refused: write numbers in words.\n"
+    "  - Latin DŽ, LJ and NJ are one letter, in any case. Write D|Ž, L|J or N|J where\n"
+    "    they are two (IN|JEKCIJA, NAD|ŽIVETI); \"|\" may stand nowhere else. Cyrillic\n"
+    "    Џ, Љ, Њ and the characters Ǆ, Ǉ, Ǌ are one letter; Д Ж, Л Ј, Н Ј are two.\n"
+    "  - A title holds at most 39 cells (letters and gaps), no word of more than 12\n"
+    "    letters (one board row), and must fit the board's 4 rows of 12.\n"
+    "  - A blank line, and a line whose first character other than a blank is \"#\",\n"
+    "    is a comment, except for two kinds:\n"
+    "      # update N           before the first title: the film list gets update\n"
+    "                           record N (0..31), as list writes it\n"
+    "      # as written: W ...  these words are meant as they stand (no warning)\n"
+    "  - Warnings do not stop the build: a title given twice, and a word that begins\n"
+    "    with a prefix meeting J or Ž (IN|JEK, KON|JUNK, NAD|Ž, POD|Ž, OD|Ž, PRED|Ž)\n"
+    "    written without \"|\", where the two letters are usually two.\n"
+    "  - At most 65535 titles.\n"
     "\n"
     "Exit codes:\n"
     "  0  success\n"
     "  1  the list is refused, or the film list has records that are bad\n"
-    "  2  usage error, or a file cannot be opened, read or written\n";
+    "  2  usage error, or a file cannot be opened, read or written, or OUT is refused\n";
 
 constexpr const char* Program = "trivel-films: ";
 
@@ -63,12 +91,83 @@ int UsageError(std::ostream& err, const std::string& message) {
     return ExitUsageOrFile;
 }
 
+// Why the bytes of an existing file are not a film list, or nothing when they are one: whole
+// 120-byte records, record 0 an update record or a title, every title letters and gaps up to
+// an end cell. Such a file is the game's, or was made by build, and may be replaced.
+std::optional<std::string> NotAFilmList(std::string_view bytes) {
+    if (bytes.size() % FilmRecordSize != 0) {
+        return "its " + std::to_string(bytes.size()) + " bytes are not whole 120-byte records";
+    }
+    for (std::size_t at = 0; at < bytes.size(); at += FilmRecordSize) {
+        TCellString record;
+        std::memcpy(&record, bytes.data() + at, sizeof record);
+        if (at == 0 && IsUpdateRecord(record)) {
+            continue;
+        }
+        for (int n = 1;; ++n) {
+            if (n > CellStringCapacity || !IsTitleCell(record.Cell(n))) {
+                return "record " + std::to_string(at / FilmRecordSize) + " is not a title";
+            }
+            if (record.Cell(n) == EndCell) {
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Why build must not write `outPath`, or nothing. The text list itself is never overwritten,
+// whatever `force` says: the editor's list would be lost for a file build can make again. An
+// existing file that is not a film list, or that cannot be read to tell, is kept unless `force`;
+// what is not a regular file is left to the save, which refuses it.
+std::optional<std::string> OutputRefusal(const std::string& listPath, const std::string& outPath,
+                                         bool force) {
+    struct stat list {};
+    struct stat out {};
+    if (::stat(listPath.c_str(), &list) == 0 && ::stat(outPath.c_str(), &out) == 0 &&
+        list.st_dev == out.st_dev && list.st_ino == out.st_ino) {
+        return outPath + " is the text list " + listPath +
+               " itself; write the film list to another file";
+    }
+    if (force) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    try {
+        const UniqueFd file = OpenDataFile(outPath);
+        const std::uint64_t size = DataFileSize(file.Get(), outPath);
+        if (size > static_cast<std::uint64_t>(MaxMovieCount + 1) * FilmRecordSize) {
+            return outPath + " exists and is not a film list (" + std::to_string(size) +
+                   " bytes, more than any film list); it is left as it is (--force replaces it)";
+        }
+        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(ReadAt(file.Get(), 0, bytes.data(), bytes.size(), outPath));
+    } catch (const FileError& error) {
+        // Missing: nothing to lose. Not a regular file: the save refuses it with its reason.
+        if (error.Code() == ENOENT || error.Code() == 0) {
+            return std::nullopt;
+        }
+        return std::string(error.what()) +
+               "; it cannot be read to tell whether it is a film list (--force replaces it)";
+    }
+    if (const std::optional<std::string> why = NotAFilmList(bytes)) {
+        return outPath + " exists and is not a film list (" + *why +
+               "); it is left as it is (--force replaces it)";
+    }
+    return std::nullopt;
+}
+
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     std::optional<std::uint8_t> update;
+    bool force = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
+        if (arg == "--force") {
+            force = true;
+            continue;
+        }
         if (arg == "--update") {
             if (i + 1 >= args.size()) {
                 return UsageError(err, "--update needs a number from 0 to 31");
@@ -93,6 +192,10 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     const std::string& listPath = files[0];
     const std::string& outPath = files[1];
+    if (const std::optional<std::string> refusal = OutputRefusal(listPath, outPath, force)) {
+        err << Program << *refusal << "\n";
+        return ExitUsageOrFile;
+    }
 
     CompiledList list;
     {
@@ -126,6 +229,13 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (!list.Ok()) {
         err << Program << listPath << " refused; " << outPath << " not written\n";
         return ExitRefused;
+    }
+    if (!update) {
+        update = list.Update;
+    } else if (list.Update && *list.Update != *update) {
+        err << listPath << ":" << list.UpdateLine << ": warning: --update "
+            << static_cast<int>(*update) << " replaces the list's update "
+            << static_cast<int>(*list.Update) << "\n";
     }
     try {
         SaveDataFile(outPath, FilmFileBytes(list.Titles, update));

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "Artwork.h"
 #include "Colors.h"
+#include "Geometry.h"
 #include "PictureControl.h"
 #include "PictureWindowKeys.h"
 
@@ -11,16 +12,16 @@
 
 namespace trivel {
 
-TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm({367, 219}, parent) {
+TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client, parent) {
     setWindowTitle(QStringLiteral("O programu"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Maroon);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    // The picture is two pixels smaller than the window, so a strip of maroon frames it.
+    // The picture is smaller than the window, so a strip of maroon frames it.
     GIFImage1 = new TPictureControl(this);
-    GIFImage1->setGeometry(0, 0, 367, 219);
+    GIFImage1->setGeometry(QRect(QPoint(), geometry::about::Client));
     GIFImage1->SetPictureSource(art::AboutPicture);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TAboutBox::GIFImage1Click);
     // The picture is mostly words: a screen reader reads them as text.

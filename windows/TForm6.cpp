@@ -5,6 +5,7 @@
 #include "Artwork.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "Geometry.h"
 #include "PictureControl.h"
 #include "PictureWindowKeys.h"
 
@@ -14,14 +15,14 @@
 
 namespace trivel {
 
-TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
+TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Yellow);
     setPalette(palette);
     setAutoFillBackground(true);
 
     GIFImage1 = new TPictureControl(this);
-    GIFImage1->setGeometry(0, 0, 228, 153);
+    GIFImage1->setGeometry(QRect(QPoint(), geometry::notice::Client));
     GIFImage1->SetPictureSource(art::ScoreNotice);
     connect(GIFImage1, &TPictureControl::Clicked, this, &TForm6::GIFImage1Click);
     // The card's word names the window; a screen reader reads the score from the label.
@@ -29,8 +30,8 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm({228, 153}, parent) {
     setAccessibleName(QStringLiteral("Pogodak!"));
 
     Label1 = new QLabel(this);
-    Label1->move(35, 95);
-    Label1->setFont(fonts::SansPixels(12, true));
+    Label1->move(geometry::notice::Score);
+    Label1->setFont(fonts::SansPixels(geometry::notice::ScorePixels, true));
     QPalette labelPalette = Label1->palette();
     labelPalette.setColor(QPalette::WindowText, colors::Navy);
     Label1->setPalette(labelPalette);

@@ -27,6 +27,25 @@ std::string BoardText(const TCellString& title, const std::array<bool, 31>& trie
     return text;
 }
 
+std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters) {
+    std::array<bool, 31> missed{};
+    const int length = SLength(title);
+    for (int c = 1; c <= length; ++c) {
+        const LetterIndex letter = SOrd(title.Cell(c));
+        if (letter != 0 && !triedLetters[letter]) {
+            missed[letter] = true;
+        }
+    }
+    std::string text;
+    for (int letter = 1; letter <= LetterCount; ++letter) {
+        if (missed[static_cast<std::size_t>(letter)]) {
+            text += (text.empty() ? "Nepronađena slova: " : ", ") +
+                    LetterCaption(static_cast<LetterIndex>(letter));
+        }
+    }
+    return text;
+}
+
 std::string MissesText(int misses) {
     return "Promašaji: " + std::to_string(misses) + " od " + std::to_string(MaxMisses);
 }

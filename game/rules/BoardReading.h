@@ -16,6 +16,11 @@ namespace trivel {
 std::string BoardText(const TCellString& title, const std::array<bool, 31>& triedLetters,
                       bool wholeTitle);
 
+// The letters of the title that were never tried, once each in alphabet order, after the words
+// "Nepronađena slova: " ("Nepronađena slova: D, G, R"); "" when every letter was found. A lost
+// game's board draws these in a second colour, and this is how a screen reader tells them apart.
+std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters);
+
 // "Promašaji: 3 od 10": the wrong letters of the game out of the ten that lose it.
 std::string MissesText(int misses);
 

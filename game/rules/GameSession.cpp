@@ -3,14 +3,16 @@
 
 #include "MusicSetting.h"
 
-#include <exception>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <variant>
 
 namespace trivel {
 
 namespace {
 
-// The message for a film list that opens but cannot be played from.
+// The message for a film list that is there but cannot be played from.
 std::string FilmListRefusal(const FilmListError& error) {
     using Kind = FilmListError::Kind;
     switch (error.What) {
@@ -20,11 +22,34 @@ std::string FilmListRefusal(const FilmListError& error) {
         return "Datoteka Filmovi.dat nema nijedan naslov koji može da se igra!";
     case Kind::TooManyTitles:
         return "Datoteka Filmovi.dat ima više od 65535 naslova!";
+    case Kind::Missing:
     case Kind::CannotOpen:
+        if (error.Cause) {
+            return SerbianFileSentence("Datoteka Filmovi.dat ne može da se otvori", *error.Cause);
+        }
+        break;
     case Kind::ReadFailed:
+        if (error.Cause) {
+            return SerbianFileSentence("Datoteka Filmovi.dat ne može da se pročita", *error.Cause);
+        }
         break;
     }
-    return "Datoteka Filmovi.dat ne može da se pročita!\n" + error.Message;
+    return error.Message;
+}
+
+// A start that stops at a failed step, with what the player is told.
+SessionStart Stopped(SessionStart::Outcome what, std::string message) {
+    SessionStart start;
+    start.What = what;
+    start.Message = std::move(message);
+    return start;
+}
+
+// Whether something stands at `path` for an open to fail on, rather than nothing to make
+// (a symlink to a missing file is nothing yet: its target is made).
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 } // namespace
@@ -40,32 +65,56 @@ SessionStart GameSession::Open(const DataFolders& folders) {
     // The film list first: without it nothing else is touched.
     auto opened = FilmList::Open(folders.FilmFolder + FilmFileName);
     if (auto* error = std::get_if<FilmListError>(&opened)) {
-        if (error->What == FilmListError::Kind::CannotOpen) {
-            return {Outcome::FilmListMissing, FilmFileMissingText};
+        if (error->What == FilmListError::Kind::Missing) {
+            return Stopped(Outcome::FilmListMissing, FilmFileMissingText);
         }
-        return {Outcome::FilmListRefused, FilmListRefusal(*error)};
+        return Stopped(Outcome::FilmListRefused, FilmListRefusal(*error));
     }
     films_.emplace(std::move(std::get<FilmList>(opened)));
 
-    SessionStart start;
-    try {
-        if (folders.How == DataFolders::Layout::Installed) {
+    // Without the player's folder and the score table the game cannot keep a score: each is
+    // reported in a sentence that names it and says why.
+    if (folders.How == DataFolders::Layout::Installed) {
+        try {
             MakePlayerFolder(folders.PlayerFolder, folders.PlayerFolderBase);
+        } catch (const FileError& error) {
+            return Stopped(Outcome::FileFailed,
+                           SerbianFileSentence("Fascikla za tabelu rezultata " +
+                                                   folders.PlayerFolder + " ne može da se napravi",
+                                               error));
         }
-        const std::string scorePath = folders.PlayerFolder + ScoreFileName;
+    }
+    const std::string scorePath = folders.PlayerFolder + ScoreFileName;
+    try {
         ScoreTable table{};
         if (LoadOrCreateScoreTable(scorePath, table) == ScoreLoadResult::WrongSize) {
-            return {Outcome::ScoreTableDamaged, ScoreFileDamagedText};
+            return Stopped(Outcome::ScoreTableDamaged, ScoreFileDamagedText);
         }
         scores_.emplace(scorePath, table);
+    } catch (const FileError& error) {
+        // Only a missing table is made: one that is there was not read.
+        return Stopped(Outcome::FileFailed,
+                       SerbianFileSentence(Exists(scorePath)
+                                               ? "Datoteka Tabela.dat ne može da se otvori"
+                                               : "Datoteka Tabela.dat ne može da se napravi",
+                                           error));
+    }
 
+    // The music is optional: a setting that cannot be made or read means a game without it.
+    SessionStart start;
+    const std::string musicPath = folders.PlayerFolder + MusicSettingFileName;
+    try {
         const MusicSetting music =
             ReadMusicSetting(folders.PlayerFolder, folders.DefaultMusicFolder);
         start.MusicFolderMissing = music.FolderMissing;
         musicFolder_ = music.MusicFolder;
-    } catch (const std::exception& error) {
-        // A data file that cannot be created or read: the game cannot run without it.
-        return {Outcome::FileFailed, error.what()};
+    } catch (const FileError& error) {
+        musicFolder_.clear();
+        start.MusicWarning =
+            SerbianFileSentence(Exists(musicPath) ? "Datoteka Muzika.dir ne može da se otvori"
+                                                  : "Datoteka Muzika.dir ne može da se napravi",
+                                error) +
+            " Igra ide bez muzike.";
     }
 
     // Idle: no game, no pending table row, an empty title, no misses and no score.

@@ -27,13 +27,17 @@ struct SessionStart {
         FilmListMissing,   // warning FilmFileMissingText; nothing else was touched
         FilmListRefused,   // error box with Message: the list cannot be played from
         ScoreTableDamaged, // warning ScoreFileDamagedText; the file is left as it is
-        FileFailed,        // error box with Message, the system's text of a failed file
+        FileFailed,        // error box with Message: the player's folder or the score table
+                           // cannot be made or read
     };
     Outcome What = Outcome::Ready;
     // The message box's text (UTF-8) for every outcome but Ready.
     std::string Message;
     // Ready, but the music folder does not exist: error box MusicFolderMissingText, no music.
     bool MusicFolderMissing = false;
+    // Ready, but Muzika.dir could not be made or read: a warning box with this text (UTF-8), no
+    // music. Empty when there is nothing to say.
+    std::string MusicWarning;
 
     bool Ready() const { return What == Outcome::Ready; }
     // A warning box (true) or an error box (false) for the failed outcomes.
@@ -86,6 +90,8 @@ public:
     std::string Caption() const;
     // The music folder the setting names, ending in "/"; empty for no music.
     const std::string& MusicFolder() const { return musicFolder_; }
+    // The score table file of this run (Tabela.dat in the player's folder); empty before Open.
+    std::string ScoreFilePath() const { return scores_ ? scores_->Path() : std::string(); }
 
     const GameState& State() const { return state_; }
     const ScoreTable& Scores() const { return scores_->Table(); }

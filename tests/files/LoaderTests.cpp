@@ -65,66 +65,70 @@ const OddFile OddFiles[] = {
      IsDir},
 };
 
-TEST_F(NoHang, FilmListInPlaceOfAnOddFileIsRefusedByNameNotReportedMissing) {
-    for (const OddFile& odd : OddFiles) {
-        SCOPED_TRACE(odd.Name);
-        TempFolder folder;
-        const std::string path = folder / "Filmovi.dat";
-        if (!odd.Make(path)) {
-            continue;
-        }
-        auto opened = FilmList::Open(path);
-        ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
-        const FilmListError& error = std::get<FilmListError>(opened);
-        EXPECT_EQ(error.What, FilmListError::Kind::ReadFailed);
-        EXPECT_NE(error.Message.find(path), std::string::npos) << error.Message;
-        EXPECT_NE(error.Message.find(odd.Reason), std::string::npos) << error.Message;
-        EXPECT_TRUE(odd.StillThere(ModeOf(path)));
-    }
+// Names the case in test listings.
+void PrintTo(const OddFile& odd, std::ostream* out) {
+    *out << odd.Name;
 }
 
-TEST_F(NoHang, ScoreTableInPlaceOfAnOddFileIsReportedAndLeftAsItIs) {
-    for (const OddFile& odd : OddFiles) {
-        SCOPED_TRACE(odd.Name);
-        TempFolder folder;
-        const std::string path = folder / "Tabela.dat";
-        if (!odd.Make(path)) {
-            continue;
-        }
-        ScoreTable table{};
-        try {
-            LoadOrCreateScoreTable(path, table);
-            ADD_FAILURE() << "taken for a score table";
-        } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(odd.Reason), std::string::npos)
-                << error.what();
-        }
-        EXPECT_TRUE(odd.StillThere(ModeOf(path)));
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"Tabela.dat"});
+// One odd file in place of a data file; a machine that cannot make it (a device node without
+// root) skips that case, and only that one.
+class OddFileInPlace : public NoHang, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(OddFileInPlace, FilmListInPlaceOfAnOddFileIsRefusedByNameNotReportedMissing) {
+    const OddFile& odd = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "Filmovi.dat";
+    if (!odd.Make(path)) {
+        GTEST_SKIP() << "this machine cannot make a " << odd.Name;
     }
+    auto opened = FilmList::Open(path);
+    ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
+    const FilmListError& error = std::get<FilmListError>(opened);
+    EXPECT_EQ(error.What, FilmListError::Kind::ReadFailed);
+    EXPECT_NE(error.Message.find(path), std::string::npos) << error.Message;
+    EXPECT_NE(error.Message.find(odd.Reason), std::string::npos) << error.Message;
+    EXPECT_TRUE(odd.StillThere(ModeOf(path)));
 }
 
-TEST_F(NoHang, MusicSettingInPlaceOfAnOddFileIsReportedAndLeftAsItIs) {
+TEST_P(OddFileInPlace, ScoreTableInPlaceOfAnOddFileIsReportedAndLeftAsItIs) {
+    const OddFile& odd = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "Tabela.dat";
+    if (!odd.Make(path)) {
+        GTEST_SKIP() << "this machine cannot make a " << odd.Name;
+    }
+    ScoreTable table{};
+    try {
+        LoadOrCreateScoreTable(path, table);
+        ADD_FAILURE() << "taken for a score table";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(odd.Reason), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(odd.StillThere(ModeOf(path)));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Tabela.dat"});
+}
+
+TEST_P(OddFileInPlace, MusicSettingInPlaceOfAnOddFileIsReportedAndLeftAsItIs) {
     test::CurrentDirectoryGuard keep;
-    for (const OddFile& odd : OddFiles) {
-        SCOPED_TRACE(odd.Name);
-        TempFolder folder;
-        const std::string path = folder / "Muzika.dir";
-        if (!odd.Make(path)) {
-            continue;
-        }
-        try {
-            ReadMusicSetting(folder.Path() + "/");
-            ADD_FAILURE() << "taken for a music setting";
-        } catch (const FileError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find(odd.Reason), std::string::npos)
-                << error.what();
-        }
-        EXPECT_TRUE(odd.StillThere(ModeOf(path)));
+    const OddFile& odd = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "Muzika.dir";
+    if (!odd.Make(path)) {
+        GTEST_SKIP() << "this machine cannot make a " << odd.Name;
     }
+    try {
+        ReadMusicSetting(folder.Path() + "/");
+        ADD_FAILURE() << "taken for a music setting";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(odd.Reason), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(odd.StillThere(ModeOf(path)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddFileInPlace, ::testing::ValuesIn(OddFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The tables a player keeps elsewhere and links into the program folder.
 TEST(Loaders, SymlinkedScoreTableIsReadAndAMissingTargetIsMadeThroughTheLink) {

@@ -334,22 +334,48 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"InPlaceWritten", SaveStep::InPlaceWritten, true, NewBytes}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.Name); });
 
+// Every way out before the rename removes this save's temporary file and leaves the file as it
+// was (or not there), and the error carries the errno of the step that failed, not of a call
+// made after it.
 TEST_F(SaveHookReset, FailureBeforeTheRenameKeepsTheOldFileAndReportsTheSystemText) {
-    TempFolder folder;
-    const std::string path = folder / "Tabela.dat";
-    WriteFile(path, OldBytes);
-    SetSaveHookForTests([](SaveStep step, const std::string&) {
-        return step == SaveStep::TempWritten ? ENOSPC : 0;
-    });
-    try {
-        SaveDataFile(path, NewBytes);
-        ADD_FAILURE() << "a full disk was not reported";
-    } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find(std::strerror(ENOSPC)), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+    struct Case {
+        const char* Name;
+        SaveStep Step;
+        int Error;
+        bool OldFile;
+    };
+    const Case cases[] = {
+        {"FullDiskAfterTheWrite", SaveStep::TempWritten, ENOSPC, true},
+        {"QuotaOnCreate", SaveStep::TempCreated, EDQUOT, true},
+        {"InputOutputErrorAfterTheWrite", SaveStep::TempWritten, EIO, true},
+        {"FullDiskForANewFile", SaveStep::TempWritten, ENOSPC, false},
+        {"ReadOnlyDiskForANewFile", SaveStep::TempCreated, EROFS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        const std::string path = folder / "Tabela.dat";
+        if (c.OldFile) {
+            WriteFile(path, OldBytes);
+        }
+        SetSaveHookForTests(
+            [&c](SaveStep step, const std::string&) { return step == c.Step ? c.Error : 0; });
+        try {
+            SaveDataFile(path, NewBytes);
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Code(), c.Error);
+            EXPECT_EQ(error.Path(), path);
+            EXPECT_NE(std::string(error.what()).find(std::strerror(c.Error)), std::string::npos);
+        }
+        SetSaveHookForTests({});
+        if (c.OldFile) {
+            EXPECT_EQ(ReadFile(path), OldBytes);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"Tabela.dat"});
+        } else {
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{});
+        }
     }
-    EXPECT_EQ(ReadFile(path), OldBytes);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Tabela.dat"});
 }
 
 // Once the new file has its name, the caller must not take the save back: the file holds it.

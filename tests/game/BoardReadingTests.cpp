@@ -22,6 +22,31 @@ std::array<bool, 31> Tried(const std::vector<std::string>& captions) {
 
 const std::vector<std::string> StariGrad = {"S", "T", "A", "R", "I", "|", "G", "R", "A", "D"};
 
+// What a lost game's board says of the letters drawn in the second colour: each never-found letter
+// once, in alphabet order (so DŽ after D, NJ after N), whatever the misses were.
+TEST(MissedLettersText, EachLetterNeverFoundOnceInAlphabetOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> title;
+        std::vector<std::string> tried;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"some found", StariGrad, {"S", "A", "B", "Ž"}, "Nepronađena slova: D, G, I, R, T"},
+        {"none found", {"A", "|", "B"}, {"C"}, "Nepronađena slova: A, B"},
+        {"all found", StariGrad, {"S", "T", "A", "R", "I", "G", "D"}, ""},
+        {"two-character letters in their places",
+         {"NJ", "E", "G", "A", "|", "N", "O", "DŽ", "D"},
+         {"E"},
+         "Nepronađena slova: A, D, DŽ, G, N, NJ, O"},
+        {"no title", {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MissedLettersText(TitleOfCaptions(c.title), Tried(c.tried)), c.expected)
+            << c.name;
+    }
+}
+
 TEST(BoardText, PlaceholdersFoundLettersAndWordGaps) {
     struct Case {
         const char* name;

@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include "SaveFile.h"
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace trivel;
@@ -306,13 +314,18 @@ TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
         EXPECT_FALSE(FileExists(folder_ + MusicSettingFileName));
     }
     {
+        // The music is optional: the game runs without it, after a warning.
         SCOPED_TRACE("music setting that is a folder");
         ::unlink((folder_ + ScoreFileName).c_str());
         ASSERT_EQ(::mkdir((folder_ + MusicSettingFileName).c_str(), 0755), 0);
         const SessionStart start = Open({StariGrad});
-        EXPECT_EQ(start.What, Outcome::FileFailed);
-        EXPECT_NE(start.Message.find(MusicSettingFileName), std::string::npos) << start.Message;
-        EXPECT_EQ(start.ExitCode(), 1);
+        EXPECT_TRUE(start.Ready());
+        EXPECT_EQ(start.MusicWarning, "Datoteka Muzika.dir ne može da se otvori: nije obična "
+                                      "datoteka nego direktorijum (" +
+                                          folder_ + MusicSettingFileName +
+                                          "). Igra ide bez muzike.");
+        EXPECT_EQ(start.ExitCode(), 0);
+        EXPECT_EQ(session_.MusicFolder(), "");
         ::rmdir((folder_ + MusicSettingFileName).c_str());
     }
     {
@@ -325,6 +338,255 @@ TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
         EXPECT_EQ(session_.MusicFolder(), "");
         EXPECT_EQ(session_.Caption(), "Solvaro Trivel - 2 filmova");
         EXPECT_FALSE(session_.State().GameActive);
+    }
+}
+
+// What a start says when a data file cannot be used, run in a child process, as the user nobody
+// where rights matter (root ignores them), or with a full disk made by the save's test hook.
+struct StartCase {
+    const char* Name;
+    // Makes the folder's files; `folder` ends in "/". False when this machine cannot.
+    std::function<bool(const std::string& folder)> SetUp;
+    bool AsNobody;
+    int FullDiskErrno; // the save of a new file fails with this errno; 0 for none
+    SessionStart::Outcome What;
+    int ExitCode;
+    const char* Message;      // "{f}" stands for the folder; the whole text, or empty
+    const char* MusicWarning; // likewise
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+std::string Expanded(std::string text, const std::string& folder) {
+    for (auto at = text.find("{f}"); at != std::string::npos; at = text.find("{f}")) {
+        text.replace(at, 3, folder);
+    }
+    return text;
+}
+
+class SessionStartCase : public ::testing::TestWithParam<StartCase> {};
+
+// What a start in a child process reports: the outcome, the exit code, the message and the music
+// warning. The child acts as nobody when `asNobody`, and the save of a new file fails with
+// `fullDiskErrno` when it is not 0.
+std::vector<std::string> StartInChild(const DataFolders& folders, bool asNobody,
+                                      int fullDiskErrno) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                         ::setresuid(65534, 65534, 65534) != 0)) {
+            ::_exit(100);
+        }
+        if (fullDiskErrno != 0) {
+            SetSaveHookForTests([fullDiskErrno](SaveStep step, const std::string&) {
+                return step == SaveStep::TempWritten ? fullDiskErrno : 0;
+            });
+        }
+        GameSession session;
+        const SessionStart start = session.Open(folders);
+        const std::string report = std::to_string(static_cast<int>(start.What)) + "\x1f" +
+                                   std::to_string(start.ExitCode()) + "\x1f" + start.Message +
+                                   "\x1f" + start.MusicWarning;
+        const bool sent =
+            ::write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        ::_exit(sent ? 0 : 101);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {"the child failed: " + std::to_string(status)};
+    }
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = report.find('\x1f', from);
+        parts.push_back(report.substr(from, at - from));
+        if (at == std::string::npos) {
+            return parts;
+        }
+        from = at + 1;
+    }
+}
+
+TEST_P(SessionStartCase, TellsWhatIsWrongWithTheFileInASerbianSentence) {
+    const StartCase& c = GetParam();
+    if (c.AsNobody && ::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as nobody";
+    }
+    TempFolder dir;
+    const std::string folder = dir.Path() + "/";
+    ::chmod(dir.Path().c_str(), 0777);
+    if (!c.SetUp(folder)) {
+        GTEST_SKIP() << "this machine cannot make the set-up";
+    }
+    DataFolders folders;
+    folders.FilmFolder = folder;
+    folders.PlayerFolder = folder;
+    folders.DefaultMusicFolder = folder + "Muzika/";
+
+    const std::vector<std::string> said = StartInChild(folders, c.AsNobody, c.FullDiskErrno);
+
+    ASSERT_EQ(said.size(), 4u) << (said.empty() ? "" : said[0]);
+    EXPECT_EQ(said[0], std::to_string(static_cast<int>(c.What)));
+    EXPECT_EQ(said[1], std::to_string(c.ExitCode));
+    EXPECT_EQ(said[2], Expanded(c.Message, folder));
+    EXPECT_EQ(said[3], Expanded(c.MusicWarning, folder));
+}
+
+bool WriteTitles(const std::string& folder) {
+    WriteFile(folder + FilmFileName, RecordsOf({StariGrad}));
+    return true;
+}
+
+bool WriteTitlesAndTable(const std::string& folder) {
+    WriteTitles(folder);
+    WriteFile(folder + ScoreFileName, std::string(280, 'a'));
+    return ::chmod((folder + ScoreFileName).c_str(), 0666) == 0;
+}
+
+bool WriteAll(const std::string& folder) {
+    WriteTitlesAndTable(folder);
+    WriteFile(folder + MusicSettingFileName, "\r\n");
+    return true;
+}
+
+using Outcome = SessionStart::Outcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SessionStartCase,
+    ::testing::Values(
+        StartCase{"FilmListMissing", [](const std::string&) { return true; }, false, 0,
+                  Outcome::FilmListMissing, 0, "Datoteka Filmovi.dat ne postoji!", ""},
+        // A link to nothing names no file: as missing as a missing one.
+        StartCase{"FilmListALinkToNothing",
+                  [](const std::string& f) {
+                      return ::symlink("nema.dat", (f + FilmFileName).c_str()) == 0;
+                  },
+                  false, 0, Outcome::FilmListMissing, 0, "Datoteka Filmovi.dat ne postoji!", ""},
+        StartCase{"FilmListNotReadable",
+                  [](const std::string& f) {
+                      WriteTitles(f);
+                      return ::chmod((f + FilmFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::FilmListRefused, 1,
+                  "Datoteka Filmovi.dat ne može da se otvori: nema dozvole za pristup "
+                  "({f}Filmovi.dat).",
+                  ""},
+        StartCase{"FilmListALoopOfLinks",
+                  [](const std::string& f) {
+                      return ::symlink("Filmovi.dat", (f + FilmFileName).c_str()) == 0;
+                  },
+                  false, 0, Outcome::FilmListRefused, 1,
+                  "Datoteka Filmovi.dat ne može da se otvori: simboličke veze vode u krug (ili "
+                  "ih je previše) ({f}Filmovi.dat).",
+                  ""},
+        StartCase{
+            "FilmListAFolder",
+            [](const std::string& f) { return ::mkdir((f + FilmFileName).c_str(), 0755) == 0; },
+            false, 0, Outcome::FilmListRefused, 1,
+            "Datoteka Filmovi.dat ne može da se pročita: nije obična datoteka nego "
+            "direktorijum ({f}Filmovi.dat).",
+            ""},
+        StartCase{"ScoreTableNotReadable",
+                  [](const std::string& f) {
+                      WriteTitlesAndTable(f);
+                      return ::chmod((f + ScoreFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se otvori: nema dozvole za pristup "
+                  "({f}Tabela.dat).",
+                  ""},
+        StartCase{"ScoreTableCannotBeMadeInAFolderOfSomeoneElse",
+                  [](const std::string& f) {
+                      WriteTitles(f);
+                      return ::chmod(f.c_str(), 0755) == 0;
+                  },
+                  true, 0, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se napravi: nema dozvole za pristup "
+                  "({f}Tabela.dat).",
+                  ""},
+        StartCase{"ScoreTableOnAFullDisk", WriteTitles, false, ENOSPC, Outcome::FileFailed, 1,
+                  "Datoteka Tabela.dat ne može da se napravi: na disku nema mesta ({f}Tabela.dat).",
+                  ""},
+        // The music is optional: every one of these starts the game, without music.
+        StartCase{"MusicSettingOnAFullDisk", WriteTitlesAndTable, false, ENOSPC, Outcome::Ready, 0,
+                  "",
+                  "Datoteka Muzika.dir ne može da se napravi: na disku nema mesta "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"MusicSettingCannotBeMadeInAFolderOfSomeoneElse",
+                  [](const std::string& f) {
+                      WriteTitlesAndTable(f);
+                      return ::chmod(f.c_str(), 0755) == 0;
+                  },
+                  true, 0, Outcome::Ready, 0, "",
+                  "Datoteka Muzika.dir ne može da se napravi: nema dozvole za pristup "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"MusicSettingNotReadable",
+                  [](const std::string& f) {
+                      WriteAll(f);
+                      return ::chmod((f + MusicSettingFileName).c_str(), 0200) == 0;
+                  },
+                  true, 0, Outcome::Ready, 0, "",
+                  "Datoteka Muzika.dir ne može da se otvori: nema dozvole za pristup "
+                  "({f}Muzika.dir). Igra ide bez muzike."},
+        StartCase{"EverythingInPlace", WriteAll, true, 0, Outcome::Ready, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The installed game's player folder below a home that is a file, or one the player may not
+// write (run as nobody: root writes anywhere): a sentence that names the folder and says why,
+// where once it was a bare "path: English system text".
+TEST(SessionStartPlayerFolder, HomeThatIsAFileOrUnwritableIsToldInASerbianSentence) {
+    struct Case {
+        const char* Name;
+        bool HomeIsAFile; // else a folder the player may not write
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"HomeIsAFile", true,
+         "Fascikla za tabelu rezultata {f}kuca/.local/share/trivel/ ne može da se napravi: nije "
+         "fascikla ({f}kuca/)."},
+        {"HomeIsNotWritable", false,
+         "Fascikla za tabelu rezultata {f}kuca/.local/share/trivel/ ne može da se napravi: nema "
+         "dozvole za pristup ({f}kuca/.local)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder dir;
+        const std::string folder = dir.Path() + "/";
+        ::chmod(dir.Path().c_str(), 0755);
+        WriteFile(folder + FilmFileName, RecordsOf({StariGrad}));
+        if (c.HomeIsAFile) {
+            WriteFile(folder + "kuca", "a file, not a folder");
+        } else {
+            // Nobody may write it: root acts as nobody, anyone else finds it read-only.
+            ASSERT_EQ(::mkdir((folder + "kuca").c_str(), 0555), 0);
+        }
+        DataFolders folders;
+        folders.How = DataFolders::Layout::Installed;
+        folders.FilmFolder = folder;
+        folders.DefaultMusicFolder = folder + "Muzika/";
+        folders.PlayerFolderBase = folder + "kuca/";
+        folders.PlayerFolder = folder + "kuca/.local/share/trivel/";
+
+        const std::vector<std::string> said = StartInChild(folders, ::geteuid() == 0, 0);
+
+        ASSERT_EQ(said.size(), 4u) << (said.empty() ? "" : said[0]);
+        EXPECT_EQ(said[0], std::to_string(static_cast<int>(SessionStart::Outcome::FileFailed)));
+        EXPECT_EQ(said[1], "1");
+        EXPECT_EQ(said[2], Expanded(c.Message, folder));
     }
 }
 

@@ -2,12 +2,14 @@
 #include "GameTestSupport.h"
 #include "TestSupport.h"
 
+#include "Accessibility.h"
 #include "Colors.h"
 #include "GameRules.h"
 #include "LetterCell.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "ProgramWindows.h"
+#include "QuestionBox.h"
 #include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "SpeedButton.h"
@@ -16,12 +18,17 @@
 #include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "TRulesBox.h"
+
+#include "ScriptedPlayer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -46,7 +53,12 @@ protected:
         SetMessageBoxHook([this](MessageKind kind, const QString& text) {
             boxes_.push_back({kind, text});
         });
-        // A question is recorded and answered "later".
+        // A question is recorded and answered as the test says (Ne unless told), never shown.
+        SetQuestionBoxHook([this](const QString& text) {
+            questions_.push_back(text);
+            return answer_;
+        });
+        // A failed save's offer to try again is recorded and answered "later".
         SetAskBoxHook([this](MessageKind kind, const QString& text) {
             boxes_.push_back({kind, text});
             return false;
@@ -60,6 +72,7 @@ protected:
         Stop();
         SetAskBoxHook({});
         SetMessageBoxHook({});
+        SetQuestionBoxHook({});
     }
 
     bool Start(const std::vector<TCellString>& titles) {
@@ -135,6 +148,8 @@ protected:
     std::unique_ptr<ProgramWindows> windows_;
     TForm1* Form1 = nullptr;
     std::vector<std::pair<MessageKind, QString>> boxes_;
+    std::vector<QString> questions_;
+    bool answer_ = false;
 };
 
 TEST_F(GameWindow, LetterBarSitsOnOneRowWithTheAlphabetsCaptions) {
@@ -378,7 +393,9 @@ TEST_F(GameWindow, NewGameMidGameClearsGallowsAndScore) {
     Click("C");
     Click("A");
     windows_->Session().StateForTests().Score = 4;
+    answer_ = true; // Da: the four points may go
     Form1->Nova1->trigger();
+    EXPECT_EQ(questions_.size(), 1U);
     EXPECT_EQ(Form1->State().Misses, 0);
     EXPECT_EQ(Form1->State().Score, 0);
     EXPECT_EQ(VisiblePieces(), 0);
@@ -579,16 +596,17 @@ TEST_F(GameWindow, FilmListWithoutPlayableTitleIsRefusedWithAnErrorBox) {
 }
 
 // A data file that is there but is no regular file (a folder, a named pipe) must neither hang the
-// start nor be replaced: it is reported by name, the program ends, and the other files stay as
-// they were.
-TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
+// start nor be replaced: it is reported by name and the other files stay as they were. Without
+// the films or the score table the program ends; without Muzika.dir it runs without music.
+TEST_F(GameWindow, DataFileThatIsNoRegularFileIsReportedByNameAndLeftAsItIs) {
     struct Case {
         const char* name;
         bool fifo; // else a folder
+        bool runs; // the game starts, without music, after a warning
     };
     const Case cases[] = {
-        {"Tabela.dat", false}, {"Tabela.dat", true},  {"Muzika.dir", false},
-        {"Muzika.dir", true},  {"Filmovi.dat", true}, {"Filmovi.dat", false},
+        {"Tabela.dat", false, false}, {"Tabela.dat", true, false},  {"Muzika.dir", false, true},
+        {"Muzika.dir", true, true},   {"Filmovi.dat", true, false}, {"Filmovi.dat", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a pipe" : " as a folder"));
@@ -600,12 +618,14 @@ TEST_F(GameWindow, DataFileThatIsNoRegularFileEndsTheStartWithoutTouchingIt) {
         ASSERT_EQ(c.fifo ? ::mkfifo(path.c_str(), 0644) : ::mkdir(path.c_str(), 0755), 0);
         boxes_.clear();
 
-        EXPECT_FALSE(StartWithFiles());
+        EXPECT_EQ(StartWithFiles(), c.runs);
         ASSERT_EQ(boxes_.size(), 1u);
-        EXPECT_EQ(boxes_[0].first, MessageKind::Error);
+        EXPECT_EQ(boxes_[0].first, c.runs ? MessageKind::Warning : MessageKind::Error);
         EXPECT_TRUE(boxes_[0].second.contains(c.name)) << boxes_[0].second.toStdString();
-        EXPECT_EQ(windows_->StartupExitCode(), 1);
-        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_TRUE(boxes_[0].second.contains(QString::fromUtf8("nije obična datoteka")))
+            << boxes_[0].second.toStdString();
+        EXPECT_EQ(windows_->StartupExitCode(), c.runs ? 0 : 1);
+        EXPECT_EQ(Form1->isVisible(), c.runs);
         struct stat info {};
         ASSERT_EQ(::lstat(path.c_str(), &info), 0);
         EXPECT_EQ(S_ISFIFO(info.st_mode), c.fifo);
@@ -723,3 +743,277 @@ TEST_F(GameWindow, FailedDrawAtANewGameLeavesTheGameIdleWithAnEmptyBoard) {
 }
 
 } // namespace
+
+// What a slip of Igra > Nova may throw away: only a running game's points are asked about.
+TEST_F(GameWindow, NewGameAsksOnlyWhenARunningGameHasPoints) {
+    struct Case {
+        const char* name;
+        bool running;
+        std::uint16_t score;
+        bool answer;
+        bool asked;
+        bool newGame;
+    };
+    const std::vector<Case> cases = {
+        {"idle, no points", false, 0, false, false, true},
+        {"running, misses but no points", true, 0, false, false, true},
+        {"running with points, Ne", true, 3, false, true, false},
+        {"running with points, Da", true, 3, true, true, true},
+        // A lost game has offered its points to the table already.
+        {"lost with points", false, 3, false, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start({StariGrad})) << c.name;
+        questions_.clear();
+        answer_ = c.answer;
+        if (c.running) {
+            Form1->Nova1->trigger();
+            Click("B");
+        }
+        windows_->Session().StateForTests().Score = c.score;
+        const std::uint8_t missesBefore = Form1->State().Misses;
+
+        Form1->Nova1->trigger();
+
+        ASSERT_EQ(questions_.size(), c.asked ? 1U : 0U) << c.name;
+        if (c.asked) {
+            EXPECT_TRUE(questions_[0].contains(QString("(%1)").arg(c.score))) << c.name;
+        }
+        EXPECT_TRUE(Form1->State().GameActive) << c.name;
+        EXPECT_EQ(Form1->State().Score, c.newGame ? 0 : c.score) << c.name;
+        EXPECT_EQ(Form1->State().Misses, c.newGame ? 0 : missesBefore) << c.name;
+        EXPECT_EQ(VisiblePieces(), c.newGame ? 0 : 1) << c.name;
+        Stop();
+    }
+}
+
+// Igra > Kraj and the close box end the program the same way, so both ask before a running game's
+// points are lost; the end of the session (a logout, a signal) asks nobody.
+TEST_F(GameWindow, EndingTheProgramAsksOnlyWhenARunningGameHasPoints) {
+    enum class How { Kraj, CloseBox, SessionEnd };
+    struct Case {
+        const char* name;
+        How how;
+        std::uint16_t score;
+        bool answer;
+        bool asked;
+        bool closed;
+    };
+    const std::vector<Case> cases = {
+        {"Kraj without points", How::Kraj, 0, false, false, true},
+        {"Kraj with points, Ne", How::Kraj, 2, false, true, false},
+        {"Kraj with points, Da", How::Kraj, 2, true, true, true},
+        {"close box with points, Ne", How::CloseBox, 2, false, true, false},
+        {"close box with points, Da", How::CloseBox, 2, true, true, true},
+        {"session end with points", How::SessionEnd, 2, false, false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start({StariGrad})) << c.name;
+        questions_.clear();
+        answer_ = c.answer;
+        Form1->Nova1->trigger();
+        windows_->Session().StateForTests().Score = c.score;
+
+        switch (c.how) {
+        case How::Kraj:
+            Form1->Kraj1->trigger();
+            break;
+        case How::CloseBox:
+            Form1->close();
+            break;
+        case How::SessionEnd:
+            windows_->EndSession();
+            break;
+        }
+
+        EXPECT_EQ(questions_.size(), c.asked ? 1U : 0U) << c.name;
+        EXPECT_EQ(Form1->isVisible(), !c.closed) << c.name;
+        // The music goes only with the window.
+        EXPECT_EQ(windows_->Muzika() == nullptr, c.closed) << c.name;
+        EXPECT_EQ(Form1->State().Score, c.score) << c.name;
+        Stop();
+    }
+}
+
+TEST_F(GameWindow, ScoreInTheMenuBarCornerFollowsEveryLetter) {
+    ASSERT_TRUE(Start({StariGrad}));
+    QLabel* score = Form1->ScoreLabel;
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(Form1->menuBar()->cornerWidget(Qt::TopRightCorner), score);
+    EXPECT_EQ(score->text(), QString::fromUtf8("Poeni: 0   Promašaji: 0/10"));
+    // The board keeps its size: the corner is in the menu bar.
+    EXPECT_EQ(Form1->Client()->size(), QSize(636, 353));
+
+    Form1->Nova1->trigger();
+    Click("B");
+    EXPECT_EQ(score->text(), QString::fromUtf8("Poeni: 0   Promašaji: 1/10"));
+    EXPECT_EQ(score->accessibleName(), QString::fromUtf8("Poeni: 0, promašaji: 1 od 10"));
+    Click("S");
+    EXPECT_EQ(score->text(), QString::fromUtf8("Poeni: 0   Promašaji: 1/10"));
+
+    QString notice;
+    for (const char* letter : {"T", "A", "R", "I", "G"}) {
+        Click(letter);
+    }
+    AnswerScoreNotice(&notice);
+    Click("D");
+    EXPECT_EQ(score->text(), QString::fromUtf8("Poeni: 1   Promašaji: 1/10"));
+    EXPECT_EQ(score->accessibleName(), QString::fromUtf8("Poeni: 1, promašaji: 1 od 10"));
+
+    windows_->Session().StateForTests().Score = 0;
+    answer_ = true;
+    Form1->Nova1->trigger();
+    EXPECT_EQ(score->text(), QString::fromUtf8("Poeni: 0   Promašaji: 0/10"));
+}
+
+// After the tenth miss the letters never found are orange, the found ones keep their cyan, and a
+// screen reader is told which were never found.
+TEST_F(GameWindow, LostGameDrawsTheLettersNeverFoundInASecondColour) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    Click("A");
+    Click("S");
+    AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    for (const char* miss : {"B", "C", "Č", "Ć", "E", "F", "H", "J", "K", "L"}) {
+        Click(miss);
+    }
+    ASSERT_FALSE(Form1->State().GameActive);
+
+    // Warm pixels (red well above blue) and cool ones (blue well above red) of a slot's letter.
+    auto count = [this](int slot, bool warm) {
+        const QImage shot = Form1->Client()->grab().toImage();
+        const int left = 50 + 45 * ((slot - 1) % 12);
+        int found = 0;
+        for (int x = left; x < left + 35; ++x) {
+            for (int y = 40; y < 70; ++y) {
+                const QColor pixel(shot.pixel(x, y));
+                const int difference =
+                    warm ? pixel.red() - pixel.blue() : pixel.blue() - pixel.red();
+                found += difference > 100 && qGray(pixel.rgb()) > 100 ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    // STARI GRAD: S and A found (slots 1, 3, 9), T R I G D never found.
+    for (int slot : {1, 3, 9}) {
+        EXPECT_EQ(count(slot, true), 0) << "found letter in slot " << slot << " drawn as missed";
+        EXPECT_GT(count(slot, false), 20) << "slot " << slot;
+    }
+    for (int slot : {2, 4, 5, 7, 8, 10}) {
+        EXPECT_GT(count(slot, true), 20) << "missed letter in slot " << slot << " not orange";
+        EXPECT_EQ(count(slot, false), 0) << "slot " << slot;
+    }
+
+    const auto* board = Form1->findChild<TReadingText*>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->accessibleDescription(),
+              QString::fromUtf8("Nepronađena slova: D, G, I, R, T"));
+
+    // The next game draws in the usual colour again.
+    Form1->Nova1->trigger();
+    EXPECT_TRUE(board->accessibleDescription().isEmpty());
+    Click("T");
+    EXPECT_GT(count(2, false), 20);
+    EXPECT_EQ(count(2, true), 0);
+}
+
+TEST_F(GameWindow, MenuBarHoldsSettingsRulesAndAboutInTheirOrder) {
+    ASSERT_TRUE(Start({StariGrad}));
+    QStringList top;
+    for (QAction* action : Form1->menuBar()->actions()) {
+        top << action->text();
+    }
+    EXPECT_EQ(top, (QStringList{"&Igra", QString::fromUtf8("&Podešavanja"), "P&ravila igre",
+                                "&O programu"}));
+    EXPECT_EQ(Form1->PravilaIgre1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(Form1->Muzika1->isCheckable());
+    EXPECT_TRUE(Form1->Podesavanja1->actions().contains(Form1->SledecaPesma1));
+    // Muzika.dir's empty line: no music, so nothing to switch, and the items say why.
+    EXPECT_FALSE(Form1->Muzika1->isEnabled());
+    EXPECT_FALSE(Form1->Muzika1->isChecked());
+    EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
+    EXPECT_TRUE(Form1->Muzika1->toolTip().contains("Muzika.dir"));
+}
+
+TEST_F(GameWindow, RulesOpenWithF1AndNameTheScoreFileOfThisRun) {
+    ASSERT_TRUE(Start({StariGrad}));
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QString text;
+    QString title;
+    AnswerNextModal([&](QWidget* modal) {
+        if (auto* rules = qobject_cast<TRulesBox*>(modal)) {
+            text = rules->Text->toPlainText();
+            title = rules->windowTitle();
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(Form1, Qt::Key_F1);
+    ASSERT_FALSE(text.isEmpty()) << "F1 opened no rules window";
+    EXPECT_EQ(title, QString("Pravila igre"));
+    EXPECT_TRUE(text.contains(QString::fromStdString(folder_ + "Tabela.dat")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Igra > Nova"))) << text.toStdString();
+    EXPECT_FALSE(Form1->State().GameActive) << "F1 played a letter or started a game";
+}
+
+// The key table is found from the key folding, so it cannot disagree with the keys that play.
+TEST(RulesKeyTable, ListsEverySubstituteKeyOfTheEightLetters) {
+    std::vector<std::pair<QString, QString>> rows;
+    for (const SubstituteKeys& row : SubstituteKeyTable()) {
+        rows.emplace_back(row.Letter, row.Keys);
+    }
+    const std::vector<std::pair<QString, QString>> expected = {
+        {QString::fromUtf8("Č"), ": ili ;"},
+        {QString::fromUtf8("Ć"), "\" ili '"},
+        {QString::fromUtf8("DŽ"), "X"},
+        {QString::fromUtf8("Đ"), "] ili }"},
+        {"LJ", "W"},
+        {"NJ", "Y"},
+        {QString::fromUtf8("Š"), "[ ili {"},
+        {QString::fromUtf8("Ž"), "/ ili ?"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+// Podešavanja > Muzika and Sledeća pesma on a scripted player: off stops the thread and closes
+// the player, on starts it again, next moves to another piece.
+TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnAndSkipsAPiece) {
+    ASSERT_TRUE(::mkdir((folder_ + "Muzika").c_str(), 0755) == 0);
+    for (const char* name : {"a.mid", "b.mid"}) {
+        WriteFile(folder_ + "Muzika/" + name, std::string("MThd"));
+    }
+    WriteFile(folder_ + "Muzika.dir", folder_ + "Muzika/\r\n");
+    test::ScriptedPlayer* player = nullptr;
+    WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
+    windows_ = std::make_unique<ProgramWindows>(
+        ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+    windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
+        auto made = std::make_unique<test::ScriptedPlayer>();
+        made->anyOtherFile = test::NeverEnds;
+        player = made.get();
+        return made;
+    });
+    Form1 = &windows_->Form1();
+    ASSERT_TRUE(windows_->Create());
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Form1->Muzika1->isEnabled());
+    EXPECT_TRUE(Form1->Muzika1->isChecked());
+    EXPECT_TRUE(Form1->SledecaPesma1->isEnabled());
+    ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 1; }));
+
+    Form1->SledecaPesma1->trigger();
+    ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 2; }));
+
+    Form1->Muzika1->trigger();
+    EXPECT_FALSE(Form1->Muzika1->isChecked());
+    EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
+    EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
+    EXPECT_FALSE(player->DeviceOpen()) << "music off keeps the audio output open";
+
+    Form1->Muzika1->trigger();
+    EXPECT_TRUE(Form1->Muzika1->isChecked());
+    EXPECT_TRUE(Form1->SledecaPesma1->isEnabled());
+    ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 3; }));
+    EXPECT_TRUE(player->DeviceOpen());
+}

@@ -1,4 +1,5 @@
-// Hand-written MIDI files of the music tests: a note, silence, a held note, a stuck piece, a cut.
+// Hand-written MIDI files of the music tests: a note, silence, a held note, a stuck piece, a note
+// held for days, a cut.
 #pragma once
 
 #include "TestSupport.h"
@@ -82,6 +83,21 @@ inline const Bytes StuckMidi = [] {
                           0x00, 0xC0, 0x00,                               // program 0: piano
                           0x00, 0x90, 0x3C, 0x64,                         // note on C4
                           0x60, 0x80, 0x3C, 0x40,                         // 96 ticks on: off
+                          0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x',  // text, days later
+                          0x00, 0xFF, 0x2F, 0x00,                         // end of track
+                      });
+    return b;
+}();
+
+// An organ note struck and never released, the next event 0x0FFFFFFF ticks later: some 15 days of
+// one note. It never falls silent and never reaches its last tick, so only a bound on the length
+// of a piece ends it.
+inline const Bytes HeldForDaysMidi = [] {
+    Bytes b = MidiHeader;
+    b.insert(b.end(), {
+                          'M',  'T',  'r',  'k',  0x00, 0x00, 0x00, 0x13, // 19 bytes follow
+                          0x00, 0xC0, 0x13,                               // program 19: organ
+                          0x00, 0x90, 0x3C, 0x64,                         // note on C4
                           0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 'x',  // text, days later
                           0x00, 0xFF, 0x2F, 0x00,                         // end of track
                       });

@@ -124,22 +124,38 @@ TEST_F(MusicSettingTest, MissingFileIsCreatedWithTheDefaultLineAndTested) {
     EXPECT_EQ(later.MusicFolder, root.Path() + "/Trivel/Muzika/");
 }
 
-// A relative folder is resolved once, at start-up: kept relative, it would point elsewhere after
-// any change of directory, and the playlist search must find the folder's files.
-TEST_F(MusicSettingTest, RelativeFolderBecomesAbsoluteSoThePlaylistFindsItsFiles) {
-    std::filesystem::create_directories(root / "igra/muzika");
-    WriteFile(root / "igra/muzika/tema.mid", test::NoteMidi);
-    WriteFile(settingFile, "igra/muzika\r\n");
-    std::filesystem::current_path(root.Path());
+// A relative folder is taken from the folder that holds Muzika.dir, never from the directory the
+// game was started in (a decoy of the same name stands there), and resolved at once: kept
+// relative, it would point elsewhere after any change of directory.
+TEST_F(MusicSettingTest, RelativeFolderIsTakenFromTheSettingsFolderWhereverTheGameStarts) {
+    std::filesystem::create_directories(root / "Trivel/pesme");
+    WriteFile(root / "Trivel/pesme/tema.mid", test::NoteMidi);
+    std::filesystem::create_directories(root / "start/pesme");
+    std::filesystem::create_directories(root / "start/Muzika");
+    struct Case {
+        const char* line;
+        std::string folder; // expected, absolute
+    };
+    const Case cases[] = {
+        {"pesme\r\n", root / "Trivel/pesme/"},
+        {"./pesme/\r\n", root / "Trivel/pesme/"},
+        {"../Muzika\r\n", root / "Muzika/"},
+    };
+    std::filesystem::current_path(root / "start");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(settingFile, c.line);
 
-    const MusicSetting setting = ReadMusicSetting(programFolder);
+        const MusicSetting setting = ReadMusicSetting(programFolder);
 
-    ASSERT_FALSE(setting.FolderMissing);
-    EXPECT_EQ(setting.MusicFolder, root.Path() + "/igra/muzika/");
-    EXPECT_EQ(CurrentDirectory(), root.Path());
-    const Playlist playlist = FindMidiFiles(setting.MusicFolder);
+        ASSERT_FALSE(setting.FolderMissing);
+        EXPECT_EQ(setting.MusicFolder, c.folder);
+        EXPECT_EQ(CurrentDirectory(), root / "start");
+    }
+    WriteFile(settingFile, "pesme\r\n");
+    const Playlist playlist = FindMidiFiles(ReadMusicSetting(programFolder).MusicFolder);
     ASSERT_EQ(playlist.MidiCount, 1);
-    EXPECT_EQ(playlist.MidiList[0], root.Path() + "/igra/muzika/tema.mid");
+    EXPECT_EQ(playlist.MidiList[0], root / "Trivel/pesme/tema.mid");
 }
 
 // The folder is tested as a change of directory would test it, with the player's own rights: a

@@ -61,6 +61,25 @@ TEST(PieceEndGuard, StopsAfterTheGracePastTheEndOrTheSilenceLimitAndNotBefore) {
     }
 }
 
+// A note held for days sounds all along and never reaches the last tick: only the bound on the
+// length of a piece ends it, counted from the piece's start.
+TEST(PieceEndGuard, PieceThatSoundsOnAndNeverEndsStopsAtTheLengthBound) {
+    PieceEndGuard guard(100, 1000, 5000);
+    guard.Start(50);
+    for (std::uint64_t at = 100; at < 5050; at += 100) {
+        guard.Sounding(at);
+        EXPECT_FALSE(guard.ShouldStop(at, false)) << "at frame " << at;
+    }
+    guard.Sounding(5049);
+    EXPECT_FALSE(guard.ShouldStop(5049, false));
+    EXPECT_TRUE(guard.ShouldStop(5050, false));
+    // The next piece has its own length.
+    guard.Start(6000);
+    guard.Sounding(10999);
+    EXPECT_FALSE(guard.ShouldStop(10999, false));
+    EXPECT_TRUE(guard.ShouldStop(11000, false));
+}
+
 // The bounds start again with every piece: the silence of one piece is not held against the next.
 TEST(PieceEndGuard, EachPieceStartsWithFreshBounds) {
     PieceEndGuard guard(100, 1000);

@@ -1,5 +1,6 @@
 // Tests of the play loop and the music thread on a scripted player: order, cycles, stop, failures.
 #include "PlayLoop.h"
+#include "ScriptedPlayer.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,79 +23,13 @@ using namespace std::chrono_literals;
 // Long enough that a test waiting out a poll it should not wait for never ends.
 constexpr auto Forever = std::chrono::hours(24);
 
-// How one file behaves when played: whether Open fails, and the modes read after Play (the last
-// one repeats).
-struct FileScript {
-    bool openFails = false;
-    std::vector<PlayerMode> modes = {PlayerMode::Playing, PlayerMode::Playing, PlayerMode::Stopped};
-};
-
-const FileScript PlaysWell{};
-const FileScript CannotOpen{true, {}};
-const FileScript PlayFails{false, {PlayerMode::Stopped}};
-const FileScript EndsBeforeFirstPoll{false, {PlayerMode::Playing, PlayerMode::Stopped}};
-const FileScript NeverEnds{false, {PlayerMode::Playing}};
-
-class ScriptedPlayer : public MusicPlayer {
-public:
-    std::map<std::string, FileScript> scripts;
-    bool deviceFails = false;
-    // Called at every Play with the count of plays so far; may set the stop flag.
-    std::function<void(int)> onPlay;
-    // Called inside every Open: a test may hold the player there, as a hung sound server does.
-    std::function<void()> onOpen;
-    // Set after a hundred opens, so a loop that would go round for ever fails instead of hanging.
-    StopSignal* runaway = nullptr;
-
-    std::vector<std::string> events;
-    std::vector<std::string> played;
-    int closes = 0;
-
-    void OpenDevice(const std::atomic<bool>&) override {
-        events.push_back("device");
-        if (deviceFails) {
-            throw MediaError("no device here");
-        }
-    }
-    void Open() override {
-        events.push_back("open " + FileName());
-        if (runaway != nullptr && ++opens_ == 100) {
-            runaway->Set();
-        }
-        if (onOpen) {
-            onOpen();
-        }
-        current_ = scripts.at(FileName());
-        reads_ = 0;
-        if (current_.openFails) {
-            throw MediaError(FileName() + ": damaged");
-        }
-    }
-    void Play() override {
-        events.push_back("play " + FileName());
-        played.push_back(FileName());
-        if (onPlay) {
-            onPlay(static_cast<int>(played.size()));
-        }
-    }
-    PlayerMode Mode() override {
-        if (current_.modes.empty()) {
-            return PlayerMode::Stopped;
-        }
-        const std::size_t at = std::min(reads_++, current_.modes.size() - 1);
-        return current_.modes[at];
-    }
-    void Close() override {
-        events.push_back("close");
-        ++closes;
-    }
-
-private:
-    FileScript current_;
-    std::size_t reads_ = 0;
-    int opens_ = 0;
-};
-
+using test::CannotOpen;
+using test::EndsBeforeFirstPoll;
+using test::FileScript;
+using test::NeverEnds;
+using test::PlayFails;
+using test::PlaysWell;
+using test::ScriptedPlayer;
 using test::ScriptedRandom;
 using test::SeededRandom;
 
@@ -270,6 +205,51 @@ TEST(PlayLoop, FileThatCannotBeOpenedIsSkippedAndNamedOnceAcrossCycles) {
     EXPECT_EQ(player.played, (std::vector<std::string>{"dobra.mid", "dobra.mid", "dobra.mid"}));
     ASSERT_EQ(report.lines.size(), 1U);
     EXPECT_NE(report.lines[0].find("lose.mid"), std::string::npos) << report.lines[0];
+}
+
+// Sledeća pesma: with a day-long poll only the skip can end a piece that never ends by itself. A
+// skipped piece counts as played, so skipping through a whole cycle is not a folder of nothing
+// playable.
+TEST(PlayLoop, SkipEndsThePieceAtOnceAndTheNextPickPlaysWithoutEndingTheMusic) {
+    ScriptedPlayer player;
+    player.scripts = {{"a", NeverEnds}, {"b", NeverEnds}};
+    StopSignal stop;
+    player.onPlay = [&stop](int plays) {
+        if (plays < 4) {
+            stop.RequestSkip();
+        } else {
+            stop.Set();
+        }
+    };
+    ScriptedRandom random({0});
+    TMidiStr list = ListOf({"a", "b"});
+    Collected report;
+
+    const PlayLoopEnd end = RunPlayLoop(player, 2, list, random, stop, report.Hooks(Forever));
+
+    EXPECT_EQ(end, PlayLoopEnd::Stopped);
+    // Two whole cycles of skipped pieces: a, b, then b, a.
+    EXPECT_EQ(player.played, (std::vector<std::string>{"a", "b", "b", "a"}));
+    EXPECT_EQ(player.events.back(), "close");
+    EXPECT_TRUE(report.lines.empty());
+    EXPECT_FALSE(stop.TakeSkip()) << "a skip is used once";
+}
+
+TEST(TrivelThread, SkipPieceMovesAPlayingThreadToTheNextPiece) {
+    ScriptedPlayer player;
+    player.scripts = {{"a", NeverEnds}, {"b", NeverEnds}};
+    Collected report;
+    TTrivelThread thread(player, 2, ListOf({"a", "b"}),
+                         std::make_unique<ScriptedRandom>(std::vector<std::uint32_t>{1, 0}),
+                         report.Hooks(Forever));
+    ASSERT_TRUE(test::EventuallyTrue([&player] { return player.Played().size() == 1; }));
+
+    thread.SkipPiece();
+
+    ASSERT_TRUE(test::EventuallyTrue([&player] { return player.Played().size() == 2; }));
+    thread.Stop();
+    EXPECT_EQ(player.Events(), (std::vector<std::string>{"device", "open b", "play b", "open a",
+                                                         "play a", "close"}));
 }
 
 TEST(TrivelThread, NoDeviceMeansNoMusicOneLineAndNoFileOpened) {

@@ -140,6 +140,30 @@ TEST_F(MediaPlayerTest, PieceSilentForTheLimitEndsAndTheNextPiecePlays) {
     EXPECT_LT(nextAt, test::SampleAt(6.0)) << "the silent piece went on past the limit";
 }
 
+// A note held while the next event lies days ahead is never silent and never at its end: before
+// the bound on a piece's length it played for days. The bound holds in rendered sound, so the
+// file shows where the piece was stopped and the next one began.
+TEST_F(MediaPlayerTest, NoteHeldForDaysEndsAtThePieceLengthBoundAndTheNextPiecePlays) {
+    test::WriteFile(folder / "dani.mid", test::HeldForDaysMidi);
+    test::WriteFile(folder / "tisina.mid", test::SilentMidi);
+    output.MaxPieceLength = 3s;
+    TMediaPlayer player(output);
+    player.OpenDevice(keepGoing);
+
+    ASSERT_TRUE(PlayOne(player, folder / "dani.mid")) << "the held note never ended";
+    ASSERT_TRUE(PlayToEnd(player, folder / "tisina.mid"));
+
+    const test::WavSound sound = test::ReadWav(output.FileName);
+    ASSERT_TRUE(sound.complete);
+    // Three seconds of organ, the tail, then the next piece's half second of silence: some six
+    // seconds of sound, where the held note alone would fill the file for as long as it renders.
+    EXPECT_GT(test::RmsDb(sound.pcm, test::SampleAt(2.5), test::SampleAt(2.9)), -60.0)
+        << "the note stopped before the bound";
+    EXPECT_LT(sound.samples, test::SampleAt(9.0)) << "the note went on past the bound";
+    EXPECT_LT(test::RmsDb(sound.pcm, sound.samples - test::SampleAt(0.25), sound.samples), -90.0)
+        << "the held note still sounds in the next piece";
+}
+
 // The output is opened once for the run: reopened for each piece, the file would hold only the
 // last one. The first piece leaves an organ note sounding when the second takes over, and the
 // switch must silence it.

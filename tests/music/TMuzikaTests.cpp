@@ -1,4 +1,5 @@
 // Tests of the music form: the list and caption, music off, and stopping while music plays.
+#include "ScriptedPlayer.h"
 #include "SoundTestSupport.h"
 #include "TMediaPlayer.h"
 #include "TMuzika.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -190,6 +192,136 @@ TEST_F(TMuzikaTest, ClosingWhileTheSoundServerNeverAnswersEndsTheProgramAtOnce) 
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "the music did not stop within 500 ms");
+}
+
+// The music form's switch (Podešavanja > Muzika, Sledeća pesma) on scripted players: what turning
+// the music off and on and skipping a piece ask of the player, without any sound.
+class MusicSwitch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.mid", "b.mid"}) {
+            test::WriteFile(folder / name, test::NoteMidi);
+        }
+        options.Hooks.Poll = std::chrono::hours(24); // only a stop or a skip ends a wait
+        options.Hooks.Report = [this](const std::string& line) { lines.push_back(line); };
+        options.OnStuck = [](const std::string& line) { FAIL() << line; };
+        options.MakePlayer = [this](const AudioOutput&, const MusicReport&) {
+            auto player = std::make_unique<test::ScriptedPlayer>();
+            player->anyOtherFile = test::NeverEnds;
+            players.push_back(player.get());
+            return player;
+        };
+    }
+
+    std::string Folder() const { return folder.Path() + "/"; }
+
+    test::TempFolder folder;
+    MusicOptions options;
+    std::vector<test::ScriptedPlayer*> players; // owned by the form, or left to a stuck thread
+    std::vector<std::string> lines;
+};
+
+TEST_F(MusicSwitch, OffAtTheStartOpensNothingUntilTurnedOn) {
+    options.On = false;
+    TMuzika music(Folder(), options);
+    EXPECT_TRUE(music.HasMusic());
+    EXPECT_FALSE(music.IsOn());
+    EXPECT_EQ(music.Thread(), nullptr);
+    ASSERT_EQ(players.size(), 1U);
+    EXPECT_TRUE(players[0]->Events().empty()) << "the player was touched with the music off";
+
+    music.SetOn(true);
+
+    ASSERT_NE(music.Thread(), nullptr);
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
+    EXPECT_TRUE(players[0]->DeviceOpen());
+}
+
+// Off stops the piece and closes the player (the audio output goes with it); on starts a new
+// thread on the same player, which opens its output again.
+TEST_F(MusicSwitch, OffClosesThePlayerAndOnPlaysAgain) {
+    TMuzika music(Folder(), options);
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
+
+    music.SetOn(false);
+
+    EXPECT_FALSE(music.IsOn());
+    EXPECT_EQ(music.Thread(), nullptr);
+    EXPECT_FALSE(players[0]->DeviceOpen());
+    EXPECT_EQ(players[0]->Events().back(), "close");
+    music.NextPiece(); // nothing plays: nothing to skip, nothing breaks
+
+    music.SetOn(true);
+
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 2; }));
+    EXPECT_TRUE(players[0]->DeviceOpen());
+    EXPECT_EQ(players.size(), 1U) << "the player is kept across off and on";
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(MusicSwitch, NextPieceEndsThePieceThatPlaysForTheNextOne) {
+    TMuzika music(Folder(), options);
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
+
+    music.NextPiece();
+
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 2; }));
+    const std::vector<std::string> played = players[0]->Played();
+    EXPECT_NE(played[0], played[1]) << "the next piece of a cycle is another file";
+    EXPECT_EQ(music.Thread()->CurrentState(), TTrivelThread::State::Playing);
+}
+
+TEST_F(MusicSwitch, FolderWithoutMusicHasNothingToSwitch) {
+    std::filesystem::remove(folder / "a.mid");
+    std::filesystem::remove(folder / "b.mid");
+    for (const std::string& place : {Folder(), std::string()}) {
+        TMuzika music(place, options);
+        EXPECT_FALSE(music.HasMusic()) << place;
+        music.SetOn(false);
+        music.SetOn(true);
+        music.NextPiece();
+        EXPECT_EQ(music.Thread(), nullptr) << place;
+    }
+}
+
+// A sound output that never answers must not hold the game when the player turns the music off:
+// the stuck thread is left behind with its player, the game goes on, and on starts afresh.
+TEST_F(MusicSwitch, OffWhileThePlayerIsStuckGoesOnWithoutMusicAndOnUsesANewPlayer) {
+    std::promise<void> entered;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    bool first = true;
+    options.MakePlayer = [&](const AudioOutput&, const MusicReport&) {
+        auto player = std::make_unique<test::ScriptedPlayer>();
+        player->anyOtherFile = test::NeverEnds;
+        if (first) {
+            player->onOpen = [&entered, released] {
+                entered.set_value();
+                released.wait();
+            };
+            first = false;
+        }
+        players.push_back(player.get());
+        return player;
+    };
+    TMuzika music(Folder(), options);
+    entered.get_future().wait();
+
+    music.SetOn(false);
+
+    EXPECT_EQ(music.Thread(), nullptr);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_NE(lines[0].find("did not stop"), std::string::npos) << lines[0];
+    ASSERT_EQ(players.size(), 2U);
+
+    music.SetOn(true);
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[1]->Played().size() == 1; }));
+
+    // The thread left behind ends once its call returns, closing its own player.
+    release.set_value();
+    EXPECT_TRUE(test::EventuallyTrue([this] {
+        return !players[0]->Events().empty() && players[0]->Events().back() == "close";
+    }));
 }
 
 } // namespace

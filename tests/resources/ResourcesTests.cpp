@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,62 @@ TEST(Artwork, NoTwoLettersLookAlikeAndBadIndexesGetABlankTile) {
     EXPECT_NE(normal, hover);
     EXPECT_NE(hover, pressed);
     EXPECT_NE(normal, pressed);
+}
+
+// Edges that differ between a picture drawn for its size and the small one blown up: the drawn one
+// is sharp where the blown-up one is soft. Counts pixels whose colours differ noticeably.
+int PixelsApart(const QImage& a, const QImage& b) {
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            apart += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                                 std::abs(qBlue(p) - qBlue(q)) >
+                             48
+                         ? 1
+                         : 0;
+        }
+    }
+    return apart;
+}
+
+// A letter for a larger window is drawn again on the larger grid: twice the pixels each way at
+// scale 2, and not the small letter stretched (which would blur every edge).
+TEST(Artwork, LetterAtTwiceTheScaleIsDrawnAgainNotStretched) {
+    const QImage small = Letter(4).toImage();
+    const QImage large = Letter(4, {.scale = 2}).toImage();
+    ASSERT_EQ(large.size(), QSize(70, 60));
+    EXPECT_EQ(Letter(4, {.scale = 2.7}).size(), QSize(95, 81));
+    const QImage stretched =
+        small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(PixelsApart(large.convertToFormat(QImage::Format_RGB32),
+                          stretched.convertToFormat(QImage::Format_RGB32)),
+              40);
+    // Drawn once per scale: asking again hands out the same picture.
+    EXPECT_EQ(Letter(4, {.scale = 2}).cacheKey(), Letter(4, {.scale = 2}).cacheKey());
+}
+
+// The script and the ink each give their own letter; a look that fell back to the plain Latin
+// letter would pass every size check.
+TEST(Artwork, ScriptAndInkEachDrawTheirOwnLetter) {
+    struct Case {
+        const char* name;
+        LetterLook look;
+    };
+    const std::vector<Case> cases = {
+        {"Cyrillic", {.script = LetterScript::Cyrillic}},
+        {"missed", {.ink = LetterInk::Missed}},
+        {"Cyrillic missed", {.script = LetterScript::Cyrillic, .ink = LetterInk::Missed}},
+    };
+    // Б is no B; A and А look alike, and only the ink may tell them apart.
+    const QImage latinB = Letter(2).toImage();
+    for (const Case& c : cases) {
+        const QImage b = Letter(2, c.look).toImage();
+        EXPECT_EQ(b.size(), latinB.size()) << c.name;
+        EXPECT_NE(b, latinB) << c.name;
+    }
+    EXPECT_NE(Letter(1, {.ink = LetterInk::Missed}).toImage(), Letter(1).toImage());
 }
 
 // The desktop's theme takes each size as it is; a drawing that ignored the size, or filled the

@@ -299,7 +299,7 @@ TEST_F(FilmListFile, MissingFileCannotBeOpenedAndAFolderInItsPlaceIsRefusedByNam
         ASSERT_TRUE(std::holds_alternative<FilmListError>(opened));
         const FilmListError& error = std::get<FilmListError>(opened);
         EXPECT_EQ(error.What,
-                  folder ? FilmListError::Kind::ReadFailed : FilmListError::Kind::CannotOpen);
+                  folder ? FilmListError::Kind::ReadFailed : FilmListError::Kind::Missing);
         EXPECT_NE(error.Message.find(path_), std::string::npos) << error.Message;
     }
 }

@@ -134,9 +134,21 @@ const RefusalCase RefusalCases[] = {
     {"ABCČĆDĐEFGHI ABCČĆDĐEFGHI ABCČĆDĐEFGHI ABCČĆDĐEFGHI", {40}, "at most 39"},
     // Seven-letter words take a row each; the fifth starts at column 33.
     {"ABCDEFG ABCDEFG ABCDEFG ABCDEFG ABCDEFG", {33}, "more than 4 rows"},
+    // Six words of 13 letters that also overflow the record: five problems and one line that
+    // counts the other two, never six problems (the cell count once had no room check).
+    {"ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM",
+     {1, 15, 29, 43, 57, 71},
+     "has 13 letters"},
     // Six-letter words also take a row each; columns count characters, so pairs count twice.
     {"NJNJNJNJNJNJ NJNJNJNJNJNJ NJNJNJNJNJNJ NJNJNJNJNJNJ NJNJNJNJNJNJ", {53}, "more than 4 rows"},
 };
+
+TEST(ParseTitleLine, SaysHowManyMoreProblemsThereAreAfterTheFifth) {
+    const ParsedLine parsed = ParseTitleLine(
+        "ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM ABCDEFGHIJKLM");
+    ASSERT_EQ(parsed.Problems.size(), 6u);
+    EXPECT_EQ(parsed.Problems[5].Reason, "… and 2 more errors on this line");
+}
 
 TEST(ParseTitleLine, RefusesWithTheColumnOfEveryProblem) {
     for (const RefusalCase& c : RefusalCases) {

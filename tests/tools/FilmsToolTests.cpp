@@ -286,7 +286,8 @@ TEST_F(FilmsTool, CheckAndListSurviveRandomFiles) {
 // title in it must be playable.
 TEST_F(FilmsTool, ShippedListRoundTripsByteForByte) {
     const std::string first = PathOf("prvi.dat");
-    ToolRun run = Films({"build", TRIVEL_FILM_LIST_SOURCE, first, "--update", "1"});
+    // The list carries its update number in its "# update" line.
+    ToolRun run = Films({"build", TRIVEL_FILM_LIST_SOURCE, first});
     ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
     EXPECT_EQ(run.Err, "") << "the shipped list should have no warnings";
 
@@ -298,7 +299,7 @@ TEST_F(FilmsTool, ShippedListRoundTripsByteForByte) {
     EXPECT_EQ(run.Out.rfind("# update 1\n", 0), 0u);
     const std::string text = Write("lista.txt", run.Out);
     const std::string second = PathOf("drugi.dat");
-    run = Films({"build", text, second, "--update", "1"});
+    run = Films({"build", text, second});
     ASSERT_EQ(run.Code, ExitSuccess) << run.Err;
     EXPECT_EQ(Read(first), Read(second));
 
@@ -388,62 +389,299 @@ TEST_F(FilmsProgram, ListThatCannotBeWrittenOutFailsWithExitTwo) {
 }
 
 // What stands at OUT is the user's: only a regular file (or the one a symlink names) is replaced.
-TEST_F(FilmsTool, BuildKeepsOddOutputsAndWritesThroughASymlink) {
-    const std::string list = Write("lista.txt", "A\n");
-    const std::string expected = Record("024120 020000");
-    struct Case {
-        const char* Name;
-        std::function<bool(const std::string&)> Make;
-        int Code;
-        const char* Reason;
-        std::function<bool(const std::string&)> StillThere;
-    };
-    auto modeIs = [](mode_t type) {
-        return [type](const std::string& path) {
-            struct stat info {};
-            return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
-        };
-    };
-    const Case cases[] = {
-        {"fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
-         ExitUsageOrFile, "imenovana cev", modeIs(S_IFIFO)},
-        // The null device's numbers: harmless even if it were written.
-        {"device",
-         [](const std::string& p) {
-             return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
-         },
-         ExitUsageOrFile, "uređaj", modeIs(S_IFCHR)},
-        {"write-protected",
-         [](const std::string& p) {
-             trivel::test::WriteFile(p, "old");
-             return ::chmod(p.c_str(), 0444) == 0;
-         },
-         ExitUsageOrFile, "zaštićena od pisanja",
-         [](const std::string& p) { return trivel::test::ReadFile(p) == "old"; }},
-        {"symlink",
-         [&](const std::string& p) {
-             trivel::test::WriteFile(PathOf("target.dat"), "old");
-             return ::symlink("target.dat", p.c_str()) == 0;
-         },
-         ExitSuccess, "",
-         [&](const std::string& p) {
-             return modeIs(S_IFLNK)(p) && Read(PathOf("target.dat")) == expected;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const std::string out = PathOf(std::string("out-") + c.Name);
-        if (!c.Make(out)) {
-            continue; // this machine cannot make it
-        }
-        const ToolRun run = Films({"build", list, out});
-        EXPECT_EQ(run.Code, c.Code) << run.Err;
-        EXPECT_TRUE(Contains(run.Err, c.Reason)) << run.Err;
-        EXPECT_TRUE(c.StillThere(out));
+struct OddOutput {
+    const char* Name;
+    std::function<bool(const std::string& out, const std::string& folder)> Make;
+    int Code;
+    const char* Reason;
+    std::function<bool(const std::string& out, const std::string& folder)> StillThere;
+};
+
+// Names the case in test listings.
+void PrintTo(const OddOutput& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+bool ModeIs(const std::string& path, mode_t type) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+const std::string OneTitleA = Record("024120 020000");
+
+const OddOutput OddOutputs[] = {
+    {"Fifo",
+     [](const std::string& p, const std::string&) { return ::mkfifo(p.c_str(), 0666) == 0; },
+     ExitUsageOrFile, "imenovana cev",
+     [](const std::string& p, const std::string&) { return ModeIs(p, S_IFIFO); }},
+    // The null device's numbers: harmless even if it were written.
+    {"Device",
+     [](const std::string& p, const std::string&) {
+         return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+     },
+     ExitUsageOrFile, "uređaj",
+     [](const std::string& p, const std::string&) { return ModeIs(p, S_IFCHR); }},
+    {"WriteProtected",
+     [](const std::string& p, const std::string&) {
+         trivel::test::WriteFile(p, OneTitleA);
+         return ::chmod(p.c_str(), 0444) == 0;
+     },
+     ExitUsageOrFile, "zaštićena od pisanja",
+     [](const std::string& p, const std::string&) {
+         return trivel::test::ReadFile(p) == OneTitleA;
+     }},
+    {"Symlink",
+     [](const std::string& p, const std::string& folder) {
+         trivel::test::WriteFile(folder + "/target.dat", OneTitleA + OneTitleA);
+         return ::symlink("target.dat", p.c_str()) == 0;
+     },
+     ExitSuccess, "",
+     [](const std::string& p, const std::string& folder) {
+         return ModeIs(p, S_IFLNK) &&
+                trivel::test::ReadFile(folder + "/target.dat") == Record("024220 020000");
+     }},
+};
+
+class FilmsToolOddOutput : public InFolder, public ::testing::WithParamInterface<OddOutput> {};
+
+TEST_P(FilmsToolOddOutput, BuildKeepsOddOutputsAndWritesThroughASymlink) {
+    const OddOutput& c = GetParam();
+    const std::string list = Write("lista.txt", "B\n");
+    const std::string out = PathOf(std::string("out-") + c.Name);
+    if (!c.Make(out, folder_.Path())) {
+        GTEST_SKIP() << "this machine cannot make a " << c.Name;
     }
+    const ToolRun run = Films({"build", list, out});
+    EXPECT_EQ(run.Code, c.Code) << run.Err;
+    EXPECT_TRUE(Contains(run.Err, c.Reason)) << run.Err;
+    EXPECT_TRUE(c.StillThere(out, folder_.Path()));
     for (const std::string& name : Names()) {
         EXPECT_NE(name.rfind(".trivel-", 0), 0u) << "temporary file left: " << name;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FilmsToolOddOutput, ::testing::ValuesIn(OddOutputs),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// build never eats its input, and keeps an existing file that is not a film list unless told.
+// Once `trivel-films build same.txt same.txt` replaced the editor's list with the binary file.
+TEST_F(FilmsTool, BuildRefusesItsInputAndFilesThatAreNotFilmLists) {
+    const std::string text = "B\n";
+    const std::string filmList = Record("020300") + OneTitleA;
+    // Makes OUT in the case's own folder beside its list, and returns its path.
+    using MakeOut = std::function<std::string(const std::string& list, const std::string& dir)>;
+    auto file = [](const char* name, std::string bytes) -> MakeOut {
+        return [name, bytes](const std::string&, const std::string& dir) {
+            trivel::test::WriteFile(dir + "/" + name, bytes);
+            return dir + "/" + name;
+        };
+    };
+    struct Case {
+        const char* Name;
+        MakeOut Out;
+        std::vector<std::string> Options;
+        int Code;
+        const char* Says; // in the error output
+        bool Written;     // OUT holds the new film list afterwards
+    };
+    const Case cases[] = {
+        {"TheListItself",
+         [](const std::string& list, const std::string&) { return list; },
+         {},
+         ExitUsageOrFile,
+         "is the text list",
+         false},
+        {"TheListItselfEvenForced",
+         [](const std::string& list, const std::string&) { return list; },
+         {"--force"},
+         ExitUsageOrFile,
+         "is the text list",
+         false},
+        {"ASymlinkToTheList",
+         [](const std::string&, const std::string& dir) {
+             EXPECT_EQ(::symlink("lista.txt", (dir + "/veza.dat").c_str()), 0);
+             return dir + "/veza.dat";
+         },
+         {"--force"},
+         ExitUsageOrFile,
+         "is the text list",
+         false},
+        {"AHardLinkToTheList",
+         [](const std::string& list, const std::string& dir) {
+             EXPECT_EQ(::link(list.c_str(), (dir + "/druga.dat").c_str()), 0);
+             return dir + "/druga.dat";
+         },
+         {},
+         ExitUsageOrFile,
+         "is the text list",
+         false},
+        {"AnotherTextFile",
+         file("beleske.txt", "važno\n"),
+         {},
+         ExitUsageOrFile,
+         "is not a film list",
+         false},
+        {"WholeRecordsThatAreNotTitles",
+         file("slike.dat", std::string(240, 'x')),
+         {},
+         ExitUsageOrFile,
+         "record 0 is not a title",
+         false},
+        {"AnotherTextFileForced",
+         file("beleske.txt", "važno\n"),
+         {"--force"},
+         ExitSuccess,
+         "",
+         true},
+        {"AnOlderFilmList", file("stari.dat", filmList), {}, ExitSuccess, "", true},
+        {"AnEmptyFile", file("prazan.dat", ""), {}, ExitSuccess, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = PathOf(c.Name);
+        std::filesystem::create_directory(dir);
+        const std::string list = dir + "/lista.txt";
+        trivel::test::WriteFile(list, text);
+        const std::string out = c.Out(list, dir);
+        const std::string before = Read(out);
+        std::vector<std::string> args = {"build", list, out};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+
+        const ToolRun run = Films(args);
+
+        EXPECT_EQ(run.Code, c.Code) << run.Err;
+        EXPECT_TRUE(Contains(run.Err, c.Says)) << run.Err;
+        EXPECT_EQ(Read(list), text) << "the text list was touched";
+        if (c.Written) {
+            EXPECT_EQ(Hex(Read(out)), Hex(Record("024220 020000")));
+        } else {
+            EXPECT_EQ(Read(out), before);
+        }
+    }
+}
+
+// Words that begin with a prefix meeting J or Ž, written without the bar, are built as written
+// but named: a player guessing N and J (or D and Ž) would never find the letter they make.
+TEST_F(FilmsTool, BuildWarnsOfPrefixPairsUnlessBarredOrListedAsWritten) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::vector<std::string> Warned; // "LINE:COLUMN: ... \"WORD\"" fragments, in order
+    };
+    const Case cases[] = {
+        {"EachKnownPrefix",
+         "INJEKCIJA\nkonjunktura\nNADŽIVETI SVE\nPODŽANR\nODŽALITI\nPREDŽETVENI\nVANJEZIČKI\n"
+         "KONJUGACIJA\n",
+         {":1:1: warning: \"INJEKCIJA\" is read with NJ as one letter, but after the prefix IN "
+          "it is usually two: write IN|JEKCIJA",
+          ":2:1: warning: \"KONJUNKTURA\" is read with NJ",
+          ":3:1: warning: \"NADŽIVETI\" is read with DŽ", ":4:1: warning: \"PODŽANR\"",
+          ":5:1: warning: \"ODŽALITI\"", ":6:1: warning: \"PREDŽETVENI\"",
+          ":7:1: warning: \"VANJEZIČKI\"", ":8:1: warning: \"KONJUGACIJA\""}},
+        {"TheWordIsFoundInTheTitle", "MOJ NADŽIVELI BRAT\n", {":1:5: warning: \"NADŽIVELI\""}},
+        {"TheSuggestionHasTheBar", "ODŽALITI\n", {"write OD|ŽALITI"}},
+        {"BarredWordsAreMeant", "IN|JEKCIJA\nNAD|ŽIVETI\nKON|JUNKTURA\n", {}},
+        {"WordsThatHoldTheLetter", "KONJ\nKONJANIK\nINJE\nODŽAK\nODŽAČAR\nNADŽAK\nDŽEM\n", {}},
+        {"NotAtTheStartOfAWord", "SNADŽIVETI\nKAPODŽ\n", {}},
+        // Cyrillic and the digraph characters say which letter they are.
+        {"CyrillicIsNeverAmbiguous", "НАДЖИВЕТИ\nОЏАК\nКОЊУНКТУРА\nǄEM\n", {}},
+        {"ListedAsWrittenAnywhereInTheList",
+         "KONJUNKTURA\nODŽALITI\n# as written: konjunktura\n",
+         {":2:1: warning: \"ODŽALITI\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string list = Write("lista.txt", c.Text);
+        const ToolRun run = Films({"build", list, PathOf("f.dat"), "--force"});
+        EXPECT_EQ(run.Code, ExitSuccess) << run.Err;
+        std::size_t warnings = 0;
+        for (std::size_t at = run.Err.find("warning:"); at != std::string::npos;
+             at = run.Err.find("warning:", at + 1)) {
+            ++warnings;
+        }
+        EXPECT_EQ(warnings, c.Warned.size()) << run.Err;
+        std::size_t from = 0;
+        for (const std::string& warned : c.Warned) {
+            const std::size_t at = run.Err.find(warned, from);
+            EXPECT_NE(at, std::string::npos) << warned << " in\n" << run.Err;
+            from = at == std::string::npos ? from : at;
+        }
+    }
+}
+
+// list writes "# update N"; build reads it back, so a round trip keeps the update record.
+TEST_F(FilmsTool, BuildHonoursTheUpdateLineThatListWrites) {
+    struct Case {
+        const char* Name;
+        const char* Text;
+        std::vector<std::string> Options;
+        int Code;
+        std::string Bytes; // the film list written, when Code is success
+        const char* Says;  // in the error output
+    };
+    const std::string b = Record("024220 020000");
+    const Case cases[] = {
+        {"UpdateLine", "# update 3\nB\n", {}, ExitSuccess, Record("020300") + b, ""},
+        {"BlanksAndCommentsBefore",
+         "\n# lista\n  #   update   31  \r\nB\n",
+         {},
+         ExitSuccess,
+         Record("021F00") + b,
+         ""},
+        {"OptionAlone", "B\n", {"--update", "4"}, ExitSuccess, Record("020400") + b, ""},
+        {"OptionReplacesTheLine",
+         "# update 3\nB\n",
+         {"--update", "4"},
+         ExitSuccess,
+         Record("020400") + b,
+         ":1: warning: --update 4 replaces the list's update 3"},
+        {"SameNumberTwiceSaysNothing",
+         "# update 3\nB\n",
+         {"--update", "3"},
+         ExitSuccess,
+         Record("020300") + b,
+         ""},
+        {"OtherWordsAreAComment",
+         "# update the list on Monday\n# updated 3\nB\n",
+         {},
+         ExitSuccess,
+         b,
+         ""},
+        {"OutOfRange", "# update 32\nB\n", {}, ExitRefused, "", ":1:1: update 32"},
+        {"AfterATitle", "B\n# update 3\n", {}, ExitRefused, "", ":2:1: the update line must come"},
+        {"Twice",
+         "# update 3\n# update 4\nB\n",
+         {},
+         ExitRefused,
+         "",
+         ":2:1: a second update line; the first is line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string list = Write("lista.txt", c.Text);
+        const std::string out = PathOf("f.dat");
+        std::filesystem::remove(out);
+        std::vector<std::string> args = {"build", list, out};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+
+        const ToolRun run = Films(args);
+
+        EXPECT_EQ(run.Code, c.Code) << run.Err;
+        EXPECT_TRUE(Contains(run.Err, c.Says)) << run.Err;
+        if (c.Code == ExitSuccess) {
+            EXPECT_EQ(Hex(Read(out)), Hex(c.Bytes));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+
+    // The round trip: list, build the listing, the same bytes.
+    const std::string original = Write("orig.dat", Record("020700") + b + OneTitleA);
+    const ToolRun listed = Films({"list", original});
+    ASSERT_EQ(listed.Code, ExitSuccess) << listed.Err;
+    const std::string text = Write("kopija.txt", listed.Out);
+    ASSERT_EQ(Films({"build", text, PathOf("kopija.dat")}).Code, ExitSuccess);
+    EXPECT_EQ(Hex(Read(PathOf("kopija.dat"))), Hex(Read(original)));
 }
 
 // A line of ten million digits once printed ten million errors; the report must stay readable.

@@ -62,6 +62,16 @@ TEST(AboutBox, ClosesOnClickEnterOrEscOnly) {
     ExpectCloseCases<TAboutBox>();
 }
 
+// The game is free software and so is its music: the box says under which licences, as its
+// words read out to a screen reader show.
+TEST(AboutBox, NamesTheLicencesOfTheGameAndOfItsMusic) {
+    TAboutBox about;
+    const QString words = about.childAt(10, 10)->accessibleName();
+    EXPECT_TRUE(words.contains(QStringLiteral("GPL-3.0 ili novija"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Muzika: GPL-2.0"))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QString::fromUtf8("Sva prava zadržana"))) << words.toStdString();
+}
+
 TEST(ScoreNotice, ClosesOnClickEnterOrEscOnly) {
     ExpectCloseCases<TForm6>();
 }

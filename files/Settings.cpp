@@ -1,0 +1,358 @@
+// The settings file's text (parse, change, render) and its locked read-change-save.
+#include "Settings.h"
+
+#include "DataFile.h"
+#include "DataFolders.h"
+#include "FileError.h"
+#include "SaveFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <iostream>
+#include <stdexcept>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace trivel {
+
+namespace {
+
+// Another game holds the lock only while it reads and saves a few lines; one held far longer is
+// somebody else's, and the setting then stays in memory rather than the game waiting.
+constexpr auto LockRetryPause = std::chrono::milliseconds(10);
+constexpr int LockTries = 200;
+// Saves of other games that replaced the file while this one waited make it look again.
+constexpr int OpenTries = 100;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above
+// U+10FFFF.
+bool ValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, code = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, code = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, code = lead & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool HasControl(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns with the lock held, or without one on a file system that has no locks (the change then
+// goes on unlocked rather than not at all). Throws FileError when another holder keeps it.
+void LockExclusive(int fd, const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return;
+        }
+        const int err = errno;
+        if (err == EINTR) {
+            continue;
+        }
+        if (err != EWOULDBLOCK) {
+            return;
+        }
+        if (attempt == LockTries) {
+            throw FileError(path + ": datoteku drži zaključanu drugi program", EWOULDBLOCK);
+        }
+        std::this_thread::sleep_for(LockRetryPause);
+    }
+}
+
+// True when `fd` is still the file `path` names: another game's save may have put a new file in
+// its place while this one waited for the lock.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) {
+        return false;
+    }
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+std::string ReadWhole(int fd, const std::string& path) {
+    const std::uint64_t size = DataFileSize(fd, path);
+    if (size > MaxSettingsFileSize) {
+        throw FileError(path + ": datoteka je veća od 64 KiB, pa nije datoteka podešavanja");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.resize(ReadAt(fd, 0, bytes.data(), bytes.size(), path));
+    return bytes;
+}
+
+// Opens the settings file, creating an empty one when it is missing (O_CREAT without O_EXCL:
+// a file another game made in between is simply opened, and a symlink gets its target made).
+UniqueFd OpenOrCreate(const std::string& path) {
+    try {
+        return OpenDataFile(path);
+    } catch (const FileError& error) {
+        if (error.Code() != ENOENT) {
+            throw;
+        }
+    }
+    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (made < 0) {
+        throw FileError::FromErrno(path);
+    }
+    ::close(made);
+    return OpenDataFile(path);
+}
+
+void MakeSettingsFolder(const SettingsPlace& place) {
+    if (place.Folder.empty()) {
+        throw FileError("podešavanja nemaju gde da se sačuvaju: ni XDG_CONFIG_HOME ni HOME ne "
+                        "imenuju fasciklu");
+    }
+    if (place.FolderBase.empty()) {
+        return; // the program folder, which is there
+    }
+    struct stat info {};
+    if (::stat(place.FolderBase.c_str(), &info) != 0 && errno == ENOENT) {
+        throw FileError("fascikla " + place.FolderBase + " ne postoji, pa podešavanja ne mogu da " +
+                            "se sačuvaju u " + place.Folder + " (proverite HOME i XDG_CONFIG_HOME)",
+                        ENOENT);
+    }
+    MakePlayerFolder(place.Folder, place.FolderBase);
+}
+
+} // namespace
+
+bool SettingsText::ValidKey(std::string_view key) {
+    if (key.empty()) {
+        return false;
+    }
+    for (const char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SettingsText::ValidValue(std::string_view value) {
+    return ValidUtf8(value) && !HasControl(value) && Trimmed(value) == value;
+}
+
+SettingsText SettingsText::Parse(std::string_view bytes) {
+    SettingsText text;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        Line line;
+        line.Text = std::string(bytes.substr(0, end));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+
+        std::string_view body = line.Text;
+        if (!body.empty() && body.back() == '\r') {
+            body.remove_suffix(1);
+        }
+        const std::string_view content = Trimmed(body);
+        if (!ValidUtf8(body) || HasControl(body)) {
+            line.Damaged = true;
+        } else if (content.empty() || content.front() == '#') {
+            // a blank line or a comment
+        } else if (const std::size_t equals = content.find('='); equals == std::string::npos) {
+            line.Damaged = true;
+        } else {
+            const std::string_view key = Trimmed(content.substr(0, equals));
+            if (ValidKey(key)) {
+                line.Key = std::string(key);
+                line.Value = std::string(Trimmed(content.substr(equals + 1)));
+            } else {
+                line.Damaged = true;
+            }
+        }
+        text.lines_.push_back(std::move(line));
+    }
+    return text;
+}
+
+std::optional<std::string> SettingsText::Get(std::string_view key) const {
+    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+        if (!line->Key.empty() && line->Key == key) {
+            return line->Value;
+        }
+    }
+    return std::nullopt;
+}
+
+void SettingsText::Set(std::string_view key, std::string_view value) {
+    if (!ValidKey(key) || !ValidValue(value)) {
+        throw std::invalid_argument("a setting that would not read back: " + std::string(key));
+    }
+    bool found = false;
+    std::vector<Line> kept;
+    kept.reserve(lines_.size() + 1);
+    for (Line& line : lines_) {
+        if (line.Key == key) {
+            if (found) {
+                continue;
+            }
+            found = true;
+            line.Text = std::string(key) + "=" + std::string(value);
+            line.Value = std::string(value);
+        }
+        kept.push_back(std::move(line));
+    }
+    if (!found) {
+        Line line;
+        line.Text = std::string(key) + "=" + std::string(value);
+        line.Key = std::string(key);
+        line.Value = std::string(value);
+        kept.push_back(std::move(line));
+    }
+    lines_ = std::move(kept);
+}
+
+std::string SettingsText::Render() const {
+    std::string bytes;
+    for (const Line& line : lines_) {
+        bytes += line.Text;
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+std::size_t SettingsText::DamagedLineCount() const {
+    std::size_t count = 0;
+    for (const Line& line : lines_) {
+        count += line.Damaged ? 1 : 0;
+    }
+    return count;
+}
+
+std::size_t SettingsText::FirstDamagedLine() const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].Damaged) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+Settings::Settings(SettingsPlace place, Report report)
+    : place_(std::move(place)), report_(std::move(report)) {}
+
+Settings::Settings() : inMemoryOnly_(true) {}
+
+void Settings::Say(const std::string& line) const {
+    if (report_) {
+        report_(line);
+    } else {
+        std::cerr << "trivel: " << line << std::endl;
+    }
+}
+
+void Settings::Load() {
+    text_ = SettingsText();
+    if (inMemoryOnly_ || place_.Folder.empty()) {
+        return;
+    }
+    const std::string path = place_.Path();
+    try {
+        const UniqueFd file = OpenDataFile(path);
+        text_ = SettingsText::Parse(ReadWhole(file.Get(), path));
+    } catch (const FileError& error) {
+        if (error.Code() != ENOENT) {
+            Say(std::string(error.what()) + "; podešavanja su podrazumevana");
+        }
+        return;
+    }
+    if (const std::size_t damaged = text_.DamagedLineCount(); damaged != 0) {
+        std::string line = path + ": red " + std::to_string(text_.FirstDamagedLine()) +
+                           " nije podešavanje oblika ključ=vrednost";
+        if (damaged > 1) {
+            line += " (ni još " + std::to_string(damaged - 1) + ")";
+        }
+        Say(line + "; ne koristi se, a ostaje u datoteci");
+    }
+}
+
+std::optional<std::string> Settings::Get(std::string_view key) const {
+    return text_.Get(key);
+}
+
+bool Settings::Set(std::string_view key, std::string_view value) {
+    text_.Set(key, value);
+    if (inMemoryOnly_) {
+        return true;
+    }
+    const std::string path = place_.Path();
+    try {
+        MakeSettingsFolder(place_);
+        for (int attempt = 0; attempt < OpenTries; ++attempt) {
+            const UniqueFd file = OpenOrCreate(path);
+            LockExclusive(file.Get(), path);
+            if (!StillNamed(file.Get(), path)) {
+                continue;
+            }
+            SettingsText now = SettingsText::Parse(ReadWhole(file.Get(), path));
+            now.Set(key, value);
+            SaveDataFile(path, now.Render());
+            return true;
+        }
+        throw FileError(path + ": datoteku nešto stalno menja");
+    } catch (const FileError& error) {
+        if (!saveFailureReported_) {
+            saveFailureReported_ = true;
+            Say(std::string(error.what()) + "; podešavanje važi do kraja igre, ali nije sačuvano");
+        }
+        return false;
+    }
+}
+
+} // namespace trivel

@@ -1,0 +1,28 @@
+// The script every window shows its texts in, and the one way a window turns its Latin text into
+// what it shows. Each window sets its visible texts in one function, called when it is built and
+// again on QEvent::LanguageChange, which a change of script sends to every window.
+#pragma once
+
+#include "Script.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace trivel {
+
+// The script of display; Latin until set.
+Script DisplayScript();
+
+// Changes the script of display and sends QEvent::LanguageChange to every window (and through
+// them to every widget), so that each sets its texts again at once. Nothing else changes.
+void SetDisplayScript(Script script);
+
+// A text of the game, written in Latin in the code, in the script of display.
+QString Shown(std::string_view latinUtf8);
+QString Shown(const QString& latin);
+
+// A player's name (Latin, as the score table stores it) in the script of display.
+QString ShownName(const QString& latin);
+
+} // namespace trivel

@@ -1,0 +1,44 @@
+// The "Pravila igre" window: how to play, the keys for keyboards without the Serbian letters, and
+// where this run keeps its score table.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+class QTextBrowser;
+
+namespace trivel {
+
+class TRulesBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRulesBox(QWidget* parent = nullptr);
+
+    // The score table file of this run, shown as it is (an installed game keeps it in the
+    // player's data folder, a portable one beside the program).
+    void SetScoreFile(const QString& path);
+
+    // The rules as shown, as HTML.
+    QString RulesHtml() const;
+
+    QTextBrowser* Text = nullptr;
+    QPushButton* Zatvori = nullptr;
+
+private:
+    // Every visible text of the window, in one place.
+    void SetTexts();
+
+    QString scoreFile_;
+};
+
+// The keys that pick a letter on a keyboard without Serbian letters, found from the key folding
+// itself: for each letter that has them (Č Ć Đ Š Ž DŽ LJ NJ, in alphabet order), the printable
+// ASCII keys that select it, letters as capitals, e.g. {"Š", "[ ili {"}.
+struct SubstituteKeys {
+    QString Letter;
+    QString Keys;
+};
+std::vector<SubstituteKeys> SubstituteKeyTable();
+
+} // namespace trivel
