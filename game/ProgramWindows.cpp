@@ -161,11 +161,19 @@ ScoreSaver::Outcome ProgramWindows::SaveScores(QWidget* parent, IfNotSaved ifNot
     const bool atClose = ifNotSaved == IfNotSaved::QuitWithout;
     for (;;) {
         const ScoreSaver::Outcome outcome = saver_.Save(parent);
-        if (outcome != ScoreSaver::Outcome::Failed || ending_) {
+        const bool left = outcome == ScoreSaver::Outcome::Left;
+        if ((outcome != ScoreSaver::Outcome::Failed && !(left && atClose)) || ending_) {
             return outcome;
         }
+        // Not waiting for the lock at the close is leaving without the score, unless the player
+        // says otherwise.
+        const QString failure = left
+                                    ? QStringLiteral("%1%2: datoteku drži zaključanu drugi program")
+                                          .arg(QString::fromUtf8(ScoreNotSavedText),
+                                               QString::fromStdString(session_.ScoreFilePath()))
+                                    : saver_.FailureText();
         const QString what =
-            saver_.FailureText() +
+            failure +
             (atClose ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
                      : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
                                       "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "

@@ -78,8 +78,9 @@ public:
     // the next chance, or (at the close) leave the game without them.
     enum class IfNotSaved { WaitForNextChance, QuitWithout };
     // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
-    // is told why and may try again. Saved: nothing waits any more. At the close, a player who
-    // leaves without them has them dropped (Outcome Failed).
+    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
+    // or a wait for the lock the player left asks whether to try again; a player who leaves
+    // without them has them dropped.
     ScoreSaver::Outcome SaveScores(QWidget* parent, IfNotSaved ifNotSaved);
     ScoreSaver& Saver() { return saver_; }
     // The end of the program: the scores still waiting are saved on this thread, after the

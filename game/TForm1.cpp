@@ -504,10 +504,7 @@ bool TForm1::FormCloseQuery() {
             return false;
         }
         // The scores that wait get one more chance, and the player's word before they go.
-        if (windows_.SaveScores(this, ProgramWindows::IfNotSaved::QuitWithout) ==
-            ScoreSaver::Outcome::Left) {
-            return false;
-        }
+        windows_.SaveScores(this, ProgramWindows::IfNotSaved::QuitWithout);
     }
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <random>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,31 +50,21 @@ bool CreateDefaultTable(const std::string& path) {
         }
         return false;
     }
-    const std::string folder = FolderOf(path);
-    std::string temp;
-    UniqueFd out;
-    for (std::uint32_t unique = 0; !out.IsOpen(); ++unique) {
-        temp = folder + "/" +
-               SaveTempName(NameOf(path), static_cast<int>(::getpid()),
-                            static_cast<std::uint32_t>(std::random_device{}()) + unique);
-        out = UniqueFd(
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        if (!out.IsOpen() && (errno != EEXIST || unique == CreateTries)) {
-            throw FileError::FromErrno(path);
-        }
-    }
-    // Locked while it lives, so that the saves' clean-up of killed saves' files leaves it alone.
-    ::flock(out.Get(), LOCK_EX | LOCK_NB);
+    // Staged under a name of this process that the saves' clean-up knows, through the one save
+    // of the data files, then linked.
+    const std::string staged = FolderOf(path) + "/" +
+                               SaveTempName(NameOf(path), static_cast<int>(::getpid()),
+                                            static_cast<std::uint32_t>(std::random_device{}()));
     struct Unlinks {
         const std::string& name;
         ~Unlinks() { ::unlink(name.c_str()); }
-    } unlinks{temp};
-    const ScoreTable defaults = DefaultScoreTable();
-    WriteAll(out.Get(), defaults.data(), TableBytes, path);
-    if (::fsync(out.Get()) != 0) {
-        throw FileError::FromErrno(path);
+    } unlinks{staged};
+    try {
+        SaveScoreTable(staged, DefaultScoreTable());
+    } catch (const FileError& error) {
+        throw FileError::Named(path, error.Reason(), error.Code());
     }
-    if (::link(temp.c_str(), path.c_str()) != 0) {
+    if (::link(staged.c_str(), path.c_str()) != 0) {
         if (errno == EEXIST) {
             return false;
         }

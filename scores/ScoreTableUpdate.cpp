@@ -39,13 +39,13 @@ void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
         }
         control.LockBusy = true;
         if (control.Leave) {
-            throw FileError(path + ": čekanje da drugi program pusti datoteku je prekinuto; " +
-                                "nije menjana",
-                            ECANCELED);
+            throw FileError::Named(
+                path, "čekanje da drugi program pusti datoteku je prekinuto; nije menjana",
+                ECANCELED);
         }
         if (std::chrono::steady_clock::now() >= giveUp) {
-            throw FileError(path + ": datoteku drži zaključanu drugi program; nije menjana",
-                            EWOULDBLOCK);
+            throw FileError::Named(path, "datoteku drži zaključanu drugi program; nije menjana",
+                                   EWOULDBLOCK);
         }
         std::this_thread::sleep_for(LockRetryPause);
     }

@@ -183,7 +183,12 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
         result.Pending = std::move(after);
     } catch (const FileError& error) {
         result.Left = error.Code() == ECANCELED && control != nullptr && control->Leave;
-        result.Error = error.what();
+        // In Serbian: the lock's reasons are the program's own words, the rest the system's
+        // error put in Serbian.
+        const bool lock = error.Code() == ECANCELED || error.Code() == EWOULDBLOCK;
+        result.Error = error.Path().empty()
+                           ? std::string(error.what())
+                           : error.Path() + ": " + (lock ? error.Reason() : SerbianReason(error));
         result.ErrorCode = error.Code();
         result.Pending = job.Pending;
     }

@@ -228,7 +228,7 @@ TEST_F(Session, FailedSaveOfTheNewRowKeepsItWaitingForTheNextSave) {
 
     EXPECT_FALSE(failed.Saved);
     EXPECT_EQ(NotSavedText(failed),
-              "Rezultat nije sačuvan: " + folder_ + ScoreFileName + ": No such file or directory");
+              "Rezultat nije sačuvan: " + folder_ + ScoreFileName + ": ne postoji");
     EXPECT_TRUE(session_.HasUnsavedScores());
     EXPECT_EQ(session_.Scores()[0].Points(), 0);
     EXPECT_EQ(session_.Shown().Table[0].Points(), 3);

@@ -534,7 +534,7 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheRowWaits) {
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second.toStdString(),
               "Rezultat nije sačuvan: " + folder_ +
-                  "Tabela.dat: No such file or directory\nRezultat čeka u igri i biće sačuvan "
+                  "Tabela.dat: ne postoji\nRezultat čeka u igri i biće sačuvan "
                   "kada izaberete „Pokušaj ponovo”, pri sledećoj promeni tabele ili na kraju "
                   "igre.");
     EXPECT_TRUE(shownAsWaiting);
