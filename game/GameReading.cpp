@@ -2,6 +2,7 @@
 #include "GameReading.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "Artwork.h"
 #include "BoardReading.h"
 #include "Geometry.h"
@@ -14,6 +15,10 @@
 namespace trivel {
 
 namespace {
+// The announcer's place: the strip below the board, where nothing is drawn.
+const QRect AnnouncerArea{geometry::game::BoardArea.left(), geometry::game::BoardArea.bottom() + 1,
+                          geometry::game::BoardArea.width(), 10};
+
 void SetDescription(QWidget* widget, const QString& text) {
     if (widget->accessibleDescription() != text) {
         widget->setAccessibleDescription(text);
@@ -37,11 +42,30 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     board_ = new TReadingText(form.Client());
     board_->setGeometry(geometry::game::BoardArea);
     board_->show();
-    // Read as the eye reads the window: the letters, the board, then the hanged man and the
-    // legend. Neither the bar nor the text overlaps a picture, so nothing is drawn differently.
+    announcer_ = new TAnnouncer(form.Client());
+    announcer_->setGeometry(AnnouncerArea);
+    announcer_->SetReadingHome(board_);
+    announcer_->show();
+    // Read as the eye reads the window: the letters, the board and what was said of it, then the
+    // hanged man and the legend. Neither the bar nor the texts overlap a picture, so nothing is
+    // drawn differently.
     form.Panel1->stackUnder(form.GIFImage1);
     board_->stackUnder(form.GIFImage1);
+    announcer_->stackUnder(form.GIFImage1);
     Update();
+}
+
+void GameReading::Say(const std::string& text) {
+    announcer_->Say(QString::fromStdString(text));
+}
+
+void GameReading::SayLetterPlayed(LetterIndex letter, GuessOutcome outcome) {
+    Say(LetterPlayedSpeech(form_.State(), letter, outcome));
+}
+
+void GameReading::SayNewTitle() {
+    const GameState& state = form_.State();
+    Say(NewTitleText(BoardText(state.CurrentTitle, state.UsedLetters, false)));
 }
 
 void GameReading::Update() {

@@ -1,9 +1,13 @@
 // What a screen reader is told about the main window: the letter bar, the board as one line of
-// text, the hanged man as the count of wrong letters, and the key legend in words.
+// text, the hanged man as the count of wrong letters, the key legend in words, and what the game
+// says on its own as it goes.
 #pragma once
+
+#include "GameRules.h"
 
 namespace trivel {
 
+class TAnnouncer;
 class TForm1;
 class TReadingText;
 
@@ -17,11 +21,20 @@ public:
     // each letter's hit or miss. Changes are announced.
     void Update();
 
+    // Says what a letter just played did ("A: pogodak. …", "B: promašaj. …", the end of a game).
+    void SayLetterPlayed(LetterIndex letter, GuessOutcome outcome);
+    // Says that a title starts, with its board.
+    void SayNewTitle();
+
     TReadingText* Board() const { return board_; }
+    TAnnouncer* Announcer() const { return announcer_; }
 
 private:
+    void Say(const std::string& text);
+
     TForm1& form_;
     TReadingText* board_ = nullptr;
+    TAnnouncer* announcer_ = nullptr;
 };
 
 } // namespace trivel

@@ -96,7 +96,7 @@ bool ProgramWindows::Create() {
     form1_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MusicOptions music;
-    music.On = musicOn_;
+    music.On = MusicOnBySetting(settings_.Get(MusicSwitchKey), ReportToStderr);
     if (makePlayer_) {
         music.MakePlayer = makePlayer_;
     }
@@ -134,7 +134,8 @@ TRulesBox& ProgramWindows::RulesBox() {
 }
 
 void ProgramWindows::RememberMusic(bool on) {
-    musicOn_ = on;
+    // A failed save is said once by the settings; the choice holds for this run all the same.
+    settings_.Set(MusicSwitchKey, on ? MusicOnValue : MusicOffValue);
 }
 
 void ProgramWindows::FreeMuzika() {

@@ -106,7 +106,6 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
     std::unique_ptr<TRulesBox> rulesBox_;
-    bool musicOn_ = true;
 };
 
 } // namespace trivel

@@ -1,6 +1,7 @@
 // The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
+#include "Announcer.h"
 #include "Artwork.h"
 #include "Colors.h"
 #include "CyrillicMnemonics.h"
@@ -23,10 +24,12 @@
 #include "TRulesBox.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -90,6 +93,17 @@ void TForm1::BuildWindow() {
     // No music until the music form exists and says there is some.
     ShowMusicState();
     AddCyrillicMnemonics(menu);
+    // A closed menu leaves a reader on its item, deaf to the game: the reader comes back to what
+    // the game says.
+    for (QAction* item : menu->actions()) {
+        if (item->menu() != nullptr) {
+            connect(item->menu(), &QMenu::aboutToHide, this, [this] {
+                if (reading_ != nullptr) {
+                    reading_->Announcer()->TakeReadingFocusSoon();
+                }
+            });
+        }
+    }
 
     client_ = new QWidget(this);
     client_->setFixedSize(design::Client);
@@ -164,15 +178,27 @@ void TForm1::SetTexts() {
 
 void TForm1::ShowScore() {
     const GameState& state = session_.State();
-    ScoreLabel->setText(QStringLiteral("Poeni: %1   Promašaji: %2/%3")
-                            .arg(state.Score)
-                            .arg(state.Misses)
-                            .arg(MaxMisses));
+    const auto visible = [](int points, int misses) {
+        return QStringLiteral("Poeni: %1   Promašaji: %2/%3")
+            .arg(points)
+            .arg(misses)
+            .arg(MaxMisses);
+    };
+    ScoreLabel->setText(visible(state.Score, state.Misses));
     // Read as words, not as a fraction.
     ScoreLabel->setAccessibleName(QStringLiteral("Poeni: %1, promašaji: %2 od %3")
                                       .arg(state.Score)
                                       .arg(state.Misses)
                                       .arg(MaxMisses));
+    // Room for the widest the text gets, so that it is never cut and the menu bar never shifts
+    // as the numbers grow.
+    const QMargins margins = ScoreLabel->contentsMargins();
+    const int widest = ScoreLabel->fontMetrics().horizontalAdvance(visible(65535, MaxMisses)) +
+                       margins.left() + margins.right();
+    if (ScoreLabel->minimumWidth() != widest) {
+        ScoreLabel->setMinimumWidth(widest);
+        QCoreApplication::postEvent(menuBar(), new QEvent(QEvent::LayoutRequest));
+    }
 }
 
 void TForm1::ShowMusicState() {
@@ -290,6 +316,7 @@ void TForm1::Nova1Click() {
     }
     // A failed draw leaves the game idle with an empty board; the guard reports it.
     InitAll();
+    reading_->SayNewTitle();
 }
 
 void TForm1::InitAll() {
@@ -336,6 +363,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
         return;
     }
     const LetterResult result = session_.PlayLetter(letter);
+    reading_->SayLetterPlayed(letter, result.Outcome);
     if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
@@ -389,6 +417,7 @@ void TForm1::ShowScoreNotice(const std::string& text) {
 void TForm1::ShowNextTitle() {
     try {
         InitAll();
+        reading_->SayNewTitle();
     } catch (const std::exception& error) {
         // No next title after a point was scored: the game ends the way a lost one does, so that
         // the score can still enter the table.
@@ -516,6 +545,14 @@ void TForm1::paintEvent(QPaintEvent* event) {
     if (!iconSet_) {
         iconSet_ = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(art::AppIcon()); });
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another window or a dialog: the reader comes back to what the game says.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
+        reading_->Announcer()->TakeReadingFocusSoon();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -19,13 +20,16 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: music-harness --folder DIR [--seconds N] [--driver NAME]... "
                  "[--out FILE] [--soundfont FILE] [--every-default-instrument] "
-                 "[--whole-soundfont]\n"
+                 "[--whole-soundfont] [--off-on N]\n"
                  "Plays the *.mid files of DIR as the game does for N seconds (default 30), then "
                  "stops the music and reports the driver used, the time the stop took and the "
                  "peak memory. --out writes the sound to FILE at the pace of a sound device; "
                  "--every-default-instrument gives all 16 channels their default instrument at "
                  "every reset, as FluidSynth does by itself, loading those samples too; "
-                 "--whole-soundfont does that and loads every sample of the SoundFont.\n");
+                 "--whole-soundfont does that and loads every sample of the SoundFont. --off-on N "
+                 "then turns the music off and on N times, as Podesavanja > Muzika does, and "
+                 "reports how long off took (the sound stopped and the output closed) and how "
+                 "long on took to start a piece; each round is a second off and a second on.\n");
 }
 
 rusage ResourceUsage() {
@@ -62,6 +66,7 @@ const char* StateName(trivel::TTrivelThread::State state) {
 int main(int argc, char** argv) {
     std::string folder;
     double seconds = 30;
+    int offOnRounds = 0;
     trivel::MusicOptions options;
     // The player's code is linked in: the harness measures the music, not the module's load.
     options.MakePlayer = [](const trivel::AudioOutput& output, const trivel::MusicReport& report) {
@@ -84,6 +89,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--whole-soundfont") {
             options.Output.OnlyInstrumentsInUse = false;
             options.Output.DynamicSampleLoading = false;
+        } else if (arg == "--off-on" && hasValue) {
+            offOnRounds = std::atoi(argv[++i]);
         } else if (arg == "--soundfont" && hasValue) {
             options.Output.SoundFonts.emplace_back(argv[++i]);
         } else {
@@ -113,6 +120,29 @@ int main(int argc, char** argv) {
     std::printf("state: %s\ndriver: %s\nfiles started: %u\n",
                 thread ? StateName(thread->CurrentState()) : "no thread",
                 music->DriverName().c_str(), thread ? unsigned{thread->FilesStarted()} : 0U);
+    using Ms = std::chrono::duration<double, std::milli>;
+    for (int round = 1; round <= offOnRounds; ++round) {
+        const auto offStart = std::chrono::steady_clock::now();
+        music->SetOn(false);
+        const double offMs = Ms(std::chrono::steady_clock::now() - offStart).count();
+        // Off for a second, so that a sound server can be asked whether the stream is gone.
+        std::printf("off %d\n", round);
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const auto onStart = std::chrono::steady_clock::now();
+        music->SetOn(true);
+        const auto* playing = music->Thread();
+        while (playing != nullptr && playing->FilesStarted() == 0 &&
+               playing->CurrentState() != trivel::TTrivelThread::State::Off &&
+               std::chrono::steady_clock::now() - onStart < std::chrono::seconds(30)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const double onMs = Ms(std::chrono::steady_clock::now() - onStart).count();
+        std::printf("off-on %d: off took %.1f ms, on to a piece %.1f ms\n", round, offMs, onMs);
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+
     const double cpu = CpuSeconds();
     const auto before = std::chrono::steady_clock::now();
     delete music;

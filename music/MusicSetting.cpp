@@ -127,4 +127,19 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
     return setting;
 }
 
+bool MusicOnBySetting(const std::optional<std::string>& value,
+                      const std::function<void(const std::string&)>& unknown) {
+    if (!value || *value == MusicOnValue) {
+        return true;
+    }
+    if (*value == MusicOffValue) {
+        return false;
+    }
+    if (unknown) {
+        unknown("the setting " + std::string(MusicSwitchKey) + "=" + *value + " is neither " +
+                MusicOnValue + " nor " + MusicOffValue + "; the music plays");
+    }
+    return true;
+}
+
 } // namespace trivel

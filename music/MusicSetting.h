@@ -1,7 +1,10 @@
 // The music folder setting: the first line of Muzika.dir, read (or created) and tested at start-up.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace trivel {
 
@@ -29,5 +32,15 @@ MusicSetting ReadMusicSetting(const std::string& settingFolder,
 inline MusicSetting ReadMusicSetting(const std::string& programFolder) {
     return ReadMusicSetting(programFolder, programFolder + "Muzika/");
 }
+
+// The player's Podešavanja > Muzika in the settings file: music=da (on, the default) or music=ne
+// (off). Muzika.dir still names the folder; this only says whether it plays.
+inline constexpr const char* MusicSwitchKey = "music";
+inline constexpr const char* MusicOnValue = "da";
+inline constexpr const char* MusicOffValue = "ne";
+// Whether the music plays by the setting's value: on when there is none, on (with one line to
+// `unknown`, the value itself) for a value the game does not know.
+bool MusicOnBySetting(const std::optional<std::string>& value,
+                      const std::function<void(const std::string&)>& unknown);
 
 } // namespace trivel

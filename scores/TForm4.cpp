@@ -2,7 +2,9 @@
 #include "TForm4.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 #include "Artwork.h"
+#include "BoardReading.h"
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "Fonts.h"
@@ -104,7 +106,9 @@ void TForm4::FormCreate() {
             if (points) {
                 access::KeepFromReaders(label);
             } else {
+                // One row of a list, in rank order, unless it is where a name is typed.
                 access::SetTypingPlace(label, false);
+                access::SetRole(label, QAccessible::ListItem);
             }
             // Names come from a file: never let one be taken for markup.
             label->setTextFormat(Qt::PlainText);
@@ -128,18 +132,53 @@ void TForm4::FormCreate() {
     access::SetRole(mojaImage1_, QAccessible::Button);
     mojaImage1_->setAccessibleName(QStringLiteral("Zatvori"));
     connect(mojaImage1_, &TPictureControl::Activated, this, &TForm4::close);
+
+    announcer_ = new TAnnouncer(this);
+    announcer_->setGeometry(0, 0, 0, 0);
 }
 
 void TForm4::NameRow(int rank) {
-    QString name = NameLabel(rank)->text();
-    if (rank == ActiveRank() && !nameDone_ && name.endsWith(QChar::fromLatin1(Cursor))) {
+    QLabel* label = NameLabel(rank);
+    QString name = label->text();
+    const bool typing = rank == ActiveRank() && !nameDone_;
+    if (typing && name.endsWith(QChar::fromLatin1(Cursor))) {
         name.chop(1);
+    }
+    if (typing) {
+        // The place being typed into says what to type there; its text is the name so far.
+        label->setAccessibleName(QString::fromStdString(
+            NamePromptText(rank, table_[static_cast<std::size_t>(rank - 1)].Points())));
+        access::SetTypedText(label, name);
+        return;
     }
     QString reading = QStringLiteral("%1. %2 %3").arg(rank).arg(name, PointLabel(rank)->text());
     if (pending_[static_cast<std::size_t>(rank - 1)]) {
         reading += QStringLiteral(", još nije sačuvan");
     }
-    NameLabel(rank)->setAccessibleName(reading);
+    label->setAccessibleName(reading);
+}
+
+void TForm4::DescribeRows() {
+    // A reader reads a dialog's loose labels by their places, the right column's rows between the
+    // left's (1, 11, 2, 12, ...); the rows are a list instead, and the window's description reads
+    // them in rank order.
+    QStringList rows;
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        rows << NameLabel(rank)->accessibleName();
+    }
+    setAccessibleDescription(rows.join(QStringLiteral(", ")));
+}
+
+bool TForm4::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab move the reader between the rows (or the name being typed) and "Zatvori";
+    // the window itself keeps the keys, so the name goes on being typed.
+    if (access::HasReadingFocus(mojaImage1_)) {
+        const int typingRank = nameDone_ ? 0 : ActiveRank();
+        access::SetReadingFocus(NameLabel(typingRank != 0 ? typingRank : 1));
+    } else {
+        access::SetReadingFocus(mojaImage1_);
+    }
+    return true;
 }
 
 void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending) {
@@ -255,6 +294,7 @@ void TForm4::FillRows() {
         NameRow(rank);
         access::SetTypingPlace(name, rank == newRank && !nameDone_);
     }
+    DescribeRows();
 }
 
 void TForm4::FormKeyPress(std::uint8_t key) {
@@ -283,6 +323,11 @@ void TForm4::FormKeyPress(std::uint8_t key) {
     }
     if (key == KeyEsc) {
         close();
+        return;
+    }
+    // Enter on "Zatvori", once Tab has brought the reader there, presses it.
+    if (key == KeyEnter && access::HasReadingFocus(mojaImage1_)) {
+        close();
     }
 }
 
@@ -301,7 +346,13 @@ void TForm4::ConfirmName(bool tell) {
     typedName_ = editName_;
     nameDone_ = true;
     NameRow(newRank);
+    DescribeRows();
     access::SetTypingPlace(label, false);
+    // What is left to do is to close: the reader goes to "Zatvori", then hears whether the name
+    // is saved.
+    if (isVisible()) {
+        access::SetReadingFocus(mojaImage1_);
+    }
     mojaImage1_->HoverEnabled = true;
     if (mojaImage1_->Hovered) {
         mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
@@ -319,6 +370,11 @@ void TForm4::ConfirmName(bool tell) {
                                  .arg(refused_));
     }
     emit NameEntered(typedName_);
+    // The handler has saved it, or shown the row as still waiting (ShowRows).
+    const int named = ActiveRank();
+    const bool waits = named != 0 && pending_[static_cast<std::size_t>(named - 1)];
+    announcer_->Say(waits ? QStringLiteral("Ime još nije sačuvano")
+                          : QString::fromStdString(NameSavedText()));
 }
 
 void TForm4::EnterTypedName() {
@@ -340,6 +396,13 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
         FormKeyPress(KeyEsc);
         return;
+    case Qt::Key_Space:
+        // Space presses "Zatvori" when the reader is on it; otherwise it is typed.
+        if (access::HasReadingFocus(mojaImage1_) && (nameDone_ || ActiveRank() == 0)) {
+            close();
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -14,6 +14,7 @@ class QMouseEvent;
 
 namespace trivel {
 
+class TAnnouncer;
 class TMojaImage;
 class TPictureControl;
 
@@ -75,6 +76,7 @@ public:
     QLabel* NameLabel(int rank) const;
     QLabel* PointLabel(int rank) const;
     TMojaImage* CloseButton() const { return mojaImage1_; }
+    TAnnouncer* Announcer() const { return announcer_; }
     TPictureControl* Background() const { return gifImage1_; }
     bool NameDone() const { return nameDone_; }
     // Set by the first activation of an opening, cleared by SetTable.
@@ -87,6 +89,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void FormCreate();
@@ -99,6 +102,8 @@ private:
     void SetLabelText(QLabel* label, const std::string& cp1250);
     // The row's name for a screen reader, "rank. name points", from what its labels show.
     void NameRow(int rank);
+    // The rows in rank order as the window's description, which a reader reads on opening.
+    void DescribeRows();
     // The characters one typed key adds to the name (two for a Cyrillic Љ, Њ or Џ).
     void TypeNameChars(const std::string& cp1250);
     void StartDrag(QMouseEvent* event, int clientX, int clientY);
@@ -117,6 +122,7 @@ private:
     TPictureControl* gifImage3_ = nullptr;
     TMojaImage* mojaImage1_ = nullptr;
     TPictureControl* gifImage4_ = nullptr;
+    TAnnouncer* announcer_ = nullptr;
 
     bool nameDone_ = true;
     bool dragging_ = false;

@@ -16,6 +16,17 @@ namespace {
 const char* const KeptProperty = "trivelKeptFromReaders";
 const char* const RoleProperty = "trivelAccessibleRole";
 const char* const TypingProperty = "trivelTyping";
+const char* const TypedTextProperty = "trivelTypedText";
+const char* const ReadingFocusProperty = "trivelReadingFocus";
+
+// Focused and focusable, for the widget holding its window's reading focus.
+QAccessible::State WithReadingFocus(const QWidget* widget, QAccessible::State state) {
+    if (HasReadingFocus(widget)) {
+        state.focusable = true;
+        state.focused = true;
+    }
+    return state;
+}
 
 QAccessible::Role RoleOf(const QWidget* widget, QAccessible::Role fallback) {
     const QVariant role = widget->property(RoleProperty);
@@ -40,10 +51,13 @@ QList<QWidget*> ReadChildren(const QWidget* container) {
     return read;
 }
 
-// The plain text of an interface's name, for the objects that are read as text.
+// The plain text of an interface's name (or of another of its texts), for the objects that are
+// read as text.
 class NameAsText : public QAccessibleTextInterface {
 public:
-    explicit NameAsText(const QAccessibleInterface* owner) : owner_(owner) {}
+    explicit NameAsText(const QAccessibleInterface* owner,
+                        QAccessible::Text which = QAccessible::Name)
+        : owner_(owner), which_(which) {}
 
     void selection(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -73,8 +87,9 @@ public:
     }
 
 private:
-    QString Text() const { return owner_->text(QAccessible::Name); }
+    QString Text() const { return owner_->text(which_); }
     const QAccessibleInterface* owner_;
+    QAccessible::Text which_;
 };
 
 // A container whose children are read without its hidden helpers.
@@ -99,7 +114,7 @@ public:
     QAccessibleInterface* focusChild() const override {
         // Where the player types is where the focus is, though the window takes the keys.
         for (QWidget* child : ReadChildren(widget())) {
-            if (Typing(child)) {
+            if (Typing(child) || HasReadingFocus(child)) {
                 return QAccessible::queryAccessibleInterface(child);
             }
         }
@@ -122,7 +137,7 @@ public:
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = WithReadingFocus(widget(), QAccessibleWidget::state());
         if (Button()->GroupIndex() != 0) {
             state.checkable = true;
             state.checked = Button()->Down();
@@ -150,6 +165,9 @@ public:
         : QAccessibleWidget(picture, QAccessible::Graphic), text_(this) {}
 
     QAccessible::Role role() const override { return RoleOf(widget(), QAccessible::Graphic); }
+    QAccessible::State state() const override {
+        return WithReadingFocus(widget(), QAccessibleWidget::state());
+    }
     QStringList actionNames() const override {
         return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
     }
@@ -181,6 +199,10 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
+    QAccessible::Role role() const override { return RoleOf(widget(), QAccessible::StaticText); }
+    QAccessible::State state() const override {
+        return WithReadingFocus(widget(), QAccessibleWidget::state());
+    }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) {
             return static_cast<QAccessibleTextInterface*>(&text_);
@@ -192,20 +214,29 @@ private:
     NameAsText text_;
 };
 
-// A label the player types into: editable, focused while the typing goes on.
+// A label the player types into: editable, focused while the typing goes on, its text what has
+// been typed. Its role is the one set for it (a row of a list), else text.
 class TypingLabelInterface : public QAccessibleWidget {
 public:
     explicit TypingLabelInterface(QLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText), text_(this) {}
+        : QAccessibleWidget(label, QAccessible::StaticText), text_(this, QAccessible::Value) {}
 
+    QAccessible::Role role() const override {
+        return Typing(widget()) ? QAccessible::EditableText
+                                : RoleOf(widget(), QAccessible::StaticText);
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return static_cast<QLabel*>(widget())->text();
         }
+        if (t == QAccessible::Value) {
+            return Typing(widget()) ? widget()->property(TypedTextProperty).toString()
+                                    : text(QAccessible::Name);
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = WithReadingFocus(widget(), QAccessibleWidget::state());
         if (Typing(widget())) {
             state.editable = true;
             state.focusable = true;
@@ -284,12 +315,70 @@ void SetTypingPlace(QWidget* label, bool typing) {
         changed.editable = true;
         changed.focused = true;
         QAccessibleStateChangeEvent event(label, changed);
-        QAccessible::updateAccessibility(&event);
+        Send(event);
     }
     if (typing && label->isVisible()) {
         QAccessibleEvent focus(label, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        Send(focus);
     }
+}
+
+namespace {
+SentHook& Hook() {
+    static SentHook hook;
+    return hook;
+}
+} // namespace
+
+SentHook SetSentHook(SentHook hook) {
+    SentHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+void Send(QAccessibleEvent& event) {
+    if (Hook()) {
+        Hook()(&event);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetReadingFocus(QWidget* widget) {
+    InstallInterfaces();
+    QWidget* window = widget->window();
+    if (QWidget* before = ReadingFocus(window); before != nullptr && before != widget) {
+        before->setProperty(ReadingFocusProperty, QVariant());
+    }
+    widget->setProperty(ReadingFocusProperty, true);
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    Send(focus);
+}
+
+QWidget* ReadingFocus(const QWidget* window) {
+    if (window->property(ReadingFocusProperty).toBool()) {
+        return const_cast<QWidget*>(window);
+    }
+    // Marked on the widget itself, so that nothing points at a widget once it is gone.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() == window && widget->property(ReadingFocusProperty).toBool()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void ClearReadingFocus(const QWidget* window) {
+    if (QWidget* widget = ReadingFocus(window)) {
+        widget->setProperty(ReadingFocusProperty, QVariant());
+    }
+}
+
+bool HasReadingFocus(const QWidget* widget) {
+    return widget->property(ReadingFocusProperty).toBool();
+}
+
+void SetTypedText(QWidget* label, const QString& typed) {
+    label->setProperty(TypedTextProperty, typed);
 }
 
 void AnnounceTextChange(QWidget* widget, const QString& before, const QString& after) {
@@ -297,9 +386,9 @@ void AnnounceTextChange(QWidget* widget, const QString& before, const QString& a
         return;
     }
     QAccessibleEvent name(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    Send(name);
     QAccessibleTextUpdateEvent text(widget, 0, before, after);
-    QAccessible::updateAccessibility(&text);
+    Send(text);
 }
 
 } // namespace trivel::access

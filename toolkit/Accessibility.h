@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace trivel::access {
 
@@ -26,6 +27,27 @@ void SetRole(QWidget* widget, QAccessible::Role role);
 // its interface is then editable, and focused while `typing`. The first call must come before an
 // assistive tool sees the label, that is when the label is made.
 void SetTypingPlace(QWidget* label, bool typing);
+// What has been typed into a typing place so far: its text to readers while the typing goes on
+// (the label also shows the cursor; the name then says what to type).
+void SetTypedText(QWidget* label, const QString& typed);
+
+// The reading focus: the object a screen reader follows, which is not always the widget that takes
+// the keys (the main window takes every key, while the reader follows the game's announcements;
+// the score table takes the name while the reader is on its row or on "Zatvori"). The widget
+// marked, one per window, is told to readers as focused and focusable, and a focus event is sent.
+void SetReadingFocus(QWidget* widget);
+// The widget of `window` that holds its reading focus, or nullptr.
+QWidget* ReadingFocus(const QWidget* window);
+// Drops the mark without moving a reader's focus elsewhere (the window closes).
+void ClearReadingFocus(const QWidget* window);
+bool HasReadingFocus(const QWidget* widget);
+
+// Sends an event to assistive tools. Every event the game sends itself goes through here, so that
+// tests can see them without a tool listening (Qt drops events then).
+void Send(QAccessibleEvent& event);
+// While set, the hook sees each event Send sends. Returns the previous hook.
+using SentHook = std::function<void(QAccessibleEvent* event)>;
+SentHook SetSentHook(SentHook hook);
 
 // Tells assistive tools that the widget's text changed from `before` to its current text.
 void AnnounceTextChange(QWidget* widget, const QString& before, const QString& after);

@@ -2,12 +2,14 @@
 #include "Forms.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace trivel {
@@ -149,14 +151,27 @@ void TBorderlessForm::showEvent(QShowEvent* event) {
         CenterOnScreen(this);
     }
     QDialog::showEvent(event);
+    if (OnWayland()) {
+        // A popup is never activated, so no reader hears of it unless it is given the reader's
+        // focus: the dialog itself, or the place in it that holds the reading focus already.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) {
+                QWidget* target = access::ReadingFocus(this);
+                access::SetReadingFocus(target != nullptr ? target : this);
+            }
+        });
+    }
 }
 
 void TBorderlessForm::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
+    access::ClearReadingFocus(this);
     QDialog::hideEvent(event);
-    // The keys go back to the game at once, not when the window system gets round to it.
+    // The keys go back to the game at once, not when the window system gets round to it, and
+    // so does the reader.
     if (parentWidget() != nullptr && parentWidget()->window()->isVisible()) {
         parentWidget()->window()->activateWindow();
+        ReturnReadingFocus(parentWidget()->window());
     }
 }
 

@@ -622,8 +622,11 @@ CompiledList CompileList(std::string_view text) {
             const std::size_t column = line.find('#') + 1;
             const int at = static_cast<int>(column);
             if (directive.Number.size() > 2 || std::stoi(directive.Number) > 31) {
-                addError({lineNumber, at,
-                          "update " + directive.Number + ": the update number is 0 to 31"});
+                // Quoted by its first digits, so that a message stays a line.
+                const std::string number = directive.Number.size() > 8
+                                               ? directive.Number.substr(0, 8) + "…"
+                                               : directive.Number;
+                addError({lineNumber, at, "update " + number + ": the update number is 0 to 31"});
             } else if (list.Update) {
                 addError(
                     {lineNumber, at,

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string_view>
 
 namespace trivel::films {
@@ -33,7 +34,8 @@ constexpr const char* Usage =
     "                      of the list's own \"# update\" line\n"
     "          --force     replace an OUT that exists but is not a film list\n"
     "  list    print the titles of a film list as a text list that build reads back to\n"
-    "          the same bytes; an update record shows as a first line \"# update N\".\n"
+    "          the same bytes; an update record shows as a first line \"# update N\",\n"
+    "          and words that hold a prefix's pair as one letter on \"# as written:\".\n"
     "  check   report every record that cannot be played. Records are numbered from 0,\n"
     "          as in the file; record 0 is the update record when there is one.\n"
     "\n"
@@ -342,6 +344,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     bool bad = false;
     RecordWalk walk;
     bool first = true;
+    std::set<std::string> asWritten;
     try {
         WalkRecords(file.Get(), path, walk, [&](std::uint64_t number, const TCellString& t) {
             if (first && walk.Update) {
@@ -355,6 +358,10 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 return;
             }
             out << *line.Text << "\n";
+            // The file holds these words with the one letter: so they are meant as written.
+            for (const PairWarning& pair : ParseTitleLine(*line.Text).Pairs) {
+                asWritten.insert(pair.Word);
+            }
             // Printed, so that the list shows every title; but said, so that the listing is
             // never taken for one that builds the same file.
             if (const std::optional<std::string> refusal = BuildRefusal(*line.Text, t)) {
@@ -369,6 +376,19 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     if (first && walk.Update) {
         out << "# update " << static_cast<int>(*walk.Update) << "\n";
+    }
+    // Words that begin like a prefix but hold the one letter, so that build takes the listing
+    // back without a warning; a few to a line.
+    std::string line;
+    for (const std::string& word : asWritten) {
+        if (!line.empty() && line.size() + word.size() > 72) {
+            out << line << "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "# as written:" : "") + std::string(" ") + word;
+    }
+    if (!line.empty()) {
+        out << line << "\n";
     }
     if (walk.TrailingBytes != 0) {
         err << Program << path << ": " << TrailingText(walk) << "\n";

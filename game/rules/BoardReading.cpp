@@ -1,8 +1,6 @@
 // The board, the gallows and a tried letter put into words.
 #include "BoardReading.h"
 
-#include "GameRules.h"
-
 namespace trivel {
 
 std::string BoardText(const TCellString& title, const std::array<bool, 31>& triedLetters,
@@ -52,6 +50,83 @@ std::string MissesText(int misses) {
 
 std::string TriedLetterText(const TCellString& title, LetterIndex letter) {
     return SPos(AlphabetLetter(letter), title) != 0 ? "pogodak" : "promašaj";
+}
+
+std::string PlayedLetterText(LetterIndex letter, PlayedLetter played, const std::string& board,
+                             int misses) {
+    const std::string caption = LetterCaption(letter) + ": ";
+    switch (played) {
+    case PlayedLetter::Hit:
+        return caption + "pogodak. " + board;
+    case PlayedLetter::Miss:
+        return caption + "promašaj. " + MissesText(misses);
+    case PlayedLetter::AlreadyTried:
+        break;
+    }
+    return caption + "već birano";
+}
+
+std::string LetterPlayedSpeech(const GameState& state, LetterIndex letter, GuessOutcome outcome) {
+    const bool lost = state.Misses >= MaxMisses;
+    switch (outcome) {
+    case GuessOutcome::NoGame:
+        return NoGameText();
+    case GuessOutcome::AlreadyTried:
+        return PlayedLetterText(letter, PlayedLetter::AlreadyTried, {}, state.Misses);
+    case GuessOutcome::Hit:
+    case GuessOutcome::Solved:
+        return PlayedLetterText(letter, PlayedLetter::Hit,
+                                BoardText(state.CurrentTitle, state.UsedLetters, lost),
+                                state.Misses);
+    case GuessOutcome::Miss:
+        return PlayedLetterText(letter, PlayedLetter::Miss, {}, state.Misses);
+    case GuessOutcome::Lost:
+        break;
+    }
+    return PlayedLetterText(letter, PlayedLetter::Miss, {}, state.Misses) + ". " +
+           GameEndText(state.CurrentTitle);
+}
+
+std::string NoGameText() {
+    return "Nema igre u toku";
+}
+
+std::string NewTitleText(const std::string& board) {
+    return "Novi naslov: " + board;
+}
+
+std::string TitleWords(const TCellString& title) {
+    std::string words;
+    bool wordEnded = false;
+    const int length = SLength(title);
+    for (int c = 1; c <= length; ++c) {
+        const TLetterCell& cell = title.Cell(c);
+        if (cell == GapCell) {
+            wordEnded = true;
+            continue;
+        }
+        if (wordEnded && !words.empty()) {
+            words += ' ';
+        }
+        wordEnded = false;
+        const LetterIndex letter = SOrd(cell);
+        words += letter != 0 ? LetterCaption(letter) : "_";
+    }
+    return words;
+}
+
+std::string GameEndText(const TCellString& title) {
+    return "Kraj igre. Naslov je bio: " + TitleWords(title);
+}
+
+std::string NamePromptText(int rank, std::uint16_t points) {
+    // As the score notice counts them: one "poen", any other number "poena".
+    return "Upišite ime: " + std::to_string(rank) + ". mesto, " + std::to_string(points) +
+           (points == 1 ? " poen" : " poena");
+}
+
+std::string NameSavedText() {
+    return "Ime sačuvano";
 }
 
 } // namespace trivel

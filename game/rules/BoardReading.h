@@ -1,11 +1,14 @@
 // What the board and the gallows say as text, for screen readers: the title with its found letters,
-// the wrong letters out of ten, and whether a tried letter hit.
+// the wrong letters out of ten, whether a tried letter hit, and the phrases a reader speaks on its
+// own as the game goes (a letter played, a new title, the end, the score table's name).
 #pragma once
 
 #include "CellString.h"
+#include "GameRules.h"
 #include "LetterCell.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace trivel {
@@ -26,5 +29,36 @@ std::string MissesText(int misses);
 
 // "pogodak" for a tried letter the title holds, "promašaj" for one it does not.
 std::string TriedLetterText(const TCellString& title, LetterIndex letter);
+
+// What a played letter did, as spoken the moment it is played: "A: pogodak. _ _ A _ _  _ _ A _"
+// (the board after it), "B: promašaj. Promašaji: 3 od 10", "B: već birano". `misses` counts the
+// letter itself.
+enum class PlayedLetter { Hit, Miss, AlreadyTried };
+std::string PlayedLetterText(LetterIndex letter, PlayedLetter played, const std::string& board,
+                             int misses);
+
+// What is said the moment `letter` is played, from the game as it stands after it: the letter's
+// phrase above with the board after a hit or a solved title; after the tenth miss, the game's end
+// too ("L: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD"); between games,
+// NoGameText.
+std::string LetterPlayedSpeech(const GameState& state, LetterIndex letter, GuessOutcome outcome);
+
+// "Nema igre u toku": a letter typed between games.
+std::string NoGameText();
+
+// "Novi naslov: _ _ _  _ _ _ _", from the board of a title just laid out.
+std::string NewTitleText(const std::string& board);
+
+// The title written as words, letters together, one space between words: "STARI GRAD".
+std::string TitleWords(const TCellString& title);
+
+// "Kraj igre. Naslov je bio: STARI GRAD".
+std::string GameEndText(const TCellString& title);
+
+// The name asked for a row of the score table: "Upišite ime: 1. mesto, 3 poena".
+std::string NamePromptText(int rank, std::uint16_t points);
+
+// "Ime sačuvano": the name typed has been entered into its row.
+std::string NameSavedText();
 
 } // namespace trivel

@@ -98,3 +98,85 @@ TEST(TriedLetterText, HitWhenTheTitleHoldsTheLetter) {
 }
 
 } // namespace
+
+// The phrases a reader speaks on its own, written out as the player hears them.
+TEST(SpokenPhrases, EachStepOfPlayInWords) {
+    const TCellString stariGrad = TitleOfCaptions(StariGrad);
+    const TCellString withDigraphs = TitleOfCaptions({"NJ", "E", "G", "A", "|", "Đ", "A", "Ž"});
+    const std::string board = "_ _ A _ _  _ _ A _";
+    struct Case {
+        const char* name;
+        std::string spoken;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a hit and the board after it",
+         PlayedLetterText(LetterOfCaption("A"), PlayedLetter::Hit, board, 0),
+         "A: pogodak. _ _ A _ _  _ _ A _"},
+        {"a miss and the count",
+         PlayedLetterText(LetterOfCaption("B"), PlayedLetter::Miss, board, 3),
+         "B: promašaj. Promašaji: 3 od 10"},
+        {"the tenth miss", PlayedLetterText(LetterOfCaption("Ž"), PlayedLetter::Miss, board, 10),
+         "Ž: promašaj. Promašaji: 10 od 10"},
+        {"a two-character letter",
+         PlayedLetterText(LetterOfCaption("DŽ"), PlayedLetter::Miss, board, 1),
+         "DŽ: promašaj. Promašaji: 1 od 10"},
+        {"tried again, whatever it did",
+         PlayedLetterText(LetterOfCaption("B"), PlayedLetter::AlreadyTried, board, 3),
+         "B: već birano"},
+        {"no game", NoGameText(), "Nema igre u toku"},
+        {"a new title", NewTitleText("_ _ _ _ _  _ _ _ _"), "Novi naslov: _ _ _ _ _  _ _ _ _"},
+        {"the end, letters together", GameEndText(stariGrad),
+         "Kraj igre. Naslov je bio: STARI GRAD"},
+        {"the end, one letter of two characters each", GameEndText(withDigraphs),
+         "Kraj igre. Naslov je bio: NJEGA ĐAŽ"},
+        {"the end with gaps at the ends and doubled",
+         GameEndText(TitleOfCaptions({"|", "A", "|", "|", "B", "|"})),
+         "Kraj igre. Naslov je bio: A B"},
+        {"the end without a title", GameEndText(TCellString::Empty()),
+         "Kraj igre. Naslov je bio: "},
+        {"one point", NamePromptText(1, 1), "Upišite ime: 1. mesto, 1 poen"},
+        {"three points", NamePromptText(1, 3), "Upišite ime: 1. mesto, 3 poena"},
+        {"no points, last row", NamePromptText(20, 0), "Upišite ime: 20. mesto, 0 poena"},
+        {"eleven points", NamePromptText(2, 11), "Upišite ime: 2. mesto, 11 poena"},
+        {"the name saved", NameSavedText(), "Ime sačuvano"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.spoken, c.expected) << c.name;
+    }
+}
+
+// What is said the moment a letter is played, from the game as it stands after it.
+TEST(SpokenPhrases, ALetterPlayedSaysWhatItDidToTheGame) {
+    GameState state;
+    StartTitle(state, TitleOfCaptions(StariGrad));
+    state.UsedLetters[LetterOfCaption("A")] = true;
+    state.Misses = 3;
+    GameState lost = state;
+    lost.Misses = 10;
+    GameState solved = state;
+    for (const char* letter : {"S", "T", "R", "I", "G", "D"}) {
+        solved.UsedLetters[LetterOfCaption(letter)] = true;
+    }
+    struct Case {
+        const char* name;
+        const GameState& state;
+        const char* letter;
+        GuessOutcome outcome;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a hit", state, "A", GuessOutcome::Hit, "A: pogodak. _ _ A _ _  _ _ A _"},
+        {"a solved title shows whole", solved, "D", GuessOutcome::Solved,
+         "D: pogodak. S T A R I  G R A D"},
+        {"a miss", state, "B", GuessOutcome::Miss, "B: promašaj. Promašaji: 3 od 10"},
+        {"tried again", state, "A", GuessOutcome::AlreadyTried, "A: već birano"},
+        {"the tenth miss ends the game with its title", lost, "Ž", GuessOutcome::Lost,
+         "Ž: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD"},
+        {"between games", GameState{}, "A", GuessOutcome::NoGame, "Nema igre u toku"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LetterPlayedSpeech(c.state, LetterOfCaption(c.letter), c.outcome), c.expected)
+            << c.name;
+    }
+}

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 
 #include "Accessibility.h"
+#include "Announcer.h"
+#include "GameReading.h"
 #include "MessageBox.h"
 #include "ProgramWindows.h"
 #include "SpeedButton.h"
@@ -14,6 +16,8 @@
 #include "TForm6.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -152,22 +156,99 @@ TEST_F(GameReading, ReadsTheBoardTheGallowsAndEachTriedLetterThroughAWholeGame) 
     QStringList rowsAfterName;
     AnswerNextModal([&](QWidget* modal) {
         withTable = Read();
-        for (QAccessibleInterface* row : ReadRole(modal, QAccessible::StaticText)) {
+        for (QAccessibleInterface* row : ReadRole(modal, QAccessible::EditableText)) {
             if (row->state().editable && row->state().focused) {
                 typingRows << row->text(QAccessible::Name);
             }
         }
         QTest::keyClicks(modal, "Ana");
         QTest::keyClick(modal, Qt::Key_Return);
-        rowsAfterName = ReadNames(modal, QAccessible::StaticText).mid(0, 2);
+        rowsAfterName = ReadNames(modal, QAccessible::ListItem).mid(0, 2);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Click("L");
     ExpectSeen(withTable, {"S T A R I  G R A D", Misses(10), false, lostLetters},
                "the tenth miss, while the score table waits for a name");
-    EXPECT_EQ(typingRows, QStringList{"1.  1"});
+    EXPECT_EQ(typingRows, QStringList{QString::fromUtf8("Upišite ime: 1. mesto, 1 poen")});
     EXPECT_EQ(rowsAfterName, (QStringList{"1. Ana 1", "2. Bezimenko 0"}));
     ExpectSeen(Read(), {"S T A R I  G R A D", Misses(10), true, {}}, "after the lost game");
+}
+
+// What a reader speaks without being asked, step by step through a whole game: each letter's
+// result, the new title after Nova and after the notice, the end with the title, the saved name;
+// and where its focus is when the game's window is the player's again.
+TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    QCoreApplication::processEvents();
+    SentToReaders sent;
+    const QString board = QString::fromUtf8("_ _ _ _ _  _ _ _ _");
+
+    form_->Nova1->trigger();
+    QTest::keyClick(form_, Qt::Key_A);
+    QTest::keyClick(form_, Qt::Key_B);
+    QTest::keyClick(form_, Qt::Key_B);
+    EXPECT_EQ(sent.Spoken(), (QStringList{"Novi naslov: " + board, "A: pogodak. _ _ A _ _  _ _ A _",
+                                          QString::fromUtf8("B: promašaj. Promašaji: 1 od 10"),
+                                          QString::fromUtf8("B: već birano")}));
+
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_T, Qt::Key_R, Qt::Key_I, Qt::Key_G}) {
+        QTest::keyClick(form_, key);
+    }
+    sent.Clear();
+    QStringList spokenWithNotice;
+    AnswerNextModal([&](QWidget* modal) {
+        spokenWithNotice = sent.Spoken();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    QTest::keyClick(form_, Qt::Key_D);
+    // The next title waits until the reader is back in the game's window, or it would be cut
+    // short by the window's return.
+    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1), board);
+    EXPECT_EQ(spokenWithNotice, QStringList{"D: pogodak. S T A R I  G R A D"});
+    EXPECT_EQ(sent.Spoken(),
+              (QStringList{"D: pogodak. S T A R I  G R A D", "Novi naslov: " + board}));
+
+    for (Qt::Key key :
+         {Qt::Key_C, Qt::Key_E, Qt::Key_F, Qt::Key_H, Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_M}) {
+        QTest::keyClick(form_, key);
+    }
+    sent.Clear();
+    QStringList spokenWithTable;
+    AnswerNextModal([&](QWidget* modal) {
+        spokenWithTable = sent.Spoken();
+        QTest::keyClicks(modal, "Ana");
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(form_, Qt::Key_N);
+    EXPECT_EQ(spokenWithTable,
+              QStringList{QString::fromUtf8(
+                  "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD")});
+    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1),
+                 QString::fromUtf8("S T A R I  G R A D"));
+    QTest::keyClick(form_, Qt::Key_A);
+    EXPECT_EQ(sent.Spoken().mid(1), (QStringList{QString::fromUtf8("Ime sačuvano"),
+                                                 QString::fromUtf8("Nema igre u toku")}));
+}
+
+// A menu that closes leaves the reader on the board, not on the menu's item.
+TEST_F(GameReading, AClosedMenuGivesTheReaderBackToTheBoard) {
+    form_->show();
+    QApplication::setActiveWindow(form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_));
+    form_->Nova1->trigger();
+    QCoreApplication::processEvents();
+    QMenu* igra = form_->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(igra, nullptr);
+    SentToReaders sent;
+    igra->popup(form_->mapToGlobal(QPoint(0, 0)));
+    igra->hide();
+    QTRY_COMPARE(sent.Focused(), QStringList{QString::fromUtf8("_ _ _ _ _  _ _ _ _")});
+    QAccessibleInterface* boardText = ReadRole(form_, QAccessible::StaticText).at(0);
+    EXPECT_TRUE(boardText->state().focused);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Client())->focusChild(), boardText);
 }
 
 TEST_F(GameReading, ANewGameIsReadFromAnEmptyGallows) {
@@ -208,8 +289,10 @@ TEST_F(GameReading, NoHiddenHelperOrPieceOfAPictureIsRead) {
     for (int i = 0; i < client->childCount(); ++i) {
         order.push_back(client->child(i)->role());
     }
+    // What the game said last sits below the board, as a status bar.
     EXPECT_EQ(order, (std::vector<QAccessible::Role>{QAccessible::ToolBar, QAccessible::StaticText,
-                                                     QAccessible::Graphic, QAccessible::Graphic}));
+                                                     QAccessible::StatusBar, QAccessible::Graphic,
+                                                     QAccessible::Graphic}));
     // The 30 letters and nothing else: no partner button, no letter picture.
     const QStringList letters = QString::fromUtf8("A B C Č Ć D DŽ Đ E F G H I J K L LJ M N NJ O "
                                                   "P R S Š T U V Z Ž")

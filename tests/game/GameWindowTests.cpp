@@ -978,24 +978,28 @@ TEST(RulesKeyTable, ListsEverySubstituteKeyOfTheEightLetters) {
 
 // Podešavanja > Muzika and Sledeća pesma on a scripted player: off stops the thread and closes
 // the player, on starts it again, next moves to another piece.
-TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnAndSkipsAPiece) {
+TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
     ASSERT_TRUE(::mkdir((folder_ + "Muzika").c_str(), 0755) == 0);
     for (const char* name : {"a.mid", "b.mid"}) {
         WriteFile(folder_ + "Muzika/" + name, std::string("MThd"));
     }
     WriteFile(folder_ + "Muzika.dir", folder_ + "Muzika/\r\n");
-    test::ScriptedPlayer* player = nullptr;
     WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
-    windows_ = std::make_unique<ProgramWindows>(
-        ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
-    windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
-        auto made = std::make_unique<test::ScriptedPlayer>();
-        made->anyOtherFile = test::NeverEnds;
-        player = made.get();
-        return made;
-    });
-    Form1 = &windows_->Form1();
-    ASSERT_TRUE(windows_->Create());
+    test::ScriptedPlayer* player = nullptr;
+    // The program as main makes it, with a scripted player for the music.
+    const auto start = [&] {
+        windows_ = std::make_unique<ProgramWindows>(
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+        windows_->SetMusicPlayer([&player](const AudioOutput&, const MusicReport&) {
+            auto made = std::make_unique<test::ScriptedPlayer>();
+            made->anyOtherFile = test::NeverEnds;
+            player = made.get();
+            return made;
+        });
+        Form1 = &windows_->Form1();
+        return windows_->Create();
+    };
+    ASSERT_TRUE(start());
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Form1->Muzika1->isEnabled());
     EXPECT_TRUE(Form1->Muzika1->isChecked());
@@ -1010,10 +1014,22 @@ TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnAndSkipsAPiece) {
     EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
     EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
     EXPECT_FALSE(player->DeviceOpen()) << "music off keeps the audio output open";
+    EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "music=ne\n");
 
     Form1->Muzika1->trigger();
     EXPECT_TRUE(Form1->Muzika1->isChecked());
     EXPECT_TRUE(Form1->SledecaPesma1->isEnabled());
     ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 3; }));
     EXPECT_TRUE(player->DeviceOpen());
+
+    // Off, and the next start stays silent: nothing of the player is touched.
+    Form1->Muzika1->trigger();
+    Stop();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(Form1->Muzika1->isEnabled());
+    EXPECT_FALSE(Form1->Muzika1->isChecked());
+    EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
+    EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
+    EXPECT_TRUE(player->Events().empty());
+    EXPECT_TRUE(boxes_.empty());
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -214,6 +215,31 @@ TEST_F(MusicSettingTest, UnreadableOrUncreatableSettingIsAFileErrorNamingIt) {
     } catch (const FileError& error) {
         EXPECT_NE(std::string(error.what()).find(nowhere + "Muzika.dir"), std::string::npos)
             << error.what();
+    }
+}
+
+// Podešavanja > Muzika as the settings file holds it: only "ne" turns the music off, and a value
+// nobody wrote by the menu keeps the music on and is named once.
+TEST(MusicSwitchSetting, OnlyNeTurnsTheMusicOffAndAStrangeValueIsNamed) {
+    struct Case {
+        std::optional<std::string> value;
+        bool on;
+        bool named;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, true, false}, {"da", true, false}, {"ne", false, false},
+        {"NE", true, true},          {"off", true, true}, {"", true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        const bool on =
+            MusicOnBySetting(c.value, [&lines](const std::string& line) { lines.push_back(line); });
+        const std::string name = c.value.value_or("(none)");
+        EXPECT_EQ(on, c.on) << name;
+        ASSERT_EQ(lines.size(), c.named ? 1U : 0U) << name;
+        if (c.named) {
+            EXPECT_NE(lines[0].find("music=" + *c.value + " "), std::string::npos) << lines[0];
+        }
     }
 }
 

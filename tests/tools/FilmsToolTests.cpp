@@ -166,6 +166,35 @@ TEST_F(FilmsTool, HelpDocumentsTheExitCodes) {
     EXPECT_TRUE(Contains(bare.Err, "Usage: trivel-films"));
 }
 
+// An editor learns the text format from --help alone: once it said nothing of "|", comments or
+// the limits, and a forgotten bar built a title no player could solve.
+TEST_F(FilmsTool, HelpStatesEveryRuleOfTheTextFormat) {
+    const ToolRun run = Films({"--help"});
+    ASSERT_EQ(run.Code, ExitSuccess);
+    const char* rules[] = {
+        "One title a line",
+        "Serbian Cyrillic",
+        "Q, W, X, Y",
+        "DŽ, LJ and NJ are one letter",
+        "Write D|Ž, L|J or N|J",
+        "\"|\" may stand nowhere else",
+        "at most 39 cells",
+        "more than 12",
+        "4 rows of 12",
+        "\"#\"",
+        "# update N",
+        "# as written:",
+        "IN|JEK",
+        "NAD|Ž",
+        "At most 65535 titles",
+        "--force",
+        "the text list itself",
+    };
+    for (const char* rule : rules) {
+        EXPECT_TRUE(Contains(run.Out, rule)) << rule;
+    }
+}
+
 TEST_F(FilmsTool, ListPrintsTheUpdateAndBarsBetweenCellsThatWouldJoin) {
     const std::string file =
         Write("f.dat", Record("020300") + Record("024E20 024120 024420 028E20 024920 020000") +
@@ -648,6 +677,12 @@ TEST_F(FilmsTool, BuildHonoursTheUpdateLineThatListWrites) {
          b,
          ""},
         {"OutOfRange", "# update 32\nB\n", {}, ExitRefused, "", ":1:1: update 32"},
+        {"LongNumberQuotedByItsFirstDigits",
+         "# update 0000000000000000000000001\nB\n",
+         {},
+         ExitRefused,
+         "",
+         ":1:1: update 00000000…: the update number is 0 to 31"},
         {"AfterATitle", "B\n# update 3\n", {}, ExitRefused, "", ":2:1: the update line must come"},
         {"Twice",
          "# update 3\n# update 4\nB\n",
@@ -675,12 +710,17 @@ TEST_F(FilmsTool, BuildHonoursTheUpdateLineThatListWrites) {
         }
     }
 
-    // The round trip: list, build the listing, the same bytes.
-    const std::string original = Write("orig.dat", Record("020700") + b + OneTitleA);
+    // The round trip: list, build the listing, the same bytes and no warning. NADŽI holds DŽ
+    // as one letter in the file, so the listing says it is meant as written.
+    const std::string nadzi = Record("024E20 024120 02448E 024920 020000");
+    const std::string original = Write("orig.dat", Record("020700") + b + nadzi + OneTitleA);
     const ToolRun listed = Films({"list", original});
     ASSERT_EQ(listed.Code, ExitSuccess) << listed.Err;
+    EXPECT_EQ(listed.Out, "# update 7\nB\nNADŽI\nA\n# as written: NADŽI\n");
     const std::string text = Write("kopija.txt", listed.Out);
-    ASSERT_EQ(Films({"build", text, PathOf("kopija.dat")}).Code, ExitSuccess);
+    const ToolRun rebuilt = Films({"build", text, PathOf("kopija.dat")});
+    ASSERT_EQ(rebuilt.Code, ExitSuccess) << rebuilt.Err;
+    EXPECT_EQ(rebuilt.Err, "");
     EXPECT_EQ(Hex(Read(PathOf("kopija.dat"))), Hex(Read(original)));
 }
 

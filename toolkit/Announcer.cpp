@@ -1,0 +1,158 @@
+// The announcer: a status bar whose notification is what a screen reader speaks on its own.
+#include "Announcer.h"
+
+#include "Accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+namespace trivel {
+
+namespace {
+
+class AnnouncerInterface : public QAccessibleWidget {
+public:
+    explicit AnnouncerInterface(TAnnouncer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<TAnnouncer*>(widget())->Said();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (access::HasReadingFocus(widget())) {
+            state.focusable = true;
+            state.focused = true;
+        }
+        return state;
+    }
+};
+
+class AnnouncementInterface : public QAccessibleWidget {
+public:
+    explicit AnnouncementInterface(TAnnouncement* announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            return static_cast<TAnnouncer*>(widget()->parentWidget())->Said();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("trivel::TAnnouncer")) {
+        return new AnnouncerInterface(static_cast<TAnnouncer*>(object));
+    }
+    if (className == QLatin1String("trivel::TAnnouncement")) {
+        return new AnnouncementInterface(static_cast<TAnnouncement*>(object));
+    }
+    return nullptr;
+}
+
+void InstallFactory() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&AnnouncerFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+// A dialog of ours, a message box or any modal window showing over `window`.
+bool DialogOver(const QWidget* window) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() &&
+            (top->isModal() || qobject_cast<QDialog*>(top) != nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SendNameChange(QWidget* widget) {
+    // The event carries no text in Qt 6.4, but it makes readers ask for the name again.
+    QAccessibleEvent name(widget, QAccessible::NameChanged);
+    access::Send(name);
+}
+
+} // namespace
+
+TAnnouncement::TAnnouncement(TAnnouncer* announcer) : QWidget(announcer) {
+    InstallFactory();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+    InstallFactory();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    notification_ = new TAnnouncement(this);
+}
+
+void TAnnouncer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    notification_->setGeometry(rect());
+}
+
+bool TAnnouncer::WindowIsPlayers() const {
+    // A dialog speaks while it shows: under Wayland it is a popup, never active, the window under
+    // it keeping the keys. A main window speaks once it is active again, after what a reader says
+    // of its return.
+    const QWidget* top = window();
+    return top->isVisible() &&
+           (top->isActiveWindow() || qobject_cast<const QDialog*>(top) != nullptr) &&
+           !DialogOver(top);
+}
+
+void TAnnouncer::Say(const QString& text) {
+    said_ = text;
+    waiting_ = true;
+    if (!holding_ && WindowIsPlayers()) {
+        Speak();
+    }
+}
+
+void TAnnouncer::Speak() {
+    waiting_ = false;
+    SendNameChange(this);
+    SendNameChange(notification_);
+    // Shown again without being hidden: nothing is drawn, and readers hear it as newly shown.
+    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
+    access::Send(shown);
+}
+
+void TAnnouncer::TakeReadingFocus() {
+    if (!WindowIsPlayers()) {
+        return;
+    }
+    access::SetReadingFocus(home_ != nullptr ? home_ : this);
+    if (waiting_) {
+        Speak();
+    }
+}
+
+void TAnnouncer::TakeReadingFocusSoon() {
+    holding_ = true;
+    QTimer::singleShot(0, this, [this] {
+        holding_ = false;
+        TakeReadingFocus();
+    });
+}
+
+void ReturnReadingFocus(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    if (auto* announcer = window->findChild<TAnnouncer*>()) {
+        announcer->TakeReadingFocusSoon();
+    }
+}
+
+} // namespace trivel

@@ -1,0 +1,65 @@
+// What a window says to a screen reader without being asked, and where the reader's focus rests
+// while the window is the player's.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace trivel {
+
+class TAnnouncement;
+
+// A status bar that draws nothing, lets the mouse through and never takes the keys, holding one
+// notification. Saying a text names the notification with it and tells readers it has shown: a
+// reader speaks a notification in a status bar as it shows, whatever it has in focus, without
+// the word "notification". (Qt 6.4 tells a name or description change without the new text, and
+// a reader has nothing to speak then; it has no announcement event.)
+class TAnnouncer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAnnouncer(QWidget* parent);
+
+    // Says `text`, now when the window is the player's, else once the reader's focus is back in
+    // it (a reader speaks a returning window after what was said during its return, and would cut
+    // it short). The same text twice is said twice.
+    void Say(const QString& text);
+    // The last text said, or waiting to be.
+    const QString& Said() const { return said_; }
+    bool Waiting() const { return waiting_; }
+
+    // Where the reader's focus rests in the window: the announcer itself unless set.
+    void SetReadingHome(QWidget* home) { home_ = home; }
+    // Puts the reader's focus on the home, when the window is active and no dialog shows over it,
+    // and says what waits.
+    void TakeReadingFocus();
+    // The same, once the events being handled now are done (the window has just come back, a
+    // menu has just closed and the toolkit gives the window its focus back); what is said until
+    // then waits for it.
+    void TakeReadingFocusSoon();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool WindowIsPlayers() const;
+    void Speak();
+
+    TAnnouncement* notification_ = nullptr;
+    QWidget* home_ = nullptr;
+    QString said_;
+    bool waiting_ = false;
+    bool holding_ = false;
+};
+
+// The notification an announcer holds; its name is what was said.
+class TAnnouncement : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAnnouncement(TAnnouncer* announcer);
+};
+
+// Gives the reader's focus back to the announcer of `window`, when it has one, once the events
+// being handled now are done: a dialog over the window has closed.
+void ReturnReadingFocus(QWidget* window);
+
+} // namespace trivel
