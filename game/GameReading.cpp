@@ -40,7 +40,7 @@ GameReading::GameReading(TForm1& form) : form_(form) {
     }
     form.Image1->setAccessibleName(art::KeyLegendText());
     board_ = new TReadingText(form.Client());
-    board_->setGeometry(geometry::game::BoardArea);
+    board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, form.Scale()));
     board_->show();
     announcer_ = new TAnnouncer(form.Client());
     announcer_->setGeometry(AnnouncerArea);

@@ -109,6 +109,8 @@ TAboutBox& ProgramWindows::AboutBox() {
     if (!aboutBox_) {
         aboutBox_ = std::make_unique<TAboutBox>(form1_.get());
     }
+    // Opened at the factor the game is shown at now.
+    aboutBox_->SetScale(form1_->Scale());
     return *aboutBox_;
 }
 
@@ -116,6 +118,8 @@ TForm4& ProgramWindows::Form4() {
     if (!form4_) {
         form4_ = std::make_unique<TForm4>(form1_.get());
     }
+    // Opened at the factor the game is shown at now.
+    form4_->SetScale(form1_->Scale());
     return *form4_;
 }
 
@@ -123,6 +127,8 @@ TForm6& ProgramWindows::Form6() {
     if (!form6_) {
         form6_ = std::make_unique<TForm6>(form1_.get());
     }
+    // Opened at the factor the game is shown at now.
+    form6_->SetScale(form1_->Scale());
     return *form6_;
 }
 

@@ -1,6 +1,7 @@
 // The main window: its start-up, its controls, and the game shown on them as the rules play it.
 #include "TForm1.h"
 
+#include "Accessibility.h"
 #include "Announcer.h"
 #include "Artwork.h"
 #include "Colors.h"
@@ -25,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,10 +53,10 @@ void TForm1::BuildWindow() {
     setWindowTitle(QString::fromLatin1(BaseCaption));
     // The icon is set after the first paint (paintEvent): drawing it at four sizes would hold up
     // the window's first appearance.
-    // A fixed window: a title bar with the system menu, minimise and close, and no maximise.
+    // A title bar with the system menu, minimise, maximise and close; the corner resizes it.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setFocusPolicy(Qt::StrongFocus);
 
     QMenuBar* menu = menuBar();
@@ -67,6 +69,11 @@ void TForm1::BuildWindow() {
     Muzika1 = Podesavanja1->addAction(QString());
     Muzika1->setCheckable(true);
     SledecaPesma1 = Podesavanja1->addAction(QString());
+    Podesavanja1->addSeparator();
+    CeoEkran1 = Podesavanja1->addAction(QString());
+    CeoEkran1->setCheckable(true);
+    CeoEkran1->setShortcut(QKeySequence(Qt::Key_F11));
+    CeoEkran1->setShortcutContext(Qt::WindowShortcut);
     PravilaIgre1 = menu->addAction(QString());
     PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
@@ -78,6 +85,8 @@ void TForm1::BuildWindow() {
             [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
     connect(SledecaPesma1, &QAction::triggered, this,
             [this] { Guarded([this] { SledecaPesma1Click(); }); });
+    connect(CeoEkran1, &QAction::triggered, this,
+            [this](bool on) { Guarded([this, on] { CeoEkran1Click(on); }); });
     connect(PravilaIgre1, &QAction::triggered, this,
             [this] { Guarded([this] { PravilaIgre1Click(); }); });
     connect(Oprogramu1, &QAction::triggered, this,
@@ -105,26 +114,36 @@ void TForm1::BuildWindow() {
         }
     }
 
-    client_ = new QWidget(this);
-    client_->setFixedSize(design::Client);
-    client_->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = client_->palette();
+    // The navy window holds the game's area, which grows with it by one factor (ApplyScale),
+    // centred, and is never smaller than the design size.
+    backdrop_ = new QWidget(this);
+    backdrop_->setMinimumSize(design::Client);
+    backdrop_->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = backdrop_->palette();
     palette.setColor(QPalette::Window, colors::Navy);
+    backdrop_->setPalette(palette);
+    backdrop_->setAutoFillBackground(true);
+    backdrop_->installEventFilter(this);
+    setCentralWidget(backdrop_);
+    client_ = new QWidget(backdrop_);
+    client_->setGeometry(QRect(QPoint(), design::Client));
+    client_->setFocusPolicy(Qt::NoFocus);
     client_->setPalette(palette);
     client_->setAutoFillBackground(true);
-    setCentralWidget(client_);
 
     // Every picture is drawn when it is first painted or handed out: the visible ones while the
     // window paints for the first time, the others when the game needs them.
-    auto picture = [this](const QRect& place, std::function<QPixmap()> source, bool visible) {
+    auto picture = [this](const QRect& place, std::function<QPixmap(double)> source, bool visible) {
         auto* control = new TPictureControl(client_);
-        control->setGeometry(place);
+        Place(control, place);
         control->SetPictureSource(std::move(source));
         control->setVisible(visible);
         return control;
     };
     using art::GallowsPiece;
-    auto piece = [](GallowsPiece which) { return [which] { return art::Piece(which); }; };
+    auto piece = [](GallowsPiece which) {
+        return [which](double scale) { return art::Piece(which, scale); };
+    };
     GIFImage1 = picture(design::Gallows, art::Gallows, true);
     for (std::size_t i = 0; i < art::GallowsPieceCount; ++i) {
         const auto which = static_cast<GallowsPiece>(i);
@@ -143,12 +162,16 @@ void TForm1::BuildWindow() {
     GIFPodloga = picture(design::UnderlineSource, art::Underline, false);
     for (int i = 1; i <= LetterCount; ++i) {
         LetterSources[static_cast<std::size_t>(i)] = picture(
-            design::LetterSource, [i] { return art::Letter(i); }, false);
+            design::LetterSource,
+            [this, i](double scale) {
+                return LetterPicture(static_cast<LetterIndex>(i), art::LetterInk::Found, scale);
+            },
+            false);
     }
     Image1 = picture(design::KeyLegend, art::KeyLegend, true);
 
     Panel1 = new QFrame(client_);
-    Panel1->setGeometry(design::LetterBar);
+    Place(Panel1, design::LetterBar);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette panelPalette = Panel1->palette();
@@ -157,9 +180,83 @@ void TForm1::BuildWindow() {
     panelPalette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
     Panel1->setPalette(panelPalette);
     Panel1->setAutoFillBackground(true);
+}
 
-    // The client area is fixed, and so is the window around it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+void TForm1::Place(QWidget* control, const QRect& design) {
+    places_.push_back({control, design});
+    control->setGeometry(geometry::Scaled(design, scale_));
+}
+
+QPixmap TForm1::LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const {
+    return art::Letter(letter, {.ink = ink, .scale = scale});
+}
+
+double TForm1::FactorFor(QSize area) {
+    const double across = area.width() / static_cast<double>(design::Client.width());
+    const double down = area.height() / static_cast<double>(design::Client.height());
+    return std::max(1.0, std::min(across, down));
+}
+
+void TForm1::ApplyScale(double factor) {
+    const QSize area = geometry::Scaled(design::Client, factor);
+    // Centred on the navy backdrop, which shows on the two sides the aspect leaves over.
+    client_->setGeometry(QRect(
+        QPoint((backdrop_->width() - area.width()) / 2, (backdrop_->height() - area.height()) / 2),
+        area));
+    if (factor == scale_ && pictureScale_ == factor * devicePixelRatioF()) {
+        return;
+    }
+    scale_ = factor;
+    pictureScale_ = factor * devicePixelRatioF();
+    for (const auto& [control, place] : places_) {
+        control->setGeometry(geometry::Scaled(place, factor));
+    }
+    for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
+        picture->SetScale(pictureScale_);
+    }
+    QFont captions = fonts::Serif(design::LetterCaptionPoints);
+    captions.setPointSizeF(captions.pointSizeF() * factor);
+    for (int i = 1; i <= LetterCount && LetterButtons[1] != nullptr; ++i) {
+        LetterButtons[static_cast<std::size_t>(i)]->setFont(captions);
+    }
+    if (reading_) {
+        reading_->Board()->setGeometry(geometry::Scaled(design::BoardArea, factor));
+    }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == backdrop_ && event->type() == QEvent::Resize) {
+        ApplyScale(FactorFor(backdrop_->size()));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another window or a dialog: the reader comes back to what the game says.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
+        reading_->Announcer()->TakeReadingFocusSoon();
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        // The item follows the window, whichever way it went full screen or left it.
+        CeoEkran1->setChecked(isFullScreen());
+        emit WindowShapeChanged();
+    }
+}
+
+void TForm1::CeoEkran1Click(bool on) {
+    if (on == isFullScreen()) {
+        return;
+    }
+    if (on) {
+        // Remembered here: the window manager may pass through other states on the way.
+        leftForFullScreen_ = isMaximized() ? Qt::WindowMaximized : Qt::WindowNoState;
+        showFullScreen();
+    } else if (leftForFullScreen_ == Qt::WindowMaximized) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
 }
 
 void TForm1::SetTexts() {
@@ -170,6 +267,7 @@ void TForm1::SetTexts() {
     Podesavanja1->setTitle(QStringLiteral("&Podešavanja"));
     Muzika1->setText(QStringLiteral("&Muzika"));
     SledecaPesma1->setText(QStringLiteral("&Sledeća pesma"));
+    CeoEkran1->setText(QStringLiteral("&Ceo ekran"));
     PravilaIgre1->setText(QStringLiteral("P&ravila igre"));
     Oprogramu1->setText(QStringLiteral("&O programu"));
     ShowScore();
@@ -237,10 +335,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::BuildLetterBar() {
-    const QFont font = fonts::Serif(design::LetterCaptionPoints);
+    QFont font = fonts::Serif(design::LetterCaptionPoints);
+    font.setPointSizeF(font.pointSizeF() * scale_);
     for (int i = 1; i <= LetterCount; ++i) {
         auto* button = new TSpeedButton(Panel1);
-        button->setGeometry(design::LetterButton(i));
+        Place(button, design::LetterButton(i));
         button->setText(QString::fromStdString(LetterCaption(static_cast<LetterIndex>(i))));
         button->setFont(font);
         button->SetFontColor(colors::Navy);
@@ -262,16 +361,18 @@ void TForm1::BuildLetterBar() {
 }
 
 void TForm1::BuildBoard() {
-    const QPixmap& underline = GIFPodloga->Bitmap();
     for (int s = 1; s <= BoardSlots; ++s) {
         auto* letter = new TPictureControl(client_);
-        letter->setGeometry(design::BoardLetter(s));
+        Place(letter, design::BoardLetter(s));
+        letter->SetScale(pictureScale_);
         letter->hide();
         LetterPictures[static_cast<std::size_t>(s)] = letter;
 
+        // Every tile shows the window's one underline picture, at the window's scale.
         auto* tile = new TPictureControl(client_);
-        tile->setGeometry(design::BoardUnderline(s));
-        tile->SetPicture(underline);
+        Place(tile, design::BoardUnderline(s));
+        tile->SetScale(pictureScale_);
+        tile->SetPictureSource([this](double) { return GIFPodloga->Bitmap(); });
         tile->hide();
         UnderlineTiles[static_cast<std::size_t>(s)] = tile;
     }
@@ -352,8 +453,16 @@ void TForm1::Pogadjaj(const std::vector<RevealedSlot>& places) {
         // Only a lost game shows letters nobody tried: those the player never found, in their
         // own colour.
         const bool found = session_.State().UsedLetters.at(place.Letter);
-        picture->SetPicture(found ? NadjiSlovo(place.Letter)
-                                  : art::Letter(place.Letter, {.ink = art::LetterInk::Missed}));
+        const LetterIndex letter = place.Letter;
+        // Shown at any scale the window takes later: a found letter as the window's own picture
+        // of it, a missed one in its colour.
+        if (found) {
+            picture->SetPictureSource([this, letter](double) { return NadjiSlovo(letter); });
+        } else {
+            picture->SetPictureSource([this, letter](double scale) {
+                return LetterPicture(letter, art::LetterInk::Missed, scale);
+            });
+        }
         picture->show();
     }
 }
@@ -517,6 +626,10 @@ void TForm1::FormKeyPress(char32_t key) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && isFullScreen() && !IsCommandChord(*event)) {
+        CeoEkran1Click(false);
+        return;
+    }
     // Keys are read as the text they type, so a Cyrillic layout plays as a Latin one does.
     const QList<uint> text = event->text().toUcs4();
     if (text.size() == 1 && !IsCommandChord(*event)) {
@@ -548,16 +661,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TForm1::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Back from another window or a dialog: the reader comes back to what the game says.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
-        reading_->Announcer()->TakeReadingFocusSoon();
-    }
-}
-
 void TForm1::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         CenterOnScreen(this);
     }
     QMainWindow::showEvent(event);

@@ -56,6 +56,19 @@ public:
     void Muzika1Click(bool on);
     // Podešavanja > Sledeća pesma: the next piece at once.
     void SledecaPesma1Click();
+    // Podešavanja > Ceo ekran (F11): full screen on or off; Esc leaves it too. Leaving it gives
+    // back the window as it was, maximised or not.
+    void CeoEkran1Click(bool on);
+
+    // The factor the game's area is shown at: 1 at the design size, more in a larger window,
+    // the same across and down.
+    double Scale() const { return scale_; }
+    // The largest factor whose game area fits `area`, and never less than 1.
+    static double FactorFor(QSize area);
+    // Lays the game's area out at `factor`, centred in the window: every control at its design
+    // place times the factor, every picture drawn again for its new size (times the screen's
+    // device pixel ratio), the letter bar's captions in proportion.
+    void ApplyScale(double factor);
     // Brings the music items up to the music form: checked when the music is on, enabled when
     // there is music to play. Called once the music form exists and whenever it changes.
     void ShowMusicState();
@@ -104,8 +117,11 @@ public:
     const GameState& State() const { return session_.State(); }
     // The score table as loaded and saved.
     const ScoreTable& Scores() const { return session_.Scores(); }
-    // The navy client area below the menu.
+    // The game's area: the design client area at the window's factor, centred in the navy window
+    // below the menu.
     QWidget* Client() const { return client_; }
+    // The navy area below the menu, the whole window's width and height.
+    QWidget* Backdrop() const { return backdrop_; }
 
     // The controls of the window, by the names the game uses.
     QAction* Nova1 = nullptr;
@@ -115,6 +131,7 @@ public:
     QMenu* Igra1 = nullptr;
     QMenu* Podesavanja1 = nullptr;
     QAction* Muzika1 = nullptr;
+    QAction* CeoEkran1 = nullptr;
     QAction* SledecaPesma1 = nullptr;
     QAction* PravilaIgre1 = nullptr;
     // The points and misses of the running game, in the menu bar's corner.
@@ -144,11 +161,16 @@ public:
     // The gallows pieces in the order the misses reveal them (stage 1..MaxMisses).
     std::array<TPictureControl*, MaxMisses> GallowsStages() const;
 
+signals:
+    // The window was maximised, put full screen or given back its size: worth remembering.
+    void WindowShapeChanged();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -164,7 +186,17 @@ private:
     ProgramWindows& windows_;
     GameSession& session_;
     QWidget* client_ = nullptr;
+    // Sets a control's place in design units, remembered so that ApplyScale can scale it.
+    void Place(QWidget* control, const QRect& design);
+    // The picture of a board letter in an ink, at a scale.
+    QPixmap LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const;
+
     std::unique_ptr<GameReading> reading_;
+    QWidget* backdrop_ = nullptr;
+    std::vector<std::pair<QWidget*, QRect>> places_;
+    double scale_ = 1;
+    double pictureScale_ = 1;
+    Qt::WindowState leftForFullScreen_ = Qt::WindowNoState;
     // By art::GallowsPiece.
     std::array<TPictureControl*, art::GallowsPieceCount> pieces_{};
     bool iconSet_ = false;

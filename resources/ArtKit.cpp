@@ -158,6 +158,59 @@ QImage Glow(const QPainterPath& path, const QRect& area, const QColor& colour, q
     return glow;
 }
 
+QSize PixelSize(QSize design, double scale) {
+    return QSize(std::max(1, static_cast<int>(std::lround(design.width() * scale))),
+                 std::max(1, static_cast<int>(std::lround(design.height() * scale))));
+}
+
+QTransform DesignUnits(QSize design, double scale) {
+    const QSize pixels = PixelSize(design, scale);
+    return QTransform::fromScale(pixels.width() / static_cast<qreal>(design.width()),
+                                 pixels.height() / static_cast<qreal>(design.height()));
+}
+
+namespace {
+// The device pixels of a design area under the painter's transform, and the blur radius in them.
+QRect DeviceArea(const QPainter& painter, const QRectF& area) {
+    return painter.transform().mapRect(area).toAlignedRect();
+}
+int DeviceRadius(const QPainter& painter, int radius) {
+    return std::max(radius > 0 ? 1 : 0,
+                    static_cast<int>(std::lround(radius * painter.transform().m11())));
+}
+} // namespace
+
+void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area, const QColor& colour,
+              qreal spread, int radius, qreal gain) {
+    const QTransform units = painter.transform();
+    const QRect device = DeviceArea(painter, area);
+    const QImage glow = Glow(units.map(path), device, colour, spread * units.m11(),
+                             DeviceRadius(painter, radius), gain);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(device.topLeft(), glow);
+    painter.restore();
+}
+
+void DrawShadow(QPainter& painter, const QPainterPath& path, const QRectF& area, QPointF offset,
+                const QColor& colour, int radius) {
+    const QTransform units = painter.transform();
+    const QRect device = DeviceArea(painter, area);
+    QImage shadow = Canvas(device.size());
+    {
+        QPainter p(&shadow);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-device.topLeft());
+        p.setTransform(units, true);
+        p.fillPath(path.translated(offset), colour);
+    }
+    Blur(shadow, DeviceRadius(painter, radius));
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(device.topLeft(), shadow);
+    painter.restore();
+}
+
 std::uint32_t Hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = seed ^ 0x9E3779B9u;
     h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;

@@ -4,10 +4,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,22 @@ QImage Glow(const QPainterPath& path, const QRect& area, const QColor& colour, q
 
 // A blank transparent premultiplied canvas.
 QImage Canvas(QSize size);
+
+// The pixels of a picture designed at `design` units and drawn at `scale` pixels per unit, and the
+// transform a painter takes to draw on them in design units. Pictures are drawn this way at any
+// scale, so that a large one has edges as sharp as a small one.
+QSize PixelSize(QSize design, double scale);
+QTransform DesignUnits(QSize design, double scale);
+
+// Draws Glow() of a path given in the painter's (design) units, worked out on the device's own
+// pixels: the glow's reach grows with the scale, and its blur stays as smooth. `area` is in design
+// units too.
+void DrawGlow(QPainter& painter, const QPainterPath& path, const QRectF& area, const QColor& colour,
+              qreal spread, int radius, qreal gain);
+
+// Draws a soft shadow of `path` (design units) offset by `offset`, blurred by `radius` units.
+void DrawShadow(QPainter& painter, const QPainterPath& path, const QRectF& area, QPointF offset,
+                const QColor& colour, int radius);
 
 // Deterministic value noise in 0..1: the same arguments give the same value on every run.
 float Noise(float x, float y, std::uint32_t seed);

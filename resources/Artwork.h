@@ -1,8 +1,12 @@
 // The game's pictures, drawn in code at the sizes the windows place them.
 #pragma once
 
-// Each picture is drawn on its first request and kept for the life of the program, so later calls
-// are cheap copies. A QGuiApplication (or QApplication) must exist before the first call.
+// Each picture is drawn on its first request and kept, so later calls are cheap copies: at the
+// design size (scale 1) for the life of the program, at other scales for the last few scales asked
+// for. `scale` is pixels per design unit: a window shown at twice its size on a screen of device
+// pixel ratio 1.5 asks for scale 3, and every picture is drawn again on that finer grid rather than
+// enlarged. The sizes below are at scale 1. A QGuiApplication (or QApplication) must exist before
+// the first call.
 
 #include <QIcon>
 #include <QPixmap>
@@ -14,7 +18,7 @@
 namespace trivel::art {
 
 // The gallows: post, beam, brace and rope end on a transparent background (81 x 140).
-QPixmap Gallows();
+QPixmap Gallows(double scale = 1);
 
 // The ten pieces of the hanged man, white lines on opaque navy, each at its own size.
 enum class GallowsPiece {
@@ -38,7 +42,7 @@ inline constexpr std::array<GallowsPiece, GallowsPieceCount> MissOrder = {
     GallowsPiece::DRuka, GallowsPiece::LRuka, GallowsPiece::DOko,  GallowsPiece::LOko,
     GallowsPiece::Nos,   GallowsPiece::Usta};
 static_assert(static_cast<std::size_t>(GallowsPiece::Usta) + 1 == GallowsPieceCount);
-QPixmap Piece(GallowsPiece piece);
+QPixmap Piece(GallowsPiece piece, double scale = 1);
 
 // How a letter of the board is drawn.
 enum class LetterScript {
@@ -62,24 +66,24 @@ struct LetterLook {
 QPixmap Letter(int letterIndex, const LetterLook& look = {});
 
 // The underline tile under every letter place of the board (35 x 5).
-QPixmap Underline();
+QPixmap Underline(double scale = 1);
 
 // The key legend: which key stands for Š Đ Č Ć Ž LJ NJ DŽ, yellow on navy (190 x 120).
-QPixmap KeyLegend();
+QPixmap KeyLegend(double scale = 1);
 
 // The key legend's words, for screen readers: "Posebna slova: Š – taster [, Đ – taster ], ...".
 QString KeyLegendText();
 
 // The about picture: dark red texture, the title in large red letters, version, notice (365 x 217).
-QPixmap AboutPicture();
+QPixmap AboutPicture(double scale = 1);
 // The words of the about picture, line by line, for screen readers.
 QString AboutText();
 
 // The score notice card: yellow, darker frame, orange star, "POGODAK!" in blue (228 x 153).
-QPixmap ScoreNotice();
+QPixmap ScoreNotice(double scale = 1);
 
 // The score table background: blue texture, divider, headings, rank numbers 1. to 20. (500 x 300).
-QPixmap ScoreTableBackground();
+QPixmap ScoreTableBackground(double scale = 1);
 
 // The score table's close button "Zatvori" (49 x 22 each).
 enum class CloseButtonLook {
@@ -87,7 +91,7 @@ enum class CloseButtonLook {
     Hover,   // yellow with a red glow
     Pressed, // plain yellow
 };
-QPixmap CloseButton(CloseButtonLook look);
+QPixmap CloseButton(CloseButtonLook look, double scale = 1);
 
 // The window icon: 16, 32, 48 and 64 pixels.
 QIcon AppIcon();

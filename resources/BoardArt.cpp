@@ -90,8 +90,9 @@ QPixmap DrawLetter(const QString& text, LetterInk ink, double scale) {
     return QPixmap::fromImage(image);
 }
 
-QPixmap DrawUnderline() {
-    const QSize size = geometry::game::UnderlineSize;
+QPixmap DrawUnderline(double scale) {
+    const QSize design = geometry::game::UnderlineSize;
+    const QSize size = kit::PixelSize(design, scale);
     QImage image = NavyCanvas(size);
     QPainterPath bar;
     bar.addRoundedRect(QRectF(3, 1.6, 29, 1.8), 0.9, 0.9);
@@ -101,17 +102,20 @@ QPixmap DrawUnderline() {
     along.setColorAt(0.5, QColor(0xE0, 0xFF, 0xFF));
     along.setColorAt(0.86, QColor(0x80, 0xFF, 0xFF));
     along.setColorAt(1, QColor(0x60, 0xE0, 0xFF, 0));
+    const QTransform units = kit::DesignUnits(design, scale);
     QImage glow = kit::Canvas(size);
     {
         QPainter p(&glow);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(units);
         p.fillPath(bar, along);
     }
-    kit::Blur(glow, 1);
+    kit::Blur(glow, std::max(1, static_cast<int>(std::lround(scale))));
     kit::Gain(glow, 1.8);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(0, 0, glow);
+    painter.setTransform(units);
     painter.fillPath(bar, along);
     painter.end();
     return QPixmap::fromImage(image);
@@ -146,12 +150,13 @@ constexpr std::array<std::array<LegendEntry, 4>, 2> LegendColumns = {{
 }};
 const char* const LegendKeyWord = "– taster";
 
-QPixmap DrawKeyLegend() {
-    const QSize size = geometry::game::KeyLegend.size();
-    QImage image = NavyCanvas(size);
+QPixmap DrawKeyLegend(double scale) {
+    const QSize design = geometry::game::KeyLegend.size();
+    QImage image = NavyCanvas(kit::PixelSize(design, scale));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(kit::DesignUnits(design, scale));
 
     const QRectF panel(1.5, 1.5, 187, 117);
     QLinearGradient back(0, 0, 0, 120);
@@ -169,8 +174,8 @@ QPixmap DrawKeyLegend() {
     const QFont headingFont = kit::MakeFont(kit::SerifFamilies(), 16, QFont::Bold);
     const QPainterPath heading = kit::FitAlongBaseline(
         kit::TextPath(QString::fromUtf8(LegendHeading), headingFont), 95, 170, 20);
-    painter.drawImage(
-        0, 0, kit::Glow(heading, QRect(0, 0, 190, 32), QColor(0xFF, 0xB0, 0x00), 0, 2, 2.2));
+    kit::DrawGlow(painter, heading, QRectF(0, 0, design.width(), 32), QColor(0xFF, 0xB0, 0x00), 0,
+                  2, 2.2);
     painter.fillPath(heading, QColor(0xFF, 0xF0, 0x40));
     QLinearGradient rule(12, 0, 178, 0);
     rule.setColorAt(0, QColor(0xFF, 0xD0, 0x40, 0));
@@ -226,9 +231,9 @@ QPixmap Letter(int letterIndex, const LetterLook& look) {
         });
 }
 
-QPixmap Underline() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawUnderline);
+QPixmap Underline(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawUnderline(scale); });
 }
 
 QString KeyLegendText() {
@@ -243,9 +248,9 @@ QString KeyLegendText() {
            entries.join(QStringLiteral(", "));
 }
 
-QPixmap KeyLegend() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawKeyLegend);
+QPixmap KeyLegend(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawKeyLegend(scale); });
 }
 
 } // namespace trivel::art

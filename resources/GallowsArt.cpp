@@ -40,8 +40,10 @@ QColor WoodAcross(qreal u) {
 }
 
 // A squared timber from a to b, `thickness` pixels across, with grain along its length. The
-// coverage of each pixel is sampled 4 x 4 so slanted members have smooth edges.
-void Timber(QImage& image, QPointF a, QPointF b, qreal thickness, std::uint32_t seed) {
+// coverage of each pixel is sampled 4 x 4 so slanted members have smooth edges. `unit` is the
+// pixels of one design unit: the grain keeps its size in design units at any scale.
+void Timber(QImage& image, QPointF a, QPointF b, qreal thickness, std::uint32_t seed,
+            qreal unit = 1) {
     const QPointF axis = b - a;
     const qreal length = std::hypot(axis.x(), axis.y());
     if (length <= 0) {
@@ -83,12 +85,13 @@ void Timber(QImage& image, QPointF a, QPointF b, qreal thickness, std::uint32_t 
             }
             QColor colour = WoodAcross(std::clamp(u, 0.0, 1.0));
             // Grain: long streaks (noise stretched along the member) and a faint fine ripple.
-            const float streak = kit::Fractal(static_cast<float>(along) * 0.07f,
-                                              static_cast<float>(u * thickness) * 0.9f, 3, seed);
+            const float streak =
+                kit::Fractal(static_cast<float>(along / unit) * 0.07f,
+                             static_cast<float>(u * thickness / unit) * 0.9f, 3, seed);
             qreal shade = 0.80 + 0.34 * streak;
             // End grain is darker, so the cut ends of each member read as ends.
             const qreal toEnd = std::min(along, length - along);
-            if (toEnd < 1.2) {
+            if (toEnd < 1.2 * unit) {
                 shade *= 0.55;
             }
             colour = QColor(std::min(255, static_cast<int>(colour.red() * shade)),
@@ -112,8 +115,30 @@ void Nail(QPainter& painter, QPointF centre) {
     painter.drawEllipse(centre, 1.3, 1.3);
 }
 
+// Pixel art drawn at any scale: each design pixel becomes a square of the scaled grid, with no
+// smoothing, so the drawing stays as crisp as at its own size.
+class Dots {
+public:
+    Dots(QImage& image, QTransform units) : image_(image), units_(units) {}
+    void setPixelColor(int x, int y, const QColor& colour) {
+        if (units_.isIdentity()) {
+            image_.setPixelColor(x, y, colour);
+            return;
+        }
+        const QRect square = units_.mapRect(QRectF(x, y, 1, 1)).toRect();
+        QPainter painter(&image_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(square, colour);
+    }
+    void setPixelColor(QPoint p, const QColor& colour) { setPixelColor(p.x(), p.y(), colour); }
+
+private:
+    QImage& image_;
+    QTransform units_;
+};
+
 // The hemp rope: three strands seen as a diagonal twist, lighter on the lit side.
-void RopeColumn(QImage& image, int left, int top, int bottom) {
+void RopeColumn(Dots& image, int left, int top, int bottom) {
     static const QColor light(0xF2, 0xE4, 0xB8);
     static const QColor mid(0xD2, 0xBC, 0x84);
     static const QColor dark(0x7A, 0x62, 0x34);
@@ -129,19 +154,27 @@ void RopeColumn(QImage& image, int left, int top, int bottom) {
     }
 }
 
-QPixmap DrawGallows() {
-    QImage image = kit::Canvas(geometry::game::Gallows.size());
+QPixmap DrawGallows(double scale) {
+    const QSize design = geometry::game::Gallows.size();
+    QImage image = kit::Canvas(kit::PixelSize(design, scale));
+    const QTransform units = kit::DesignUnits(design, scale);
+    const qreal k = units.m11();
+    auto timber = [&](QPointF a, QPointF b, qreal thickness, std::uint32_t seed) {
+        Timber(image, units.map(a), units.map(b), thickness * k, seed, k);
+    };
     // Base plank, the brace (its ends tucked under post and beam), the post, then the beam laid
     // over the post top.
-    Timber(image, {3, 135}, {81, 135}, 7, 11);
-    Timber(image, {37, 6}, {65, 37}, 6, 13);
-    Timber(image, {68.5, 2}, {68.5, 132}, 9, 12);
-    Timber(image, {0, 3.5}, {78, 3.5}, 7, 14);
+    timber({3, 135}, {81, 135}, 7, 11);
+    timber({37, 6}, {65, 37}, 6, 13);
+    timber({68.5, 2}, {68.5, 132}, 9, 12);
+    timber({0, 3.5}, {78, 3.5}, 7, 14);
     // A foot block at the base of the post, so the upright does not stand on a bare edge.
-    Timber(image, {58, 129.5}, {79, 129.5}, 4, 15);
+    timber({58, 129.5}, {79, 129.5}, 4, 15);
+    Dots dots(image, units);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(units);
         Nail(painter, {66, 3.5});
         Nail(painter, {71, 3.5});
         Nail(painter, {62.5, 34});
@@ -149,14 +182,14 @@ QPixmap DrawGallows() {
         Nail(painter, {68.5, 135});
     }
     // The rope wraps the beam above the head and hangs down to just above it (window y 221).
-    RopeColumn(image, 4, 7, 13);
+    RopeColumn(dots, 4, 7, 13);
     for (int y = 0; y <= 7; ++y) {
         // Two turns around the beam, drawn as bands across it.
         for (int x = 3; x <= 7; ++x) {
             const int band = (x + y) % 4;
             if (band == 0 || band == 1) {
-                image.setPixelColor(
-                    x, y, band == 0 ? QColor(0xF2, 0xE4, 0xB8) : QColor(0xC8, 0xB0, 0x78));
+                dots.setPixelColor(x, y,
+                                   band == 0 ? QColor(0xF2, 0xE4, 0xB8) : QColor(0xC8, 0xB0, 0x78));
             }
         }
     }
@@ -168,7 +201,7 @@ QPixmap DrawGallows() {
             if (corner) {
                 continue;
             }
-            image.setPixelColor(
+            dots.setPixelColor(
                 x, y,
                 edge ? QColor(0x8A, 0x70, 0x3C)
                      : ((x + y) % 2 ? QColor(0xE6, 0xD4, 0xA0) : QColor(0xC0, 0xA6, 0x6C)));
@@ -184,21 +217,25 @@ QImage NavyTile(QSize size) {
 }
 
 // A one-pixel wide antialiased white stroke between pixel centres.
-void WhiteLine(QImage& image, QPointF from, QPointF to, qreal width = 1.3) {
+void WhiteLine(QImage& image, const QTransform& units, QPointF from, QPointF to,
+               qreal width = 1.3) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(units);
     painter.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(from, to);
 }
 
-void Pixels(QImage& image, std::initializer_list<QPoint> points, const QColor& colour) {
+void Pixels(Dots& image, std::initializer_list<QPoint> points, const QColor& colour) {
     for (const QPoint& p : points) {
         image.setPixelColor(p, colour);
     }
 }
 
-QPixmap DrawPiece(GallowsPiece piece) {
-    const QSize size = geometry::game::GallowsPiecePlace(piece).size();
+QPixmap DrawPiece(GallowsPiece piece, double scale) {
+    const QSize design = geometry::game::GallowsPiecePlace(piece).size();
+    const QSize size = kit::PixelSize(design, scale);
+    const QTransform units = kit::DesignUnits(design, scale);
     const QColor white(Qt::white);
     const QColor soft(0xB8, 0xB8, 0xE0);
     switch (piece) {
@@ -206,6 +243,7 @@ QPixmap DrawPiece(GallowsPiece piece) {
         QImage image = NavyTile(size);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(units);
         painter.setPen(QPen(white, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QPointF(9.5, 9.5), 8.6, 8.6);
@@ -219,41 +257,43 @@ QPixmap DrawPiece(GallowsPiece piece) {
     }
     case GallowsPiece::LRuka: {
         QImage image = NavyTile(size);
-        WhiteLine(image, {0.5, 0.5}, {22.3, 22.3});
+        WhiteLine(image, units, {0.5, 0.5}, {22.3, 22.3});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DRuka: {
         QImage image = NavyTile(size);
-        WhiteLine(image, {22.5, 0.5}, {0.7, 22.3});
+        WhiteLine(image, units, {22.5, 0.5}, {0.7, 22.3});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::LNoga: {
         QImage image = NavyTile(size);
-        WhiteLine(image, {0.5, 0.5}, {18.3, 37.2});
+        WhiteLine(image, units, {0.5, 0.5}, {18.3, 37.2});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DNoga: {
         QImage image = NavyTile(size);
-        WhiteLine(image, {18.5, 0.5}, {0.7, 37.2});
+        WhiteLine(image, units, {18.5, 0.5}, {0.7, 37.2});
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DOko:
     case GallowsPiece::LOko: {
         // Crossed-out eyes, drawn pixel by pixel: at 3 x 3 smoothing would only blur them.
         QImage image = NavyTile(size);
-        Pixels(image, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
+        Dots dots(image, units);
+        Pixels(dots, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::Nos: {
         QImage image = NavyTile(size);
         image.fill(white);
-        image.setPixelColor(0, 0, soft);
+        Dots(image, units).setPixelColor(0, 0, soft);
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::Usta: {
         QImage image = NavyTile(size);
-        Pixels(image, {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {6, 2}}, white);
-        Pixels(image, {{1, 0}, {5, 0}, {0, 1}, {6, 1}}, Mix(Navy, white, 0.35));
+        Dots dots(image, units);
+        Pixels(dots, {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {6, 2}}, white);
+        Pixels(dots, {{1, 0}, {5, 0}, {0, 1}, {6, 1}}, Mix(Navy, white, 0.35));
         return QPixmap::fromImage(image);
     }
     }
@@ -318,9 +358,10 @@ QImage DrawIconPixels() {
     image.setPixelColor(5, 4, rope);
     // Head, body, one pixel of each arm and two of each leg: more would run together.
     const QColor white(Qt::white);
-    Pixels(image, {{4, 5}, {5, 5}, {6, 5}, {4, 6}, {6, 6}, {4, 7}, {5, 7}, {6, 7}}, white);
-    Pixels(image, {{5, 8}, {5, 9}, {5, 10}, {4, 9}, {6, 9}}, white);
-    Pixels(image, {{4, 11}, {6, 11}, {3, 12}, {7, 12}}, white);
+    Dots dots(image, QTransform());
+    Pixels(dots, {{4, 5}, {5, 5}, {6, 5}, {4, 6}, {6, 6}, {4, 7}, {5, 7}, {6, 7}}, white);
+    Pixels(dots, {{5, 8}, {5, 9}, {5, 10}, {4, 9}, {6, 9}}, white);
+    Pixels(dots, {{4, 11}, {6, 11}, {3, 12}, {7, 12}}, white);
     return image;
 }
 
@@ -473,18 +514,17 @@ QPixmap DrawIcon(int size) {
 
 } // namespace
 
-QPixmap Gallows() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawGallows);
+QPixmap Gallows(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawGallows(scale); });
 }
 
-QPixmap Piece(GallowsPiece piece) {
-    static auto* shelf = new cache::Shelf<GallowsPieceCount>;
-    const auto index = static_cast<std::size_t>(piece);
-    if (index >= shelf->pictures.size()) {
+QPixmap Piece(GallowsPiece piece, double scale) {
+    static auto* shelf = new cache::ScaledShelf<GallowsPiece>;
+    if (static_cast<std::size_t>(piece) >= GallowsPieceCount) {
         return {};
     }
-    return cache::Keep(*shelf, index, [piece] { return DrawPiece(piece); });
+    return cache::Keep(*shelf, scale, piece, [piece, scale] { return DrawPiece(piece, scale); });
 }
 
 QIcon AppIcon() {

@@ -18,14 +18,12 @@
 
 namespace trivel::geometry {
 
-// A design box at `factor` times its size: every edge rounded on its own, so boxes that touch in
-// the design still touch, and a box never shrinks to nothing.
+// A design box at `factor` times its size: its corner and its size each rounded, so that every
+// box of one design size gets the same size at a factor, the size its picture is drawn at.
 inline QRect Scaled(const QRect& design, double factor) {
     auto at = [factor](int units) { return static_cast<int>(std::lround(units * factor)); };
-    const int left = at(design.x());
-    const int top = at(design.y());
-    return {left, top, std::max(1, at(design.x() + design.width()) - left),
-            std::max(1, at(design.y() + design.height()) - top)};
+    return {at(design.x()), at(design.y()), std::max(1, at(design.width())),
+            std::max(1, at(design.height()))};
 }
 inline QSize Scaled(const QSize& design, double factor) {
     return Scaled(QRect(QPoint(), design), factor).size();

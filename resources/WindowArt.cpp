@@ -39,33 +39,51 @@ QRgb Shade(QRgb a, QRgb b, float t, int grainRed, int grainRest) {
 
 // The marbled blue of the score table. The close button is cut from the same texture at its own
 // place, so it sits on the background without a seam.
-const QImage& BlueTexture() {
-    static const auto* texture = [] {
-        auto* image = new QImage(table::Client, QImage::Format_ARGB32_Premultiplied);
-        const QRgb deep = qRgb(0x04, 0x16, 0x6A);
-        const QRgb bright = qRgb(0x22, 0x4C, 0xC4);
-        const std::vector<float> marble = kit::SmoothField(image->size(), 3, [](float x, float y) {
-            const float warp = kit::Fractal(x / 70.0f, y / 70.0f, 3, 401);
-            return kit::Fractal(x / 38.0f + 2.6f * warp, y / 110.0f, 4, 402);
-        });
-        for (int y = 0; y < image->height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-            for (int x = 0; x < image->width(); ++x) {
-                // Darker towards the rim, so the middle where the names stand is the lightest.
-                const float cx = static_cast<float>(table::Client.width()) / 2.0f;
-                const float cy = static_cast<float>(table::Client.height()) / 2.0f;
-                const float dx = (static_cast<float>(x) - cx) / cx;
-                const float dy = (static_cast<float>(y) - cy) / cy;
-                const float vignette = 1.0f - 0.28f * (dx * dx * 0.6f + dy * dy);
-                const float m = marble[static_cast<std::size_t>(y * image->width() + x)];
-                const float t = std::clamp(0.15f + 0.85f * m, 0.0f, 1.0f) * vignette;
-                const int grain = static_cast<int>(kit::Hash(x, y, 403) % 7) - 3;
-                row[x] = Shade(deep, bright, t, grain, grain);
-            }
+QImage DrawBlueTexture(double scale) {
+    const QSize design = table::Client;
+    QImage image(kit::PixelSize(design, scale), QImage::Format_ARGB32_Premultiplied);
+    const QRgb deep = qRgb(0x04, 0x16, 0x6A);
+    const QRgb bright = qRgb(0x22, 0x4C, 0xC4);
+    // The marble is a field over design units, so a larger table shows the same pattern, finer.
+    const auto k = static_cast<float>(image.width()) / static_cast<float>(design.width());
+    const std::vector<float> marble = kit::SmoothField(image.size(), 3, [k](float x, float y) {
+        const float ux = x / k;
+        const float uy = y / k;
+        const float warp = kit::Fractal(ux / 70.0f, uy / 70.0f, 3, 401);
+        return kit::Fractal(ux / 38.0f + 2.6f * warp, uy / 110.0f, 4, 402);
+    });
+    const float cx = static_cast<float>(image.width()) / 2.0f;
+    const float cy = static_cast<float>(image.height()) / 2.0f;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // Darker towards the rim, so the middle where the names stand is the lightest.
+            const float dx = (static_cast<float>(x) - cx) / cx;
+            const float dy = (static_cast<float>(y) - cy) / cy;
+            const float vignette = 1.0f - 0.28f * (dx * dx * 0.6f + dy * dy);
+            const float m = marble[static_cast<std::size_t>(y * image.width() + x)];
+            const float t = std::clamp(0.15f + 0.85f * m, 0.0f, 1.0f) * vignette;
+            const int grain = static_cast<int>(kit::Hash(x, y, 403) % 7) - 3;
+            row[x] = Shade(deep, bright, t, grain, grain);
         }
-        return image;
-    }();
-    return *texture;
+    }
+    return image;
+}
+
+// The marbled blue of the score table. The close button is cut from the same texture at its own
+// place, so it sits on the background without a seam. The texture of the last scale is kept: the
+// background and the button's three looks are cut from it one after the other.
+QImage BlueTexture(double scale) {
+    struct Kept {
+        double scale = 0;
+        QImage image;
+    };
+    static auto* kept = new Kept;
+    if (kept->scale != scale || kept->image.isNull()) {
+        kept->image = DrawBlueTexture(scale);
+        kept->scale = scale;
+    }
+    return kept->image;
 }
 
 // Draws text centred, left- or right-aligned on a point of its baseline.
@@ -85,11 +103,12 @@ void Text(QPainter& painter, const QFont& font, const QColor& colour, QPointF at
     painter.drawText(QPointF(x, at.y()), text);
 }
 
-QPixmap DrawScoreTableBackground() {
-    QImage image = BlueTexture().copy();
+QPixmap DrawScoreTableBackground(double scale) {
+    QImage image = BlueTexture(scale).copy();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(kit::DesignUnits(table::Client, scale));
 
     // A raised rim: the window has no frame of its own.
     painter.setPen(QPen(QColor(0x00, 0x00, 0x38), 1));
@@ -162,11 +181,14 @@ QPixmap DrawScoreTableBackground() {
     return QPixmap::fromImage(image);
 }
 
-QPixmap DrawCloseButton(CloseButtonLook look) {
+QPixmap DrawCloseButton(CloseButtonLook look, double scale) {
     const QSize size = table::CloseButton.size();
-    QImage image = BlueTexture().copy(table::CloseButton);
+    // Cut where the button sits on the scaled table, at the size the window gives it there.
+    QImage image = BlueTexture(scale).copy(geometry::Scaled(table::CloseButton, scale));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(QTransform::fromScale(image.width() / static_cast<qreal>(size.width()),
+                                               image.height() / static_cast<qreal>(size.height())));
     const bool pressed = look == CloseButtonLook::Pressed;
     const QRectF frame(0.5, 0.5, 48, 21);
     QColor border;
@@ -195,13 +217,11 @@ QPixmap DrawCloseButton(CloseButtonLook look) {
         kit::FitAlongBaseline(kit::TextPath("Zatvori", font), 24.5 + shift, 40, 15.5 + shift);
     switch (look) {
     case CloseButtonLook::Normal:
-        painter.drawImage(
-            0, 0, kit::Glow(word, QRect(QPoint(), size), QColor(0xC0, 0xE0, 0xFF), 1.5, 2, 1.3));
+        kit::DrawGlow(painter, word, QRectF(QPoint(), size), QColor(0xC0, 0xE0, 0xFF), 1.5, 2, 1.3);
         painter.fillPath(word, Qt::white);
         break;
     case CloseButtonLook::Hover:
-        painter.drawImage(
-            0, 0, kit::Glow(word, QRect(QPoint(), size), QColor(0xFF, 0x28, 0x00), 1.0, 2, 1.5));
+        kit::DrawGlow(painter, word, QRectF(QPoint(), size), QColor(0xFF, 0x28, 0x00), 1.0, 2, 1.5);
         painter.fillPath(word, QColor(0xFF, 0xFF, 0x00));
         break;
     case CloseButtonLook::Pressed:
@@ -212,29 +232,33 @@ QPixmap DrawCloseButton(CloseButtonLook look) {
     return QPixmap::fromImage(image);
 }
 
-// A dark red texture with strips of film along the top and bottom edges.
-QImage RedTexture(QSize size, int strip) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+// A dark red texture with strips of film along the top and bottom edges, `size` and `strip` in
+// design units, drawn at `scale` pixels per unit.
+QImage RedTexture(QSize size, int strip, double scale) {
+    QImage image(kit::PixelSize(size, scale), QImage::Format_ARGB32_Premultiplied);
+    const QTransform units = kit::DesignUnits(size, scale);
+    const auto k = static_cast<float>(units.m11());
+    const int stripPixels = static_cast<int>(std::lround(strip * units.m22()));
     const QRgb deep = qRgb(0x24, 0x02, 0x06);
     const QRgb warm = qRgb(0x70, 0x0E, 0x18);
     const QRgb film = qRgb(0x0C, 0x02, 0x02);
-    const float cx = static_cast<float>(size.width()) / 2.0f;
-    const float cy = static_cast<float>(size.height()) / 2.0f;
-    const std::vector<float> cloth = kit::SmoothField(size, 3, [](float x, float y) {
-        const float warp = kit::Fractal(x / 60.0f, y / 60.0f, 3, 501);
-        return kit::Fractal(x / 45.0f + 2.0f * warp, y / 45.0f, 4, 502);
+    const float cx = static_cast<float>(image.width()) / 2.0f;
+    const float cy = static_cast<float>(image.height()) / 2.0f;
+    const std::vector<float> cloth = kit::SmoothField(image.size(), 3, [k](float x, float y) {
+        const float warp = kit::Fractal(x / k / 60.0f, y / k / 60.0f, 3, 501);
+        return kit::Fractal(x / k / 45.0f + 2.0f * warp, y / k / 45.0f, 4, 502);
     });
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const float dx = (static_cast<float>(x) - cx) / cx;
             const float dy = (static_cast<float>(y) - cy) / cy;
             const float light = 1.0f - 0.45f * (dx * dx * 0.7f + dy * dy);
             const int grain = static_cast<int>(kit::Hash(x, y, 503) % 9) - 4;
-            const float v = cloth[static_cast<std::size_t>(y * size.width() + x)];
+            const float v = cloth[static_cast<std::size_t>(y * image.width() + x)];
             const float t = std::clamp((0.1f + 0.9f * v) * light, 0.0f, 1.0f);
             row[x] = Shade(deep, warm, t, grain, grain / 2);
-            if (y < strip || y >= size.height() - strip) {
+            if (y < stripPixels || y >= image.height() - stripPixels) {
                 // The film strips: the same cloth, mostly in shadow.
                 row[x] = Shade(film, row[x], 0.25f, 0, 0);
             }
@@ -242,6 +266,7 @@ QImage RedTexture(QSize size, int strip) {
     }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(units);
     for (const int top : {0, size.height() - strip}) {
         // Sprocket holes, lit from above so they look punched through.
         for (int x = 6; x + 9 < size.width(); x += 16) {
@@ -277,13 +302,14 @@ const AboutWords& AboutLines() {
     return words;
 }
 
-QPixmap DrawAboutPicture() {
+QPixmap DrawAboutPicture(double scale) {
     const QSize size = geometry::about::Picture;
     constexpr int strip = 18;
-    QImage image = RedTexture(size, strip);
+    QImage image = RedTexture(size, strip, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(kit::DesignUnits(size, scale));
 
     // The maker's name above the title, spaced out in old gold.
     QFont small = kit::MakeFont(kit::SerifFamilies(), 15, QFont::Bold);
@@ -299,17 +325,9 @@ QPixmap DrawAboutPicture() {
         kit::FitAlongBaseline(kit::TextPath(AboutLines().title, big), 182.5, 320, 108);
     const QRectF box = title.boundingRect();
     // Shadow and halo are worked out only around the title, where they can reach.
-    const QRect halo = box.toAlignedRect().adjusted(-20, -20, 20, 20) & image.rect();
-    QImage shadow = kit::Canvas(halo.size());
-    {
-        QPainter p(&shadow);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-halo.topLeft());
-        p.fillPath(title.translated(3, 4), QColor(0, 0, 0, 230));
-    }
-    kit::Blur(shadow, 3);
-    painter.drawImage(halo.topLeft(), shadow);
-    painter.drawImage(halo.topLeft(), kit::Glow(title, halo, QColor(0xFF, 0x30, 0x10), 4, 5, 1.1));
+    const QRect halo = box.toAlignedRect().adjusted(-20, -20, 20, 20) & QRect(QPoint(), size);
+    kit::DrawShadow(painter, title, halo, {3, 4}, QColor(0, 0, 0, 230), 3);
+    kit::DrawGlow(painter, title, halo, QColor(0xFF, 0x30, 0x10), 4, 5, 1.1);
     QLinearGradient face(0, box.top(), 0, box.bottom());
     face.setColorAt(0, QColor(0xFF, 0x80, 0x70));
     face.setColorAt(0.45, QColor(0xFF, 0x20, 0x18));
@@ -355,17 +373,18 @@ void Twinkle(QPainter& painter, QPointF at, qreal r) {
     painter.fillPath(spark, QColor(0xFF, 0xFF, 0xF0, 230));
 }
 
-QPixmap DrawScoreNotice() {
+QPixmap DrawScoreNotice(double scale) {
     const QSize size = geometry::notice::Client;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kit::PixelSize(size, scale), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(kit::DesignUnits(size, scale));
 
     // Frame: a dark gold band with a bevel, then the card inside it.
     QLinearGradient frame(0, 0, 228, 153);
     frame.setColorAt(0, QColor(0xE8, 0xA8, 0x10));
     frame.setColorAt(1, QColor(0x98, 0x60, 0x00));
-    painter.fillRect(image.rect(), frame);
+    painter.fillRect(QRect(QPoint(), size), frame);
     painter.setPen(QPen(QColor(0x50, 0x30, 0x00), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(0.5, 0.5, 227, 152));
@@ -402,14 +421,8 @@ QPixmap DrawScoreNotice() {
     QPainterPath starPath;
     starPath.addPolygon(star);
     starPath.closeSubpath();
-    QImage shadow = kit::Canvas(size);
-    {
-        QPainter p(&shadow);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(starPath.translated(2, 3), QColor(0x90, 0x40, 0x00, 170));
-    }
-    kit::Blur(shadow, 3);
-    painter.drawImage(0, 0, shadow);
+    kit::DrawShadow(painter, starPath, QRectF(QPoint(), size), {2, 3},
+                    QColor(0x90, 0x40, 0x00, 170), 3);
     for (int i = 0; i < 10; ++i) {
         QPolygonF facet;
         facet << centre << star[i] << star[(i + 1) % 10];
@@ -463,28 +476,28 @@ QString AboutText() {
            w.musicNotice;
 }
 
-QPixmap AboutPicture() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawAboutPicture);
+QPixmap AboutPicture(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawAboutPicture(scale); });
 }
 
-QPixmap ScoreNotice() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawScoreNotice);
+QPixmap ScoreNotice(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawScoreNotice(scale); });
 }
 
-QPixmap ScoreTableBackground() {
-    static auto* shelf = new cache::Shelf<1>;
-    return cache::Keep(*shelf, 0, DrawScoreTableBackground);
+QPixmap ScoreTableBackground(double scale) {
+    static auto* shelf = new cache::ScaledShelf<int>;
+    return cache::Keep(*shelf, scale, 0, [scale] { return DrawScoreTableBackground(scale); });
 }
 
-QPixmap CloseButton(CloseButtonLook look) {
-    static auto* shelf = new cache::Shelf<3>;
-    const auto index = static_cast<std::size_t>(look);
-    if (index >= shelf->pictures.size()) {
+QPixmap CloseButton(CloseButtonLook look, double scale) {
+    static auto* shelf = new cache::ScaledShelf<CloseButtonLook>;
+    if (look != CloseButtonLook::Normal && look != CloseButtonLook::Hover &&
+        look != CloseButtonLook::Pressed) {
         return {};
     }
-    return cache::Keep(*shelf, index, [look] { return DrawCloseButton(look); });
+    return cache::Keep(*shelf, scale, look, [look, scale] { return DrawCloseButton(look, scale); });
 }
 
 } // namespace trivel::art

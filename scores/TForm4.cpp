@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <cmath>
+
 namespace trivel {
 
 namespace {
@@ -34,10 +36,10 @@ constexpr char Cursor = '_';
 constexpr std::size_t EditCapacity = NameCapacity + 1; // the name and the cursor
 
 // Verdana 8 pt as the table's pictures were laid out for it: a fixed count of pixels, whatever the
-// screen's DPI, so that the rows stay on the background's rank numbers.
-QFont LabelFont() {
+// screen's DPI, so that the rows stay on the background's rank numbers; in proportion at a factor.
+QFont LabelFont(double factor) {
     QFont font = fonts::Verdana(8);
-    font.setPixelSize(design::LabelPixels);
+    font.setPixelSize(static_cast<int>(std::lround(design::LabelPixels * factor)));
     return font;
 }
 
@@ -71,12 +73,14 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 
     gifImage2_ = new TPictureControl(this);
     gifImage2_->setGeometry(design::CloseLooks);
-    gifImage2_->SetPicture(art::CloseButton(art::CloseButtonLook::Normal));
+    gifImage2_->SetPictureSource(
+        [](double scale) { return art::CloseButton(art::CloseButtonLook::Normal, scale); });
     gifImage2_->hide();
 
     gifImage3_ = new TPictureControl(this);
     gifImage3_->setGeometry(design::CloseLooks);
-    gifImage3_->SetPicture(art::CloseButton(art::CloseButtonLook::Hover));
+    gifImage3_->SetPictureSource(
+        [](double scale) { return art::CloseButton(art::CloseButtonLook::Hover, scale); });
     gifImage3_->hide();
 
     mojaImage1_ = new TMojaImage(this);
@@ -84,7 +88,8 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 
     gifImage4_ = new TPictureControl(this);
     gifImage4_->setGeometry(design::CloseLooks);
-    gifImage4_->SetPicture(art::CloseButton(art::CloseButtonLook::Pressed));
+    gifImage4_->SetPictureSource(
+        [](double scale) { return art::CloseButton(art::CloseButtonLook::Pressed, scale); });
     gifImage4_->hide();
 
     connect(gifImage1_, &TPictureControl::MouseDown, this, &TForm4::GIFImage1MouseDown);
@@ -97,7 +102,7 @@ TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
 }
 
 void TForm4::FormCreate() {
-    const QFont font = LabelFont();
+    const QFont font = LabelFont(1);
     for (int rank = 1; rank <= ScoreRows; ++rank) {
         const auto index = static_cast<std::size_t>(rank - 1);
         for (bool points : {false, true}) {
@@ -122,10 +127,7 @@ void TForm4::FormCreate() {
     }
 
     mojaImage1_->HoverEnabled = true;
-    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
-    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
-    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
-    mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
+    TakeCloseLooks();
 
     // The background only frames the rows; the close button is a button to a screen reader.
     access::KeepFromReaders(gifImage1_);
@@ -135,6 +137,44 @@ void TForm4::FormCreate() {
 
     announcer_ = new TAnnouncer(this);
     announcer_->setGeometry(0, 0, 0, 0);
+}
+
+void TForm4::TakeCloseLooks() {
+    mojaImage1_->NormalPicture = gifImage2_->Bitmap();
+    mojaImage1_->HoverPicture = gifImage3_->Bitmap();
+    mojaImage1_->PressedPicture = gifImage4_->Bitmap();
+    mojaImage1_->SetPicture(mojaImage1_->Hovered && mojaImage1_->HoverEnabled
+                                ? mojaImage1_->HoverPicture
+                                : mojaImage1_->NormalPicture);
+}
+
+void TForm4::ApplyScale(double factor, double pictureScale) {
+    gifImage1_->setGeometry(geometry::Scaled(QRect(QPoint(), design::Client), factor));
+    mojaImage1_->setGeometry(geometry::Scaled(design::CloseButton, factor));
+    for (TPictureControl* picture : {gifImage1_, gifImage2_, gifImage3_, gifImage4_,
+                                     static_cast<TPictureControl*>(mojaImage1_)}) {
+        picture->SetScale(pictureScale);
+    }
+    for (TPictureControl* look : {gifImage2_, gifImage3_, gifImage4_}) {
+        look->setGeometry(geometry::Scaled(design::CloseLooks, factor));
+    }
+    TakeCloseLooks();
+    const QFont font = LabelFont(factor);
+    for (int rank = 1; rank <= ScoreRows; ++rank) {
+        QLabel* name = NameLabel(rank);
+        name->setFont(font);
+        name->adjustSize();
+        name->move(geometry::Scaled(design::Name(rank), factor));
+        QLabel* points = PointLabel(rank);
+        points->setFont(font);
+        points->adjustSize();
+        PlacePoints(rank);
+    }
+}
+
+void TForm4::PlacePoints(int rank) {
+    QLabel* points = PointLabel(rank);
+    points->move(geometry::Scaled(design::Points(rank), Scale()) - QPoint(points->width() / 2, 0));
 }
 
 void TForm4::NameRow(int rank) {
@@ -290,7 +330,7 @@ void TForm4::FillRows() {
         }
         points->setText(QString::number(entry.Points()));
         points->adjustSize();
-        points->move(design::Points(rank) - QPoint(points->width() / 2, 0));
+        PlacePoints(rank);
         NameRow(rank);
         access::SetTypingPlace(name, rank == newRank && !nameDone_);
     }

@@ -84,6 +84,7 @@ public:
     bool Dragging() const { return dragging_; }
 
 protected:
+    void ApplyScale(double factor, double pictureScale) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -93,6 +94,10 @@ protected:
 
 private:
     void FormCreate();
+    // The close button's three looks, at the window's scale.
+    void TakeCloseLooks();
+    // A row's points, centred on their column at the window's scale.
+    void PlacePoints(int rank);
     // NewRank when it names a row, else 0.
     int ActiveRank() const;
     // Fills the 40 labels from table_, pending_ and newRank_.

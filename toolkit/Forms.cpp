@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace trivel {
 
 void CenterOnScreen(QWidget* window) {
@@ -75,11 +78,26 @@ bool IsKey(const QEvent* event) {
 } // namespace
 
 TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent)
-    : QDialog(parent, BorderlessFlags()) {
+    : QDialog(parent, BorderlessFlags()), designSize_(clientSize) {
     access::InstallInterfaces();
     setFixedSize(clientSize);
     setModal(true);
 }
+
+void TBorderlessForm::SetScale(double factor) {
+    factor = std::max(1.0, factor);
+    if (factor == scale_) {
+        return;
+    }
+    scale_ = factor;
+    const double ratio =
+        parentWidget() != nullptr ? parentWidget()->devicePixelRatioF() : devicePixelRatioF();
+    setFixedSize(QSize(static_cast<int>(std::lround(designSize_.width() * factor)),
+                       static_cast<int>(std::lround(designSize_.height() * factor))));
+    ApplyScale(factor, factor * ratio);
+}
+
+void TBorderlessForm::ApplyScale(double, double) {}
 
 bool TBorderlessForm::event(QEvent* event) {
     // A key that still reaches the dialog once it has closed belongs to the window below it.
@@ -147,6 +165,9 @@ void TBorderlessForm::showEvent(QShowEvent* event) {
         // A popup is placed relative to its parent, which is all a Wayland client may ask for. The
         // parent's own place is the compositor's secret: mapToGlobal knows it as the origin.
         move(owner->mapToGlobal(owner->rect().center()) - QPoint(width() / 2, height() / 2));
+    } else if (owner != nullptr && owner != this && owner->isVisible()) {
+        // Over the game, wherever the player has put its window and however large it is.
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     } else {
         CenterOnScreen(this);
     }

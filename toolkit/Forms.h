@@ -21,9 +21,10 @@ QWidget* OwnerWindow(QWidget* parent);
 void TieToOwner(QWidget* dialog, QWidget* owner);
 
 // A modal window without border or title bar, with a fixed client size, shown over the window it
-// belongs to: centred on the screen, as the game has always placed it, where the program places its
-// windows (X11); under Wayland a popup of the main window, centred over it, so that the compositor
-// keeps it there, and the main window keeps the keyboard, handing the dialog its keys.
+// belongs to: centred over that window where the program places its windows (X11), or on the
+// screen when it has none; under Wayland a popup of the main window, centred over it, so that the
+// compositor keeps it there, and the main window keeps the keyboard, handing the dialog its keys.
+// It opens at the factor the main window is shown at (SetScale).
 class TBorderlessForm : public QDialog {
     Q_OBJECT
 public:
@@ -31,11 +32,25 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Shows the window at `factor` times its design size, its controls in proportion.
+    void SetScale(double factor);
+    double Scale() const { return scale_; }
+    // The design size, at factor 1.
+    QSize DesignSize() const { return designSize_; }
+
 protected:
+    // Places the controls for `factor` (the window's size is set already); pictures are drawn
+    // at `pictureScale`, the factor times the screen's device pixel ratio.
+    virtual void ApplyScale(double factor, double pictureScale);
+
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    QSize designSize_;
+    double scale_ = 1;
 };
 
 } // namespace trivel

@@ -15,14 +15,36 @@ TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
 
 void TPictureControl::SetPicture(const QPixmap& picture) {
     source_ = nullptr;
+    scaledSource_ = nullptr;
     picture_ = picture;
     update();
 }
 
 void TPictureControl::SetPictureSource(std::function<QPixmap()> source) {
+    scaledSource_ = nullptr;
     source_ = std::move(source);
     picture_ = QPixmap();
     update();
+}
+
+void TPictureControl::SetPictureSource(std::function<QPixmap(double scale)> source) {
+    scaledSource_ = std::move(source);
+    source_ = [this] { return scaledSource_(scale_); };
+    picture_ = QPixmap();
+    update();
+}
+
+void TPictureControl::SetScale(double scale) {
+    if (scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    if (scaledSource_) {
+        // Drawn again at the new scale when next painted or handed out.
+        source_ = [this] { return scaledSource_(scale_); };
+        picture_ = QPixmap();
+        update();
+    }
 }
 
 const QPixmap& TPictureControl::Bitmap() const {
@@ -39,7 +61,15 @@ void TPictureControl::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    if (scale_ == 1.0 || picture.devicePixelRatio() != 1.0) {
+        painter.drawPixmap(0, 0, picture);
+        return;
+    }
+    // Drawn for this control's size at the screen's pixel ratio: its pixels map one to one onto
+    // the screen's, never stretched.
+    QPixmap shown = picture;
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    painter.drawPixmap(0, 0, shown);
 }
 
 void TPictureControl::mousePressEvent(QMouseEvent* event) {

@@ -17,6 +17,13 @@ public:
     // Shows the picture the source draws, drawing it only when it is first painted or handed
     // out: windows that are created at start-up but shown later cost nothing until then.
     void SetPictureSource(std::function<QPixmap()> source);
+    // The same for a picture drawn at any scale (pixels per design unit): the control asks for it
+    // again, at its own scale, whenever SetScale changes that.
+    void SetPictureSource(std::function<QPixmap(double scale)> source);
+    // The pixels per design unit the control's pictures are drawn at: the window's factor times
+    // the screen's device pixel ratio. A picture drawn at the scale covers the control exactly.
+    void SetScale(double scale);
+    double Scale() const { return scale_; }
     // The picture, owned by the control; callers copy it where they show it.
     const QPixmap& Bitmap() const;
 
@@ -39,6 +46,8 @@ protected:
 private:
     mutable QPixmap picture_;
     mutable std::function<QPixmap()> source_;
+    std::function<QPixmap(double)> scaledSource_;
+    double scale_ = 1;
     bool leftPressed_ = false;
 };
 

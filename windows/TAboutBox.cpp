@@ -29,6 +29,11 @@ TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client,
     GIFImage1->setAccessibleName(art::AboutText());
 }
 
+void TAboutBox::ApplyScale(double factor, double pictureScale) {
+    GIFImage1->setGeometry(geometry::Scaled(QRect(QPoint(), geometry::about::Client), factor));
+    GIFImage1->SetScale(pictureScale);
+}
+
 void TAboutBox::GIFImage1Click() {
     accept();
 }

@@ -15,6 +15,7 @@ public:
     void GIFImage1Click();
 
 protected:
+    void ApplyScale(double factor, double pictureScale) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

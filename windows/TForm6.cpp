@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace trivel {
 
 TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, parent) {
@@ -37,6 +39,14 @@ TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, pare
     Label1->setPalette(labelPalette);
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->installEventFilter(this);
+}
+
+void TForm6::ApplyScale(double factor, double pictureScale) {
+    GIFImage1->setGeometry(geometry::Scaled(QRect(QPoint(), geometry::notice::Client), factor));
+    GIFImage1->SetScale(pictureScale);
+    Label1->setFont(fonts::SansPixels(
+        static_cast<int>(std::lround(geometry::notice::ScorePixels * factor)), true));
+    Label1->move(geometry::Scaled(geometry::notice::Score, factor));
 }
 
 void TForm6::GIFImage1Click() {

@@ -21,6 +21,7 @@ public:
     void Label1Click();
 
 protected:
+    void ApplyScale(double factor, double pictureScale) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include "Accessibility.h"
 #include "Colors.h"
+#include "Fonts.h"
 #include "GameRules.h"
 #include "LetterCell.h"
 #include "MessageBox.h"
@@ -17,6 +18,7 @@
 #include "TForm1.h"
 #include "TForm4.h"
 #include "TForm6.h"
+#include "TMojaImage.h"
 #include "TMuzika.h"
 #include "TRulesBox.h"
 
@@ -29,6 +31,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -105,6 +108,9 @@ protected:
         QApplication::sendEvent(Form1, &press);
     }
 
+    // The board's text for screen readers, laid over the board.
+    QWidget* ReadingBoard() const { return Form1->Client()->findChild<TReadingText*>(); }
+
     int VisiblePieces() const {
         int shown = 0;
         for (TPictureControl* piece : Form1->GallowsStages()) {
@@ -172,12 +178,144 @@ TEST_F(GameWindow, LetterBarSitsOnOneRowWithTheAlphabetsCaptions) {
         EXPECT_EQ(partner->GroupIndex(), i);
     }
     EXPECT_EQ(Form1->Client()->size(), QSize(636, 353));
-    // Neither resized nor maximised.
-    EXPECT_EQ(Form1->minimumSize(), Form1->maximumSize());
-    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    // It grows (by its corner, maximised, full screen) but never below the size it was drawn for.
+    EXPECT_EQ(Form1->Backdrop()->minimumSize(), QSize(636, 353));
+    EXPECT_TRUE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Form1->Scale(), 1.0);
     EXPECT_EQ(Form1->windowTitle(), QString("Solvaro Trivel - 1 filmova"));
     EXPECT_EQ(VisiblePieces(), 0);
     EXPECT_TRUE(VisibleTiles().empty());
+}
+
+// The named places of the main window at a factor, as its controls and the screen reading report
+// them: each corner and size rounded on its own, so equal boxes stay equal.
+TEST_F(GameWindow, NamedPlacesScaleByOneFactor) {
+    ASSERT_TRUE(Start({StariGrad}));
+    struct Place {
+        const char* name;
+        std::function<QRect()> reported;
+        std::array<QRect, 3> expected; // at 1, 1.5 and 2.7
+    };
+    const std::vector<Place> places = {
+        {"game area",
+         [this] { return QRect(QPoint(), Form1->Client()->size()); },
+         {QRect(0, 0, 636, 353), QRect(0, 0, 954, 530), QRect(0, 0, 1717, 953)}},
+        {"letter bar button Ž",
+         [this] { return Form1->LetterButtons[L("Ž")]->geometry(); },
+         {QRect(612, 3, 21, 21), QRect(918, 5, 32, 32), QRect(1652, 8, 57, 57)}},
+        {"board letter 48",
+         [this] { return Form1->LetterPictures[48]->geometry(); },
+         {QRect(545, 160, 35, 30), QRect(818, 240, 53, 45), QRect(1472, 432, 95, 81)}},
+        {"underline 13",
+         [this] { return Form1->UnderlineTiles[13]->geometry(); },
+         {QRect(50, 110, 35, 5), QRect(75, 165, 53, 8), QRect(135, 297, 95, 14)}},
+        {"gallows",
+         [this] { return Form1->GIFImage1->geometry(); },
+         {QRect(45, 207, 81, 140), QRect(68, 311, 122, 210), QRect(122, 559, 219, 378)}},
+        {"mouth",
+         [this] { return Form1->Usta->geometry(); },
+         {QRect(47, 235, 7, 3), QRect(71, 353, 11, 5), QRect(127, 635, 19, 8)}},
+        {"key legend",
+         [this] { return Form1->Image1->geometry(); },
+         {QRect(300, 210, 190, 120), QRect(450, 315, 285, 180), QRect(810, 567, 513, 324)}},
+        {"board as read",
+         [this] { return ReadingBoard()->geometry(); },
+         {QRect(50, 40, 530, 155), QRect(75, 60, 795, 233), QRect(135, 108, 1431, 419)}},
+    };
+    const std::array<double, 3> factors = {1, 1.5, 2.7};
+    for (std::size_t f = 0; f < factors.size(); ++f) {
+        Form1->ApplyScale(factors[f]);
+        for (const Place& place : places) {
+            EXPECT_EQ(place.reported(), place.expected[f]) << place.name << " at " << factors[f];
+        }
+        // The pictures are drawn for the size shown, not stretched from the small ones.
+        EXPECT_EQ(Form1->GIFImage1->Bitmap().size(), places[4].expected[f].size()) << factors[f];
+    }
+}
+
+// A larger window scales the game's area by one factor, keeps its aspect and centres it; the
+// letter bar, the board and the gallows keep their places relative to each other, and a click
+// where a scaled letter button shows plays that letter.
+TEST_F(GameWindow, ResizedWindowKeepsThePlacesAndAClickOnAScaledLetterPlaysIt) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->Nova1->trigger();
+    const QSize chrome = Form1->size() - Form1->Backdrop()->size();
+    // Twice the design height, and wider than twice its width: the sides stay navy.
+    Form1->resize(chrome + QSize(1400, 706));
+    ASSERT_EQ(Form1->Backdrop()->size(), QSize(1400, 706));
+    EXPECT_DOUBLE_EQ(Form1->Scale(), 2.0);
+    EXPECT_EQ(Form1->Client()->geometry(), QRect((1400 - 1272) / 2, 0, 1272, 706));
+    const QRect bar = Form1->Panel1->geometry();
+    const QRect gallows = Form1->GIFImage1->geometry();
+    const QRect slot1 = Form1->UnderlineTiles[1]->geometry();
+    EXPECT_EQ(bar, QRect(0, 0, 1272, 54));
+    EXPECT_EQ(gallows.topLeft() - slot1.topLeft(), 2 * (QPoint(45, 207) - QPoint(50, 70)));
+    EXPECT_EQ(slot1.topLeft() - bar.bottomLeft(), 2 * QPoint(50, 70) - QPoint(0, 53));
+    EXPECT_EQ(Form1->LetterButtons[1]->font().pointSizeF(), 2 * fonts::Serif(8).pointSizeF());
+
+    // Clicked through the window system, where the player sees the button: the window finds it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    // R, the 23rd button, is at 465,3 21 x 21 at the design size: its middle at twice that.
+    const QPoint centre = Form1->Client()->mapTo(Form1, QPoint(2 * 475, 2 * 13));
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    TSpeedButton* r = Form1->LetterButtons[L("R")];
+    EXPECT_TRUE(r->Down());
+    EXPECT_EQ(VisibleLetters(), (std::vector<int>{4, 8}));
+    // The revealed letters are drawn for the scaled board.
+    EXPECT_EQ(Form1->LetterPictures[4]->Bitmap().size(), QSize(70, 60));
+
+    // Back to the smallest size: everything where it always was.
+    Form1->resize(chrome + QSize(636, 353));
+    EXPECT_EQ(Form1->Scale(), 1.0);
+    EXPECT_EQ(Form1->Client()->geometry(), QRect(0, 0, 636, 353));
+    EXPECT_EQ(Form1->LetterButtons[L("R")]->geometry(), QRect(21 * 23 - 18, 3, 21, 21));
+    EXPECT_EQ(Form1->LetterPictures[4]->Bitmap().size(), QSize(35, 30));
+}
+
+// F11 and the menu item put the game full screen and take it back; Esc leaves too; the item
+// follows the window however it got there.
+TEST_F(GameWindow, FullScreenByF11OrTheMenuAndEscapeLeavesIt) {
+    ASSERT_TRUE(Start({StariGrad}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    EXPECT_EQ(Form1->CeoEkran1->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_TRUE(Form1->CeoEkran1->isCheckable());
+    Form1->CeoEkran1->trigger();
+    EXPECT_TRUE(Form1->isFullScreen());
+    EXPECT_TRUE(Form1->CeoEkran1->isChecked());
+    Type(QString(QChar(0x1B)), Qt::NoModifier, Qt::Key_Escape);
+    EXPECT_FALSE(Form1->isFullScreen());
+    EXPECT_FALSE(Form1->CeoEkran1->isChecked());
+    // Esc in a window that is not full screen plays nothing and changes nothing.
+    Type(QString(QChar(0x1B)), Qt::NoModifier, Qt::Key_Escape);
+    EXPECT_FALSE(Form1->isFullScreen());
+    // Full screen from a maximised window goes back to maximised.
+    Form1->showMaximized();
+    Form1->CeoEkran1->trigger();
+    EXPECT_TRUE(Form1->isFullScreen());
+    Form1->CeoEkran1->trigger();
+    EXPECT_TRUE(Form1->isMaximized());
+    EXPECT_FALSE(Form1->CeoEkran1->isChecked());
+}
+
+// The notice, the table and the about box open at the main window's factor, their controls in
+// proportion.
+TEST_F(GameWindow, DialogsOpenAtTheMainWindowsFactor) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Form1->ApplyScale(2);
+    TForm6& notice = windows_->Form6();
+    EXPECT_EQ(notice.size(), QSize(456, 306));
+    EXPECT_EQ(notice.Label1->pos(), QPoint(70, 190));
+    TForm4& table = windows_->Form4();
+    EXPECT_EQ(table.size(), QSize(1000, 600));
+    EXPECT_EQ(table.CloseButton()->geometry(), QRect(874, 534, 98, 44));
+    EXPECT_EQ(table.CloseButton()->Bitmap().size(), QSize(98, 44));
+    EXPECT_EQ(table.NameLabel(11)->pos(), QPoint(646, 82));
+    EXPECT_EQ(table.Background()->Bitmap().size(), QSize(1000, 600));
+    EXPECT_EQ(windows_->AboutBox().size(), QSize(734, 438));
+    // And back at the design size once the window is.
+    Form1->ApplyScale(1);
+    EXPECT_EQ(windows_->Form4().size(), QSize(500, 300));
+    EXPECT_EQ(windows_->Form4().NameLabel(11)->pos(), QPoint(323, 41));
 }
 
 // The icon is drawn after the first paint so that it never holds up the window; the shown window

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,41 +18,54 @@ using namespace trivel::art;
 
 struct Sized {
     std::string name;
-    std::function<QPixmap()> draw;
+    std::function<QPixmap(double scale)> draw;
     QSize size;
 };
 
-// The windows place each picture at a fixed size with no scaling, so any other size would crop
-// or leave a gap.
-TEST(Artwork, EveryPictureHasTheSizeItsControlExpects) {
-    const std::vector<Sized> cases = {
+std::vector<Sized> EveryPicture() {
+    auto piece = [](GallowsPiece p) { return [p](double scale) { return Piece(p, scale); }; };
+    auto letter = [](int i) { return [i](double scale) { return Letter(i, {.scale = scale}); }; };
+    auto close = [](CloseButtonLook look) {
+        return [look](double scale) { return CloseButton(look, scale); };
+    };
+    return {
         {"gallows", Gallows, {81, 140}},
-        {"Glava", [] { return Piece(GallowsPiece::Glava); }, {19, 19}},
-        {"Telo", [] { return Piece(GallowsPiece::Telo); }, {1, 33}},
-        {"LRuka", [] { return Piece(GallowsPiece::LRuka); }, {23, 23}},
-        {"DRuka", [] { return Piece(GallowsPiece::DRuka); }, {23, 23}},
-        {"LNoga", [] { return Piece(GallowsPiece::LNoga); }, {19, 38}},
-        {"DNoga", [] { return Piece(GallowsPiece::DNoga); }, {19, 38}},
-        {"DOko", [] { return Piece(GallowsPiece::DOko); }, {3, 3}},
-        {"LOko", [] { return Piece(GallowsPiece::LOko); }, {3, 3}},
-        {"Nos", [] { return Piece(GallowsPiece::Nos); }, {1, 5}},
-        {"Usta", [] { return Piece(GallowsPiece::Usta); }, {7, 3}},
-        {"letter A", [] { return Letter(1); }, {35, 30}},
-        {"letter DZ", [] { return Letter(7); }, {35, 30}},
-        {"letter ZH", [] { return Letter(30); }, {35, 30}},
+        {"Glava", piece(GallowsPiece::Glava), {19, 19}},
+        {"Telo", piece(GallowsPiece::Telo), {1, 33}},
+        {"LRuka", piece(GallowsPiece::LRuka), {23, 23}},
+        {"DRuka", piece(GallowsPiece::DRuka), {23, 23}},
+        {"LNoga", piece(GallowsPiece::LNoga), {19, 38}},
+        {"DNoga", piece(GallowsPiece::DNoga), {19, 38}},
+        {"DOko", piece(GallowsPiece::DOko), {3, 3}},
+        {"LOko", piece(GallowsPiece::LOko), {3, 3}},
+        {"Nos", piece(GallowsPiece::Nos), {1, 5}},
+        {"Usta", piece(GallowsPiece::Usta), {7, 3}},
+        {"letter A", letter(1), {35, 30}},
+        {"letter DZ", letter(7), {35, 30}},
+        {"letter ZH", letter(30), {35, 30}},
         {"underline", Underline, {35, 5}},
         {"key legend", KeyLegend, {190, 120}},
         {"about", AboutPicture, {365, 217}},
         {"score notice", ScoreNotice, {228, 153}},
         {"score table", ScoreTableBackground, {500, 300}},
-        {"close normal", [] { return CloseButton(CloseButtonLook::Normal); }, {49, 22}},
-        {"close hover", [] { return CloseButton(CloseButtonLook::Hover); }, {49, 22}},
-        {"close pressed", [] { return CloseButton(CloseButtonLook::Pressed); }, {49, 22}},
-        {"icon", [] { return AppIcon().pixmap(32, 32); }, {32, 32}},
+        {"close normal", close(CloseButtonLook::Normal), {49, 22}},
+        {"close hover", close(CloseButtonLook::Hover), {49, 22}},
+        {"close pressed", close(CloseButtonLook::Pressed), {49, 22}},
     };
-    for (const Sized& c : cases) {
-        EXPECT_EQ(c.draw().size(), c.size) << c.name;
+}
+
+// The windows place each picture at its design size times their factor, with no stretching, so
+// any other size would crop or leave a gap: at scale 1 the design size, at scale 2 twice as many
+// pixels each way, at 2.7 the size rounded as the window rounds its places.
+TEST(Artwork, EveryPictureHasTheSizeItsControlExpectsAtEveryScale) {
+    for (const Sized& c : EveryPicture()) {
+        EXPECT_EQ(c.draw(1).size(), c.size) << c.name;
+        EXPECT_EQ(c.draw(2).size(), c.size * 2) << c.name;
+        EXPECT_EQ(c.draw(2.7).size(), QSize(static_cast<int>(std::lround(c.size.width() * 2.7)),
+                                            static_cast<int>(std::lround(c.size.height() * 2.7))))
+            << c.name;
     }
+    EXPECT_EQ(AppIcon().pixmap(32, 32).size(), QSize(32, 32));
 }
 
 // The pieces are laid over the gallows and must hide what lies under them, on the navy window.
