@@ -54,8 +54,9 @@ ProgramWindows::ProgramWindows(Options options)
 
 ProgramWindows::~ProgramWindows() {
     // The music thread is joined before anything else goes; the dialogs are the main window's
-    // children and are destroyed before it.
+    // children and are destroyed before it. The window's size is remembered for the next start.
     FreeMuzika();
+    RememberWindowShape();
     rulesBox_.reset();
     form6_.reset();
     form4_.reset();
@@ -91,9 +92,9 @@ bool ProgramWindows::Create() {
         return false;
     }
     form1_->FormCreate();
-    // The main window's definition is visible, so it shows as soon as it is created; the music
-    // starts right after it, before any input is taken.
-    form1_->show();
+    // The main window's definition is visible, so it shows as soon as it is created (as the
+    // player last left it); the music starts right after it, before any input is taken.
+    ShowAsRemembered();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MusicOptions music;
     music.On = MusicOnBySetting(settings_.Get(MusicSwitchKey), ReportToStderr);
@@ -103,6 +104,59 @@ bool ProgramWindows::Create() {
     muzika_ = std::make_unique<TMuzika>(session_.MusicFolder(), std::move(music));
     form1_->ShowMusicState();
     return true;
+}
+
+void ProgramWindows::ShowAsRemembered() {
+    remembered_ = WindowShapeBySettings(settings_.Get(WindowModeKey), settings_.Get(WindowWidthKey),
+                                        settings_.Get(WindowHeightKey), ReportToStderr);
+    if (remembered_.Width > 0) {
+        // Never smaller than the window's least size, whatever the file says.
+        form1_->resize(form1_->size().expandedTo(QSize(remembered_.Width, remembered_.Height)));
+    }
+    switch (remembered_.Mode) {
+    case WindowMode::Maximized:
+        form1_->showMaximized();
+        break;
+    case WindowMode::FullScreen:
+        form1_->CeoEkran1Click(true);
+        break;
+    case WindowMode::Normal:
+        form1_->show();
+        break;
+    }
+    windowShown_ = true;
+    QObject::connect(form1_.get(), &TForm1::WindowShapeChanged, form1_.get(),
+                     [this] { RememberWindowShape(); });
+}
+
+void ProgramWindows::RememberWindowShape() {
+    if (!windowShown_ || form1_ == nullptr) {
+        return;
+    }
+    WindowShape shape;
+    shape.Mode = form1_->isFullScreen()  ? WindowMode::FullScreen
+                 : form1_->isMaximized() ? WindowMode::Maximized
+                                         : WindowMode::Normal;
+    // The size the window goes back to from maximised or full screen.
+    const QSize normal =
+        form1_->normalGeometry().isValid() ? form1_->normalGeometry().size() : form1_->size();
+    shape.Width = normal.width();
+    shape.Height = normal.height();
+    // Only what changed is written: a game that was never resized leaves the file alone.
+    if (shape.Mode != remembered_.Mode) {
+        settings_.Set(WindowModeKey, WindowModeValue(shape.Mode));
+    }
+    const bool sizeChanged = shape.Width != remembered_.Width || shape.Height != remembered_.Height;
+    const bool designSize =
+        remembered_.Width == 0 && form1_->Scale() == 1.0 && shape.Mode == WindowMode::Normal;
+    if (sizeChanged && !designSize) {
+        settings_.Set(WindowWidthKey, std::to_string(shape.Width));
+        settings_.Set(WindowHeightKey, std::to_string(shape.Height));
+    } else {
+        shape.Width = remembered_.Width;
+        shape.Height = remembered_.Height;
+    }
+    remembered_ = shape;
 }
 
 TAboutBox& ProgramWindows::AboutBox() {

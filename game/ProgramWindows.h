@@ -6,6 +6,7 @@
 #include "ScoreSaver.h"
 #include "Settings.h"
 #include "TMuzika.h"
+#include "WindowShape.h"
 
 #include <memory>
 #include <string>
@@ -89,6 +90,11 @@ public:
     bool SaveScoresAtExit();
 
 private:
+    // Shows the main window as the settings remember it: its size, maximised or full screen.
+    void ShowAsRemembered();
+    // Saves the main window's mode and normal size where they differ from what is remembered.
+    void RememberWindowShape();
+
     // Opens the data files; false when the start must end (the box has been shown).
     bool OpenSession(const DataFolders& folders);
 
@@ -98,6 +104,8 @@ private:
     ScoreSaver saver_{session_};
     bool ending_ = false;
     trivel::Settings settings_;
+    WindowShape remembered_;
+    bool windowShown_ = false;
     int startupExitCode_ = 0;
     // Before the main window, which asks for the music form while it is being built.
     std::unique_ptr<TMuzika> muzika_;

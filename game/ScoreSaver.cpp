@@ -128,7 +128,6 @@ ScoreSaver::Outcome ScoreSaver::Save(QWidget* parent) {
         box.setObjectName(QStringLiteral("ScoreSaveWait"));
         QPushButton* leave = box.addButton(QStringLiteral("Ne čekaj"), QMessageBox::RejectRole);
         box.setEscapeButton(leave);
-        TieToOwner(&box, OwnerWindow(parent));
         box_ = &box;
         QObject::connect(&poll, &QTimer::timeout, &box, [&] {
             if (Finished() || interrupted_) {
@@ -138,7 +137,7 @@ ScoreSaver::Outcome ScoreSaver::Save(QWidget* parent) {
             box.setText(WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait));
         });
         poll.start();
-        box.exec();
+        ExecOverOwner(box, OwnerWindow(parent));
         poll.stop();
         left = !Finished() && !interrupted_;
     }

@@ -59,7 +59,10 @@ bool StartsDrag(const QMouseEvent* event) {
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
+// Under Wayland a window of its own, so that the compositor moves it when the player drags it (a
+// popup stays where it was put).
+TForm4::TForm4(QWidget* parent)
+    : TBorderlessForm(design::Client, parent, OnWaylandAs::MovableWindow) {
     setWindowTitle(QStringLiteral("Tabela"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -496,9 +499,8 @@ void TForm4::StartDrag(QMouseEvent* event, int clientX, int clientY) {
     if (!StartsDrag(event) || dragging_) {
         return;
     }
-    // Wayland lets no client place its own window; the compositor moves it instead. A popup of
-    // the main window (the table under Wayland) is no window the compositor moves: it is moved
-    // below, relative to the main window.
+    // Wayland lets no client place its own window: the compositor moves the table (a window of its
+    // own there) while the button is held. Should it refuse, the table is moved below as on X11.
     if (OnWayland() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
         return;
     }

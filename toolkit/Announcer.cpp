@@ -40,7 +40,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<TAnnouncer*>(widget()->parentWidget())->Said();
+            return static_cast<TAnnouncement*>(widget())->Text();
         }
         return QAccessibleWidget::text(t);
     }
@@ -93,12 +93,16 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    notification_ = new TAnnouncement(this);
+    for (TAnnouncement*& notification : notifications_) {
+        notification = new TAnnouncement(this);
+    }
 }
 
 void TAnnouncer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    notification_->setGeometry(rect());
+    for (TAnnouncement* notification : notifications_) {
+        notification->setGeometry(rect());
+    }
 }
 
 bool TAnnouncer::WindowIsPlayers() const {
@@ -121,10 +125,13 @@ void TAnnouncer::Say(const QString& text) {
 
 void TAnnouncer::Speak() {
     waiting_ = false;
+    TAnnouncement* notification = notifications_[next_];
+    next_ = (next_ + 1) % notifications_.size();
+    notification->SetText(said_);
     SendNameChange(this);
-    SendNameChange(notification_);
+    SendNameChange(notification);
     // Shown again without being hidden: nothing is drawn, and readers hear it as newly shown.
-    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     access::Send(shown);
 }
 
@@ -150,8 +157,12 @@ void ReturnReadingFocus(QWidget* window) {
     if (window == nullptr) {
         return;
     }
-    if (auto* announcer = window->findChild<TAnnouncer*>()) {
-        announcer->TakeReadingFocusSoon();
+    // The window's own, not one of a dialog it owns.
+    for (TAnnouncer* announcer : window->findChildren<TAnnouncer*>()) {
+        if (announcer->window() == window) {
+            announcer->TakeReadingFocusSoon();
+            return;
+        }
     }
 }
 

@@ -42,8 +42,7 @@ bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const
     QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
     box.setDefaultButton(yesButton);
     box.setEscapeButton(noButton);
-    TieToOwner(&box, OwnerWindow(parent));
-    box.exec();
+    ExecOverOwner(box, OwnerWindow(parent));
     return box.clickedButton() == yesButton;
 }
 
@@ -59,9 +58,9 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
         return;
     }
     QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
     // An error reported from deep in the game has no parent: it still belongs to the main window.
-    TieToOwner(&box, OwnerWindow(parent));
-    box.exec();
+    ExecOverOwner(box, OwnerWindow(parent));
 }
 
 } // namespace trivel

@@ -297,6 +297,39 @@ TEST_F(GameWindow, FullScreenByF11OrTheMenuAndEscapeLeavesIt) {
     EXPECT_FALSE(Form1->CeoEkran1->isChecked());
 }
 
+// The size and full screen are remembered in the settings file for the next start; a game that was
+// never resized writes nothing there.
+TEST_F(GameWindow, SizeAndFullScreenAreRememberedForTheNextStart) {
+    ASSERT_TRUE(Start({StariGrad}));
+    Stop();
+    EXPECT_FALSE(FileExists(folder_ + "trivel.conf"));
+
+    ASSERT_TRUE(StartWithFiles());
+    const QSize chrome = Form1->size() - Form1->Backdrop()->size();
+    Form1->resize(chrome + QSize(1272, 706));
+    Stop();
+    ASSERT_TRUE(StartWithFiles());
+    EXPECT_EQ(Form1->Backdrop()->size(), QSize(1272, 706));
+    EXPECT_DOUBLE_EQ(Form1->Scale(), 2.0);
+    EXPECT_FALSE(Form1->isFullScreen());
+
+    Form1->CeoEkran1->trigger();
+    Stop();
+    const std::string saved = ReadFile(folder_ + "trivel.conf");
+    EXPECT_NE(saved.find("window=ceo-ekran\n"), std::string::npos) << saved;
+    ASSERT_TRUE(StartWithFiles());
+    EXPECT_TRUE(Form1->isFullScreen());
+    EXPECT_TRUE(Form1->CeoEkran1->isChecked());
+    // The size to go back to stays the one remembered, full screen or not.
+    const QSize window = chrome + QSize(1272, 706);
+    EXPECT_NE(saved.find("window-width=" + std::to_string(window.width()) + "\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("window-height=" + std::to_string(window.height()) + "\n"),
+              std::string::npos)
+        << saved;
+}
+
 // The notice, the table and the about box open at the main window's factor, their controls in
 // proportion.
 TEST_F(GameWindow, DialogsOpenAtTheMainWindowsFactor) {

@@ -1,0 +1,73 @@
+// The main window's remembered shape, read from the settings' values.
+#include "WindowShape.h"
+
+#include <charconv>
+
+namespace trivel {
+
+namespace {
+
+// A side of 1..MaxWindowSide pixels written as plain decimal digits; nothing else.
+std::optional<int> Side(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || text.front() == '-' ||
+        text.front() == '+' || value < 1 || value > MaxWindowSide) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+WindowShape WindowShapeBySettings(const std::optional<std::string>& mode,
+                                  const std::optional<std::string>& width,
+                                  const std::optional<std::string>& height,
+                                  const std::function<void(const std::string&)>& unknown) {
+    auto say = [&unknown](const std::string& line) {
+        if (unknown) {
+            unknown(line);
+        }
+    };
+    WindowShape shape;
+    if (mode) {
+        if (*mode == WindowMaximizedValue) {
+            shape.Mode = WindowMode::Maximized;
+        } else if (*mode == WindowFullScreenValue) {
+            shape.Mode = WindowMode::FullScreen;
+        } else if (*mode != WindowNormalValue) {
+            say("the setting " + std::string(WindowModeKey) + "=" + *mode + " is none of " +
+                WindowNormalValue + ", " + WindowMaximizedValue + ", " + WindowFullScreenValue +
+                "; the window opens as a normal window");
+        }
+    }
+    if (width || height) {
+        const std::optional<int> w = width ? Side(*width) : std::nullopt;
+        const std::optional<int> h = height ? Side(*height) : std::nullopt;
+        if (w && h) {
+            shape.Width = *w;
+            shape.Height = *h;
+        } else {
+            say("the settings " + std::string(WindowWidthKey) + "=" + width.value_or("") + " and " +
+                WindowHeightKey + "=" + height.value_or("") + " are not a window size (1 to " +
+                std::to_string(MaxWindowSide) +
+                " pixels each); the window opens at its first size");
+        }
+    }
+    return shape;
+}
+
+const char* WindowModeValue(WindowMode mode) {
+    switch (mode) {
+    case WindowMode::Maximized:
+        return WindowMaximizedValue;
+    case WindowMode::FullScreen:
+        return WindowFullScreenValue;
+    case WindowMode::Normal:
+        break;
+    }
+    return WindowNormalValue;
+}
+
+} // namespace trivel
