@@ -31,6 +31,11 @@ public:
         }
         return state;
     }
+    // The notifications are never shown: a reader hears of each only by the event that says it
+    // has shown, and finds nothing to read in the tree.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
 class AnnouncementInterface : public QAccessibleWidget {
@@ -87,6 +92,9 @@ TAnnouncement::TAnnouncement(TAnnouncer* announcer) : QWidget(announcer) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // Shown with its window, an empty notification would be read out as it opens (a reader then
+    // reads the dialog around it): it stays hidden, and only the event says it has shown.
+    hide();
 }
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
@@ -130,7 +138,7 @@ void TAnnouncer::Speak() {
     notification->SetText(said_);
     SendNameChange(this);
     SendNameChange(notification);
-    // Shown again without being hidden: nothing is drawn, and readers hear it as newly shown.
+    // Said to have shown, though it never is: nothing is drawn, and readers hear it.
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     access::Send(shown);
 }

@@ -4,6 +4,7 @@
 #include "Forms.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace trivel {
 
@@ -12,7 +13,38 @@ MessageBoxHook& Hook() {
     static MessageBoxHook hook;
     return hook;
 }
+AskBoxHook& AskHook() {
+    static AskBoxHook hook;
+    return hook;
+}
+
+QString Caption(MessageKind kind) {
+    return kind == MessageKind::Warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška");
+}
+QMessageBox::Icon IconOf(MessageKind kind) {
+    return kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Critical;
+}
 } // namespace
+
+AskBoxHook SetAskBoxHook(AskBoxHook hook) {
+    AskBoxHook previous = std::move(AskHook());
+    AskHook() = std::move(hook);
+    return previous;
+}
+
+bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const QString& yes,
+                   const QString& no) {
+    if (AskHook()) {
+        return AskHook()(kind, text);
+    }
+    QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(yesButton);
+    box.setEscapeButton(noButton);
+    ExecOverOwner(box, OwnerWindow(parent));
+    return box.clickedButton() == yesButton;
+}
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     MessageBoxHook previous = std::move(Hook());
@@ -25,10 +57,7 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text) {
         Hook()(kind, text);
         return;
     }
-    const bool warning = kind == MessageKind::Warning;
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical,
-                    warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška"), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     // An error reported from deep in the game has no parent: it still belongs to the main window.
     ExecOverOwner(box, OwnerWindow(parent));
