@@ -97,14 +97,15 @@ step "Igra > Nova (Alt+I, N)" alt+i n
 step "a hit: A" a
 step "a miss: B" b
 step "B again" b
-step "Orca's where am I (KP_Enter)" KP_Enter
+# Orca's own keys need X11: under Wayland the key reaches the game (and Enter enters a name).
+[ "$session" != x11 ] || step "Orca's where am I (KP_Enter)" KP_Enter
 step "S T R I G" s t r i g
 pause=3 step "the solving letter: D" d
 pause=3 step "Enter closes the notice" Return
 step "a miss: C" c
 step "misses E F H J K L M" e f h j k l m
 pause=4 step "the tenth miss: N" n
-step "Orca's where am I (KP_Enter)" KP_Enter
+[ "$session" != x11 ] || step "Orca's where am I (KP_Enter)" KP_Enter
 step "the name: A n a" A n a
 step "Enter" Return
 step "Tab" Tab

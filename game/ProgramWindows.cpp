@@ -2,6 +2,7 @@
 // freeing the music at the close.
 #include "ProgramWindows.h"
 
+#include "CodePage1250.h"
 #include "DataFolders.h"
 #include "FileError.h"
 #include "MessageBox.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -77,6 +79,7 @@ ProgramWindows::~ProgramWindows() {
     form4_.reset();
     aboutBox_.reset();
     form1_.reset();
+    SaveScoresAtExit();
 }
 
 bool ProgramWindows::OpenSession(const DataFolders& folders) {
@@ -126,7 +129,8 @@ void ProgramWindows::ShowAsRemembered() {
                                         settings_.Get(WindowHeightKey), ReportToStderr);
     if (remembered_.Width > 0) {
         // Never smaller than the window's least size, whatever the file says.
-        form1_->resize(form1_->size().expandedTo(QSize(remembered_.Width, remembered_.Height)));
+        form1_->resize(
+            QSize(remembered_.Width, remembered_.Height).expandedTo(form1_->minimumSizeHint()));
     }
     switch (remembered_.Mode) {
     case WindowMode::Maximized:
@@ -223,12 +227,69 @@ void ProgramWindows::FreeMuzika() {
 }
 
 void ProgramWindows::EndSession() {
-    if (form4_) {
-        form4_->EnterTypedName(); // saved by the handler of Enter
+    if (ending_) {
+        return;
     }
-    // Nobody is there to answer a question: the session ends now.
+    ending_ = true;
+    saver_.Interrupt();
+    if (form4_) {
+        form4_->EnterTypedName();
+    }
+    // The points of a game in progress are entered; nobody is there to answer a question, so
+    // the session ends now.
+    session_.EndForSessionEnd(DefaultPlayerName);
     form1_->CloseWithoutAsking();
     QCoreApplication::exit(0);
+}
+
+ScoreSaver::Outcome ProgramWindows::SaveScores(QWidget* parent, IfNotSaved ifNotSaved) {
+    const bool atClose = ifNotSaved == IfNotSaved::QuitWithout;
+    for (;;) {
+        const ScoreSaver::Outcome outcome = saver_.Save(parent);
+        const bool left = outcome == ScoreSaver::Outcome::Left;
+        if ((outcome != ScoreSaver::Outcome::Failed && !(left && atClose)) || ending_) {
+            return outcome;
+        }
+        // Not waiting for the lock at the close is leaving without the score, unless the player
+        // says otherwise.
+        const QString failure = left
+                                    ? QStringLiteral("%1%2: datoteku drži zaključanu drugi program")
+                                          .arg(QString::fromUtf8(ScoreNotSavedText),
+                                               QString::fromStdString(session_.ScoreFilePath()))
+                                    : saver_.FailureText();
+        const QString what =
+            failure +
+            (atClose ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
+                     : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
+                                      "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "
+                                      "kraju igre."));
+        if (!AskMessageBox(parent, MessageKind::Error, what, QStringLiteral("Pokušaj ponovo"),
+                           atClose ? QStringLiteral("Izađi bez njega")
+                                   : QStringLiteral("Kasnije"))) {
+            if (atClose) {
+                session_.DropUnsavedScores();
+            }
+            return outcome;
+        }
+    }
+}
+
+bool ProgramWindows::SaveScoresAtExit() {
+    if (!session_.HasUnsavedScores()) {
+        return true;
+    }
+    // Nobody is left to type a name.
+    session_.NameEveryWaitingRow(DefaultPlayerName);
+    const ScoreKeeping::SaveResult result = saver_.SaveAtExit();
+    if (result.Saved) {
+        return true;
+    }
+    const std::string why = NotSavedText(result);
+    for (const PendingScore& score : result.Pending) {
+        std::fprintf(stderr, "trivel: %s; izgubljen je red tabele: %s, %u\n", why.c_str(),
+                     Cp1250ToUtf8(score.NameCp1250).c_str(), unsigned{score.Points});
+    }
+    return false;
 }
 
 } // namespace trivel

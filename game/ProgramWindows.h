@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "ScoreSaver.h"
 #include "Script.h"
 #include "Settings.h"
 #include "TMuzika.h"
@@ -36,7 +37,8 @@ public:
     explicit ProgramWindows(Options options = {});
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
-    // Stops the music first, then destroys the other windows before the main window.
+    // Stops the music first, then destroys the other windows before the main window; last, the
+    // scores still waiting are saved (SaveScoresAtExit).
     ~ProgramWindows();
 
     // The start-up: decides the folders, opens the film list, the score table and the music
@@ -72,11 +74,28 @@ public:
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika();
 
-    // The session is ending (a logout, Ctrl+C): the game ends the way Igra > Kraj ends it, the
-    // music stopping, after a row waiting for its name has been saved with the name typed so
-    // far. Every loop of a modal window ends too, so nothing waits for a click. From the event
-    // loop only, never from a signal handler.
+    // The session is ending (a logout, Ctrl+C): a game with points above 0 is entered in the
+    // table with the default name, a row waiting for its name takes the name typed so far (the
+    // default one when nothing was typed), and the game ends the way Igra > Kraj ends it, the
+    // music stopping. Every loop of a modal window ends too, so nothing waits for a click, not
+    // even a save waiting for the table's lock: the scores are saved at the end of the program.
+    // From the event loop only, never from a signal handler.
     void EndSession();
+    bool Ending() const { return ending_; }
+
+    // What the player may do when the scores that wait cannot be saved: leave them waiting for
+    // the next chance, or (at the close) leave the game without them.
+    enum class IfNotSaved { WaitForNextChance, QuitWithout };
+    // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
+    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
+    // or a wait for the lock the player left asks whether to try again; a player who leaves
+    // without them has them dropped.
+    ScoreSaver::Outcome SaveScores(QWidget* parent, IfNotSaved ifNotSaved);
+    ScoreSaver& Saver() { return saver_; }
+    // The end of the program: the scores still waiting are saved on this thread, after the
+    // windows are gone; what cannot be saved is told on the standard error. True when nothing
+    // was lost.
+    bool SaveScoresAtExit();
 
 private:
     // Shows the main window as the settings remember it: its size, maximised or full screen.
@@ -91,6 +110,8 @@ private:
     std::string locale_;
     MakeMusicPlayer makePlayer_;
     GameSession session_;
+    ScoreSaver saver_{session_};
+    bool ending_ = false;
     trivel::Settings settings_;
     WindowShape remembered_;
     bool windowShown_ = false;

@@ -624,14 +624,28 @@ void TForm1::EnterScore() {
         Tabela1Click();
         return;
     }
+    // Saved at once, off this thread; a row the file cannot take yet waits in the game, shown
+    // as such, and the player names it all the same.
+    windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
+    if (windows_.Ending()) {
+        return;
+    }
     // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
-    // crash with the table still open must not lose it.
+    // crash with the table still open must not lose it. Then the window shows the table as the
+    // file holds it, which other games may have changed meanwhile.
     TForm4& table = windows_.Form4();
     const QMetaObject::Connection saving =
-        connect(&table, &TForm4::NameEntered, this, [this](const std::string& name) {
-            Guarded([this, &name] { session_.NameRow(name); });
+        connect(&table, &TForm4::NameEntered, this, [this, &table](const std::string& name) {
+            session_.NameRow(name);
+            if (windows_.Ending()) {
+                return;
+            }
+            windows_.SaveScores(&table, ProgramWindows::IfNotSaved::WaitForNextChance);
+            const ShownScores shown = session_.Shown();
+            table.ShowRows(shown.Table, shown.NamedRank, shown.Pending);
         });
-    table.ShowTable(session_.Scores(), rank);
+    const ShownScores shown = session_.Shown();
+    table.ShowTable(shown.Table, shown.WaitingRank, shown.Pending);
     disconnect(saving);
 }
 
@@ -640,7 +654,9 @@ std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) 
 }
 
 void TForm1::Tabela1Click() {
-    windows_.Form4().ShowTable(session_.RereadScores(), 0);
+    session_.RereadScores();
+    const ShownScores shown = session_.Shown();
+    windows_.Form4().ShowTable(shown.Table, 0, shown.Pending);
 }
 
 void TForm1::Kraj1Click() {
@@ -697,6 +713,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
+    if (!windows_.Ending() && session_.HasUnsavedScores()) {
+        // A save still running keeps the game open until it is done.
+        if (windows_.Saver().Busy()) {
+            return false;
+        }
+        // The scores that wait get one more chance, and the player's word before they go.
+        windows_.SaveScores(this, ProgramWindows::IfNotSaved::QuitWithout);
+    }
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();
     return true;

@@ -108,8 +108,9 @@ public:
     const QPixmap& NadjiSlovo(LetterIndex letter) const;
     // Shows each letter at its board place.
     void Pogadjaj(const std::vector<RevealedSlot>& places);
-    // Puts a row into the score table as the file holds it now, at the rank the points take
-    // there, and saves the table: that rank, or 0 when the points do not enter.
+    // Enters a row into the score table as a score that waits for its name, at the rank the
+    // points take in the table as last read: that rank, or 0 when the points do not enter. The
+    // loss step saves it right after, off the window's thread.
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
     // Frees the music first; answers whether the window may close.
     bool FormCloseQuery();

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace trivel {
 
@@ -16,7 +19,111 @@ namespace {
 constexpr std::size_t RowBytes = sizeof(TScoreEntry);
 constexpr std::size_t TableBytes = sizeof(ScoreTable);
 
+// Another game may create, delete or replace the file between our calls; after this many rounds
+// something keeps doing so without end.
+constexpr int CreateTries = 100;
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes the file with the default table unless something already stands at `path`: the rows go
+// to a file of our own beside it, which is then linked to the name. link() never replaces, so two
+// games starting at once cannot write the default table over the row the first one entered. False
+// when the name was taken meanwhile.
+bool CreateDefaultTable(const std::string& path) {
+    struct stat standing {};
+    if (::lstat(path.c_str(), &standing) == 0) {
+        if (S_ISLNK(standing.st_mode)) {
+            // A link to a file still to be made: the save writes through it, as every save does.
+            SaveScoreTable(path, DefaultScoreTable());
+            return true;
+        }
+        return false;
+    }
+    // Staged under a name of this process that the saves' clean-up knows, through the one save
+    // of the data files, then linked.
+    const std::string staged = FolderOf(path) + "/" +
+                               SaveTempName(NameOf(path), static_cast<int>(::getpid()),
+                                            static_cast<std::uint32_t>(std::random_device{}()));
+    struct Unlinks {
+        const std::string& name;
+        ~Unlinks() { ::unlink(name.c_str()); }
+    } unlinks{staged};
+    try {
+        SaveScoreTable(staged, DefaultScoreTable());
+    } catch (const FileError& error) {
+        throw FileError::Named(path, error.Reason(), error.Code());
+    }
+    if (::link(staged.c_str(), path.c_str()) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        throw FileError::FromErrno(path);
+    }
+    return true;
+}
+
 } // namespace
+
+RowMark NewRowMark() {
+    std::random_device device;
+    RowMark mark;
+    for (std::size_t i = 0; i < mark.Bytes.size(); i += 4) {
+        const std::uint32_t word = device();
+        for (std::size_t b = 0; b < 4; ++b) {
+            mark.Bytes[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
+        }
+    }
+    return mark;
+}
+
+void SetRowMark(TScoreEntry& entry, const RowMark& mark) {
+    std::copy(mark.Bytes.begin(), mark.Bytes.end() - 1, entry.NameChars + RowMarkNameOffset);
+    entry.Filler = mark.Bytes.back();
+}
+
+RowMark RowMarkOf(const TScoreEntry& entry) {
+    RowMark mark;
+    std::copy(entry.NameChars + RowMarkNameOffset, entry.NameChars + NameCapacity,
+              mark.Bytes.begin());
+    mark.Bytes.back() = entry.Filler;
+    return mark;
+}
+
+OpenedScoreFile OpenOrCreateScoreFile(const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return {OpenDataFile(path), false};
+        } catch (const FileError& error) {
+            // Only a missing table is made anew. One that is there but cannot be opened (no read
+            // permission, a FIFO in its place) may still hold years of scores: it is reported and
+            // left as it is.
+            if (error.Code() != ENOENT || attempt == CreateTries) {
+                throw;
+            }
+        }
+        if (CreateDefaultTable(path)) {
+            try {
+                return {OpenDataFile(path), true};
+            } catch (const FileError& error) {
+                // Deleted again at once: the next round makes it anew.
+                if (error.Code() != ENOENT) {
+                    throw;
+                }
+            }
+        }
+    }
+}
 
 void TScoreEntry::SetName(std::string_view nameCp1250) {
     const std::size_t length = std::min<std::size_t>(nameCp1250.size(), NameCapacity);
@@ -39,24 +146,11 @@ ScoreTable DefaultScoreTable() {
 }
 
 ScoreLoadResult LoadOrCreateScoreTable(const std::string& path, ScoreTable& table) {
-    UniqueFd file;
-    try {
-        file = OpenDataFile(path);
-    } catch (const FileError& error) {
-        // Only a missing table is made anew. One that is there but cannot be opened (no read
-        // permission, a FIFO in its place) may still hold years of scores: it is reported and
-        // left as it is.
-        if (error.Code() != ENOENT) {
-            throw;
-        }
-        const ScoreTable defaults = DefaultScoreTable();
-        SaveScoreTable(path, defaults);
-        table = defaults;
-        return ScoreLoadResult::Created;
+    const OpenedScoreFile opened = OpenOrCreateScoreFile(path);
+    if (!ReadScoreRows(opened.File.Get(), path, table)) {
+        return ScoreLoadResult::WrongSize;
     }
-
-    return ReadScoreRows(file.Get(), path, table) ? ScoreLoadResult::Loaded
-                                                  : ScoreLoadResult::WrongSize;
+    return opened.Created ? ScoreLoadResult::Created : ScoreLoadResult::Loaded;
 }
 
 bool ReadScoreRows(int fd, const std::string& path, ScoreTable& table) {

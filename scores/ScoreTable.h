@@ -2,6 +2,8 @@
 // file.
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,6 +41,9 @@ inline constexpr int NameCapacity = 10;
 using ScoreTable = std::array<TScoreEntry, ScoreRows>;
 static_assert(sizeof(ScoreTable) == ScoreRows * sizeof(TScoreEntry));
 
+// The name of every row of a new table, and of a score whose player could not give one.
+inline constexpr const char* DefaultPlayerName = "Bezimenko";
+
 inline constexpr const char* ScoreFileName = "Tabela.dat";
 // The warning shown when the file does not hold 20 whole rows; the program then ends.
 inline constexpr const char* ScoreFileDamagedText = "Datoteka Tabela.dat je losa!";
@@ -49,11 +54,39 @@ std::string EntryNameCp1250(const TScoreEntry& entry);
 // 20 rows "Bezimenko" with 0 points, every other byte zero.
 ScoreTable DefaultScoreTable();
 
+// A mark of a row's own, so that the game that entered a row finds that very row again, whatever
+// other games did to the file meanwhile (moved it down, put an equal score beside it, deleted the
+// file). It lives in bytes every reader ignores: the last seven name bytes and the filler. A row
+// waiting for its name has an empty name, so the mark is whole until the name is stored; a name
+// longer than three characters then covers part of it, and the row needs no finding any more.
+struct RowMark {
+    std::array<std::uint8_t, 8> Bytes{};
+    friend bool operator==(const RowMark&, const RowMark&) = default;
+};
+inline constexpr std::size_t RowMarkNameOffset = 3; // NameChars[3..9], then the filler
+
+// A mark drawn at random: two games never draw the same one.
+RowMark NewRowMark();
+void SetRowMark(TScoreEntry& entry, const RowMark& mark);
+RowMark RowMarkOf(const TScoreEntry& entry);
+
 enum class ScoreLoadResult {
     Loaded,    // the first 280 bytes of the file are in the table
     Created,   // the file was missing: the default table, saved
     WrongSize, // the file's length is not 20 whole rows; the file and the table are untouched
 };
+
+// The table file opened for reading (and locking), created with the default table when missing.
+// A new file appears whole under its name and never replaces one that another game made in the
+// same moment (that one is opened instead); a dangling symlink is written through to its target.
+// `created` tells which happened. Throws trivel::FileError when the file cannot be opened or
+// created; a file that is there but cannot be opened (no read permission, not a regular file) is
+// reported and left untouched.
+struct OpenedScoreFile {
+    UniqueFd File;
+    bool Created = false;
+};
+OpenedScoreFile OpenOrCreateScoreFile(const std::string& path);
 
 // The start-up step. Throws trivel::FileError (with the system's text) when the file cannot be
 // created or read; a file that is there but cannot be opened (no read permission, not a regular

@@ -13,11 +13,8 @@ namespace trivel {
 
 namespace {
 
-// Another game holds the lock only while it reads and saves 280 bytes. A lock held far longer is
-// somebody else's (a tool, a hung network file system): the change is refused rather than the
-// game hanging.
+// Short, so that a Leave is seen at once and the lock is taken soon after the other game lets go.
 constexpr auto LockRetryPause = std::chrono::milliseconds(10);
-constexpr int LockTries = 1000;
 
 // Every save of a table that replaced the file makes this game look again; a file replaced this
 // often while we try means something else is rewriting it without end.
@@ -25,9 +22,10 @@ constexpr int OpenTries = 100;
 
 // Returns with the lock held, or without one on a file system that has no locks (the change then
 // goes on unlocked, as every change did before). Throws FileError when another holder keeps it
-// too long.
-void LockExclusive(int fd, const std::string& path) {
-    for (int attempt = 0;; ++attempt) {
+// too long or the wait is left.
+void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
+    const auto giveUp = std::chrono::steady_clock::now() + control.LockWait;
+    for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return;
         }
@@ -39,9 +37,15 @@ void LockExclusive(int fd, const std::string& path) {
             // No locks here (ENOLCK, EOPNOTSUPP): better an unlocked change than none at all.
             return;
         }
-        if (attempt == LockTries) {
-            throw FileError(path + ": datoteku drži zaključanu drugi program; nije menjana",
-                            EWOULDBLOCK);
+        control.LockBusy = true;
+        if (control.Leave) {
+            throw FileError::Named(
+                path, "čekanje da drugi program pusti datoteku je prekinuto; nije menjana",
+                ECANCELED);
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            throw FileError::Named(path, "datoteku drži zaključanu drugi program; nije menjana",
+                                   EWOULDBLOCK);
         }
         std::this_thread::sleep_for(LockRetryPause);
     }
@@ -61,25 +65,21 @@ bool StillNamed(int fd, const std::string& path) {
 } // namespace
 
 ScoreTable UpdateScoreTable(const std::string& path,
-                            const std::function<bool(ScoreTable& table)>& change) {
+                            const std::function<bool(ScoreTable& table)>& change,
+                            UpdateControl* control) {
+    UpdateControl ownControl;
+    UpdateControl& waiting = control != nullptr ? *control : ownControl;
     for (int attempt = 0; attempt < OpenTries; ++attempt) {
-        UniqueFd file;
-        try {
-            file = OpenDataFile(path);
-        } catch (const FileError& error) {
-            if (error.Code() != ENOENT) {
-                throw;
-            }
-            // Deleted while the game ran: made anew as at the start, then changed under the lock.
-            SaveScoreTable(path, DefaultScoreTable());
-            continue;
-        }
-        LockExclusive(file.Get(), path);
-        if (!StillNamed(file.Get(), path)) {
+        // Deleted while the game ran: made anew as at the start, then changed under the lock.
+        const OpenedScoreFile opened = OpenOrCreateScoreFile(path);
+        const int file = opened.File.Get();
+        LockExclusive(file, path, waiting);
+        waiting.LockBusy = false;
+        if (!StillNamed(file, path)) {
             continue;
         }
         ScoreTable table{};
-        if (!ReadScoreRows(file.Get(), path, table)) {
+        if (!ReadScoreRows(file, path, table)) {
             // Whatever is in it may still be somebody's scores: never written over.
             throw FileError(path + ": datoteka je oštećena (nije 20 redova od po 14 bajtova); " +
                             "nije menjana");

@@ -11,6 +11,7 @@
 #include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
+#include "MessageBox.h"
 #include "PictureControl.h"
 #include "ScriptText.h"
 #include "TMojaImage.h"
@@ -59,7 +60,10 @@ bool StartsDrag(const QMouseEvent* event) {
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : TBorderlessForm(design::Client, parent) {
+// Under Wayland a window of its own, so that the compositor moves it when the player drags it (a
+// popup stays where it was put).
+TForm4::TForm4(QWidget* parent)
+    : TBorderlessForm(design::Client, parent, OnWaylandAs::MovableWindow) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Navy);
@@ -215,8 +219,11 @@ void TForm4::NameRow(int rank) {
         access::SetTypedText(label, name);
         return;
     }
-    label->setAccessibleName(
-        QStringLiteral("%1. %2 %3").arg(rank).arg(name, PointLabel(rank)->text()));
+    QString reading = QStringLiteral("%1. %2 %3").arg(rank).arg(name, PointLabel(rank)->text());
+    if (pending_[static_cast<std::size_t>(rank - 1)]) {
+        reading += Shown(", još nije sačuvan");
+    }
+    label->setAccessibleName(reading);
 }
 
 void TForm4::DescribeRows() {
@@ -242,17 +249,28 @@ bool TForm4::focusNextPrevChild(bool) {
     return true;
 }
 
-void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank) {
+void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending) {
     table_ = table;
     newRank_ = newRank;
+    pending_ = pending;
     typedName_.clear();
     tableOpened_ = false;
 }
 
-std::string TForm4::ShowTable(const ScoreTable& table, std::uint8_t newRank) {
-    SetTable(table, newRank);
+std::string TForm4::ShowTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending) {
+    SetTable(table, newRank, pending);
     exec();
     return typedName_;
+}
+
+void TForm4::ShowRows(const ScoreTable& table, std::uint8_t namedRank, PendingRows pending) {
+    if (!nameDone_) {
+        return;
+    }
+    table_ = table;
+    newRank_ = namedRank;
+    pending_ = pending;
+    FillRows();
 }
 
 int TForm4::ActiveRank() const {
@@ -303,32 +321,47 @@ void TForm4::FormActivate() {
     tableOpened_ = true;
     dragging_ = false;
     nameDone_ = true;
+    refused_.clear();
+    // Each opening starts unlit: the pointer that lit the button at the last close has gone
+    // with the window, and no leave came to say so.
+    mojaImage1_->Hovered = false;
+    mojaImage1_->SetPicture(mojaImage1_->NormalPicture);
 
     const int newRank = ActiveRank();
     if (newRank != 0) {
         nameDone_ = false;
         editName_ = std::string(1, Cursor);
-        SetLabelText(NameLabel(newRank), editName_);
         mojaImage1_->HoverEnabled = false;
     }
+    FillRows();
+}
 
+void TForm4::FillRows() {
+    const int newRank = ActiveRank();
     for (int rank = 1; rank <= ScoreRows; ++rank) {
-        const TScoreEntry& entry = table_[static_cast<std::size_t>(rank - 1)];
+        const auto index = static_cast<std::size_t>(rank - 1);
+        const TScoreEntry& entry = table_[index];
         QLabel* name = NameLabel(rank);
         QLabel* points = PointLabel(rank);
-        if (rank == newRank) {
-            SetLabelColour(name, colors::Lime);
-            SetLabelColour(points, colors::Lime);
+        // The row being named is lime; rows the file does not hold yet are yellow, the one just
+        // named too, so that the player sees it still waits.
+        const bool typing = rank == newRank && !nameDone_;
+        const QColor& colour = typing            ? colors::Lime
+                               : pending_[index] ? colors::Yellow
+                               : rank == newRank ? colors::Lime
+                                                 : colors::White;
+        SetLabelColour(name, colour);
+        SetLabelColour(points, colour);
+        if (typing) {
+            SetLabelText(name, editName_);
         } else {
-            SetLabelColour(name, colors::White);
-            SetLabelColour(points, colors::White);
             SetLabelText(name, EntryNameCp1250(entry));
         }
         points->setText(QString::number(entry.Points()));
         points->adjustSize();
         PlacePoints(rank);
         NameRow(rank);
-        access::SetTypingPlace(name, rank == newRank);
+        access::SetTypingPlace(name, rank == newRank && !nameDone_);
     }
     DescribeRows();
 }
@@ -353,25 +386,7 @@ void TForm4::FormKeyPress(std::uint8_t key) {
             return;
         }
         if (key == KeyEnter) {
-            editName_.pop_back();
-            SetLabelText(label, editName_);
-            table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
-            typedName_ = editName_;
-            nameDone_ = true;
-            NameRow(newRank);
-            DescribeRows();
-            access::SetTypingPlace(label, false);
-            // What is left to do is to close: the reader goes to "Zatvori", then hears the name
-            // is saved.
-            if (isVisible()) {
-                access::SetReadingFocus(mojaImage1_);
-            }
-            announcer_->Say(Shown(NameSavedText()));
-            mojaImage1_->HoverEnabled = true;
-            if (mojaImage1_->Hovered) {
-                mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
-            }
-            emit NameEntered(typedName_);
+            ConfirmName(true);
             return;
         }
     }
@@ -385,9 +400,54 @@ void TForm4::FormKeyPress(std::uint8_t key) {
     }
 }
 
+void TForm4::ConfirmName(bool tell) {
+    const int newRank = ActiveRank();
+    QLabel* label = NameLabel(newRank);
+    editName_.pop_back();
+    // A name the table cannot hold is not stored empty: the row keeps the default name. At the
+    // session's end an empty name takes it too, since nobody chose to leave it empty.
+    const bool cannotHold = editName_.empty() && !refused_.isEmpty();
+    if (cannotHold || (!tell && editName_.empty())) {
+        editName_ = DefaultPlayerName;
+    }
+    SetLabelText(label, editName_);
+    table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
+    typedName_ = editName_;
+    nameDone_ = true;
+    NameRow(newRank);
+    DescribeRows();
+    access::SetTypingPlace(label, false);
+    // What is left to do is to close: the reader goes to "Zatvori", then hears whether the name
+    // is saved.
+    if (isVisible()) {
+        access::SetReadingFocus(mojaImage1_);
+    }
+    mojaImage1_->HoverEnabled = true;
+    if (mojaImage1_->Hovered) {
+        mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
+    }
+    if (tell && !refused_.isEmpty()) {
+        ShowMessageBox(this, MessageKind::Warning,
+                       cannotHold
+                           ? QStringLiteral("Ime „%1” ne može da se upiše u tabelu: tabela "
+                                            "čuva samo slova kodne strane 1250 (latinica). "
+                                            "Red dobija ime %2.")
+                                 .arg(refused_, QString::fromLatin1(DefaultPlayerName))
+                           : QStringLiteral("Znakovi „%1” ne mogu da se upišu u tabelu: tabela "
+                                            "čuva samo slova kodne strane 1250 (latinica), pa "
+                                            "su izostavljeni.")
+                                 .arg(refused_));
+    }
+    emit NameEntered(typedName_);
+    // The handler has saved it, or shown the row as still waiting (ShowRows).
+    const int named = ActiveRank();
+    const bool waits = named != 0 && pending_[static_cast<std::size_t>(named - 1)];
+    announcer_->Say(Shown(waits ? std::string("Ime još nije sačuvano") : NameSavedText()));
+}
+
 void TForm4::EnterTypedName() {
     if (ActiveRank() != 0 && !nameDone_) {
-        FormKeyPress(KeyEnter);
+        ConfirmName(false);
     }
 }
 
@@ -424,9 +484,13 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     for (const char32_t ch : event->text().toUcs4()) {
         if (ch == KeyBackspace || ch == KeyEnter || ch == KeyEsc) {
             FormKeyPress(static_cast<std::uint8_t>(ch));
-        } else {
-            TypeNameChars(NameCharsCp1250(ch));
+            continue;
         }
+        const std::string cp1250 = NameCharsCp1250(ch);
+        if (cp1250.empty() && ch >= 0x20 && ch != 0x7F && ActiveRank() != 0 && !nameDone_) {
+            refused_ += QString::fromUcs4(&ch, 1);
+        }
+        TypeNameChars(cp1250);
     }
 }
 
@@ -460,9 +524,8 @@ void TForm4::StartDrag(QMouseEvent* event, int clientX, int clientY) {
     if (!StartsDrag(event) || dragging_) {
         return;
     }
-    // Wayland lets no client place its own window; the compositor moves it instead. A popup of
-    // the main window (the table under Wayland) is no window the compositor moves: it is moved
-    // below, relative to the main window.
+    // Wayland lets no client place its own window: the compositor moves the table (a window of its
+    // own there) while the button is held. Should it refuse, the table is moved below as on X11.
     if (OnWayland() && windowHandle() != nullptr && windowHandle()->startSystemMove()) {
         return;
     }

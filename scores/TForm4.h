@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "ScoreTable.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,12 +23,20 @@ class TForm4 : public TBorderlessForm {
 public:
     explicit TForm4(QWidget* parent = nullptr);
 
+    // By rank - 1: rows the file does not hold yet, shown as such.
+    using PendingRows = std::array<bool, ScoreRows>;
+
     // Shows `table` modally; with a rank (1..20) that row takes the player's name, and the window
     // closes only once the name is confirmed. Returns the name typed, in code page 1250 (empty
     // for a table only shown).
-    std::string ShowTable(const ScoreTable& table, std::uint8_t newRank);
+    std::string ShowTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending = {});
     // What the next opening shows and the row it names (0: none), without opening the window.
-    void SetTable(const ScoreTable& table, std::uint8_t newRank);
+    void SetTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending = {});
+    // Shows other rows in the open window once the name is confirmed (the table as the file
+    // holds it after the save), `namedRank` (0: none) lit as the row just named.
+    void ShowRows(const ScoreTable& table, std::uint8_t namedRank, PendingRows pending);
+    // The rows shown as not saved yet.
+    const PendingRows& Pending() const { return pending_; }
     // The table shown, with the name typed stored in its row.
     const ScoreTable& Table() const { return table_; }
     // The name typed for the row, once confirmed with Enter.
@@ -39,7 +48,8 @@ public:
     void FormKeyPress(std::uint8_t key);
     bool FormCloseQuery() const { return nameDone_; }
     // The name typed so far entered as Enter enters it, when a name is being typed: the session
-    // is ending and the row must not be left without it.
+    // is ending and the row must not be left without it. Nothing typed, or only characters the
+    // table cannot hold, enters the default name; nobody is asked or told.
     void EnterTypedName();
 
     void GIFImage1MouseDown(QMouseEvent* event);
@@ -57,7 +67,8 @@ public:
 
 signals:
     // Enter has confirmed the name of the new row (code page 1250): the moment to save it, so
-    // that nothing after (a logout, a crash) can lose it.
+    // that nothing after (a logout, a crash) can lose it. A name made only of characters code
+    // page 1250 cannot hold is the default name, and the player has been told.
     void NameEntered(const std::string& nameCp1250);
 
 public:
@@ -94,6 +105,10 @@ private:
     void PlacePoints(int rank);
     // NewRank when it names a row, else 0.
     int ActiveRank() const;
+    // Fills the 40 labels from table_, pending_ and newRank_.
+    void FillRows();
+    // Enter: the name typed (or the default one) stored, told when the table cannot hold it.
+    void ConfirmName(bool tell);
     void SetLabelText(QLabel* label, const std::string& cp1250);
     // The row's name for a screen reader, "rank. name points", from what its labels show.
     void NameRow(int rank);
@@ -106,6 +121,9 @@ private:
 
     ScoreTable table_{};
     std::uint8_t newRank_ = 0;
+    PendingRows pending_{};
+    // Characters typed for the name that code page 1250 cannot hold, in this opening.
+    QString refused_;
     bool tableOpened_ = false;
     std::string typedName_;
 

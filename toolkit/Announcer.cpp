@@ -31,6 +31,11 @@ public:
         }
         return state;
     }
+    // The notifications are never shown: a reader hears of each only by the event that says it
+    // has shown, and finds nothing to read in the tree.
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
 class AnnouncementInterface : public QAccessibleWidget {
@@ -40,7 +45,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<TAnnouncer*>(widget()->parentWidget())->Said();
+            return static_cast<TAnnouncement*>(widget())->Text();
         }
         return QAccessibleWidget::text(t);
     }
@@ -87,18 +92,25 @@ TAnnouncement::TAnnouncement(TAnnouncer* announcer) : QWidget(announcer) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // Shown with its window, an empty notification would be read out as it opens (a reader then
+    // reads the dialog around it): it stays hidden, and only the event says it has shown.
+    hide();
 }
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    notification_ = new TAnnouncement(this);
+    for (TAnnouncement*& notification : notifications_) {
+        notification = new TAnnouncement(this);
+    }
 }
 
 void TAnnouncer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    notification_->setGeometry(rect());
+    for (TAnnouncement* notification : notifications_) {
+        notification->setGeometry(rect());
+    }
 }
 
 bool TAnnouncer::WindowIsPlayers() const {
@@ -121,10 +133,13 @@ void TAnnouncer::Say(const QString& text) {
 
 void TAnnouncer::Speak() {
     waiting_ = false;
+    TAnnouncement* notification = notifications_[next_];
+    next_ = (next_ + 1) % notifications_.size();
+    notification->SetText(said_);
     SendNameChange(this);
-    SendNameChange(notification_);
-    // Shown again without being hidden: nothing is drawn, and readers hear it as newly shown.
-    QAccessibleEvent shown(notification_, QAccessible::ObjectShow);
+    SendNameChange(notification);
+    // Said to have shown, though it never is: nothing is drawn, and readers hear it.
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     access::Send(shown);
 }
 
@@ -150,8 +165,12 @@ void ReturnReadingFocus(QWidget* window) {
     if (window == nullptr) {
         return;
     }
-    if (auto* announcer = window->findChild<TAnnouncer*>()) {
-        announcer->TakeReadingFocusSoon();
+    // The window's own, not one of a dialog it owns.
+    for (TAnnouncer* announcer : window->findChildren<TAnnouncer*>()) {
+        if (announcer->window() == window) {
+            announcer->TakeReadingFocusSoon();
+            return;
+        }
     }
 }
 

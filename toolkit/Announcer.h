@@ -4,16 +4,20 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 
 namespace trivel {
 
 class TAnnouncement;
 
-// A status bar that draws nothing, lets the mouse through and never takes the keys, holding one
-// notification. Saying a text names the notification with it and tells readers it has shown: a
-// reader speaks a notification in a status bar as it shows, whatever it has in focus, without
-// the word "notification". (Qt 6.4 tells a name or description change without the new text, and
-// a reader has nothing to speak then; it has no announcement event.)
+// A status bar that draws nothing, lets the mouse through and never takes the keys, holding a few
+// notifications. Saying a text names the next notification with it and tells readers it has
+// shown: a reader speaks a notification in a status bar as it shows, whatever it has in focus,
+// without the word "notification". (Qt 6.4 tells a name or description change without the new
+// text, and a reader has nothing to speak then; it has no announcement event.) They take turns
+// because a reader asks for the name only when it gets round to the event, and drops an event
+// when a newer one of the same object waits: quick letters would be lost, or one said twice.
 class TAnnouncer : public QWidget {
     Q_OBJECT
 public:
@@ -44,18 +48,25 @@ private:
     bool WindowIsPlayers() const;
     void Speak();
 
-    TAnnouncement* notification_ = nullptr;
+    std::array<TAnnouncement*, 4> notifications_{};
+    std::size_t next_ = 0;
     QWidget* home_ = nullptr;
     QString said_;
     bool waiting_ = false;
     bool holding_ = false;
 };
 
-// The notification an announcer holds; its name is what was said.
+// A notification an announcer holds; its name is what it was last given to say.
 class TAnnouncement : public QWidget {
     Q_OBJECT
 public:
     explicit TAnnouncement(TAnnouncer* announcer);
+
+    const QString& Text() const { return text_; }
+    void SetText(const QString& text) { text_ = text; }
+
+private:
+    QString text_;
 };
 
 // Gives the reader's focus back to the announcer of `window`, when it has one, once the events

@@ -5,9 +5,12 @@
 #include "Announcer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -68,8 +71,22 @@ namespace {
 // closing animation was over; Weston drops every key typed until then (0.3 to 1 s), so a quick
 // player lost the first letters of the next title. (A popup with a grab of its own would be
 // dismissed by a click on another program, leaving the table waiting for a name it cannot show.)
-Qt::WindowFlags BorderlessFlags() {
-    return (OnWayland() ? Qt::ToolTip : Qt::Dialog) | Qt::FramelessWindowHint;
+Qt::WindowFlags BorderlessFlags(TBorderlessForm::OnWaylandAs onWayland) {
+    const bool popup = OnWayland() && onWayland == TBorderlessForm::OnWaylandAs::Popup;
+    return (popup ? Qt::ToolTip : Qt::Dialog) | Qt::FramelessWindowHint;
+}
+
+// The widget of a window, a widget's own, or nullptr.
+QWidget* WidgetOf(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) {
+        return widget;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == object) {
+            return top;
+        }
+    }
+    return nullptr;
 }
 
 bool IsKey(const QEvent* event) {
@@ -77,8 +94,8 @@ bool IsKey(const QEvent* event) {
 }
 } // namespace
 
-TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent)
-    : QDialog(parent, BorderlessFlags()), designSize_(clientSize) {
+TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent, OnWaylandAs onWayland)
+    : QDialog(parent, BorderlessFlags(onWayland)), designSize_(clientSize) {
     access::InstallInterfaces();
     setFixedSize(clientSize);
     setModal(true);
@@ -118,9 +135,7 @@ bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
     if (!isVisible()) {
         return QDialog::eventFilter(watched, event);
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool ours = widget != nullptr ? widget->window() == this : watched == windowHandle();
-    if (ours) {
+    if (Ours(watched)) {
         return QDialog::eventFilter(watched, event);
     }
     switch (event->type()) {
@@ -144,6 +159,16 @@ bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
     default:
         return QDialog::eventFilter(watched, event);
     }
+}
+
+bool TBorderlessForm::Ours(QObject* watched) const {
+    // A window of ours, or a box shown over it (a message while the table shows).
+    for (QWidget* widget = WidgetOf(watched); widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == this) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TBorderlessForm::setVisible(bool visible) {
@@ -172,14 +197,21 @@ void TBorderlessForm::showEvent(QShowEvent* event) {
         CenterOnScreen(this);
     }
     QDialog::showEvent(event);
-    if (OnWayland()) {
+    if (windowType() == Qt::ToolTip) {
         // A popup is never activated, so no reader hears of it unless it is given the reader's
-        // focus: the dialog itself, or the place in it that holds the reading focus already.
+        // focus: the dialog itself, or the place in it a reader is told has the focus.
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) {
-                QWidget* target = access::ReadingFocus(this);
-                access::SetReadingFocus(target != nullptr ? target : this);
+            if (!isVisible()) {
+                return;
             }
+            QWidget* target = this;
+            if (QAccessibleInterface* focus =
+                    QAccessible::queryAccessibleInterface(this)->focusChild()) {
+                if (auto* widget = qobject_cast<QWidget*>(focus->object())) {
+                    target = widget;
+                }
+            }
+            access::SetReadingFocus(target);
         });
     }
 }
@@ -194,6 +226,97 @@ void TBorderlessForm::hideEvent(QHideEvent* event) {
         parentWidget()->window()->activateWindow();
         ReturnReadingFocus(parentWidget()->window());
     }
+}
+
+namespace {
+// Under Wayland, while a box shows over its owner: the input of the other windows waits, and the
+// keys that reach the owner's surface go to the box.
+class BoxOverOwner : public QObject {
+public:
+    explicit BoxOverOwner(QDialog& box) : box_(box) { qApp->installEventFilter(this); }
+    ~BoxOverOwner() override { qApp->removeEventFilter(this); }
+    BoxOverOwner(const BoxOverOwner&) = delete;
+    BoxOverOwner& operator=(const BoxOverOwner&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ours =
+            widget != nullptr ? widget->window() == &box_ : watched == box_.windowHandle();
+        if (ours || !box_.isVisible()) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (qobject_cast<QWindow*>(watched) != nullptr && !PressesDefault(event)) {
+                QCoreApplication::sendEvent(
+                    box_.focusWidget() != nullptr ? box_.focusWidget() : &box_, event);
+            }
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Enter presses the default button at once: a dialog's own Enter shows the press for 100 ms
+    // first, and the letters typed meanwhile would go to the box instead of the game.
+    bool PressesDefault(QEvent* event) {
+        auto* messageBox = qobject_cast<QMessageBox*>(&box_);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (messageBox == nullptr || messageBox->defaultButton() == nullptr ||
+            event->type() != QEvent::KeyPress ||
+            (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
+            return false;
+        }
+        messageBox->defaultButton()->click();
+        return true;
+    }
+
+    QDialog& box_;
+};
+} // namespace
+
+int ExecOverOwner(QDialog& box, QWidget* owner) {
+    QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
+    if (!OnWayland() || ownerWindow == nullptr || !ownerWindow->isVisible()) {
+        TieToOwner(&box, ownerWindow);
+        return box.exec();
+    }
+    // Qt's own modality would drop the keys arriving at the owner: the filter gives it instead,
+    // and a local loop waits for the answer as exec() would.
+    box.setParent(ownerWindow, Qt::ToolTip | Qt::FramelessWindowHint);
+    box.setModal(false);
+    box.adjustSize();
+    box.move(ownerWindow->mapToGlobal(ownerWindow->rect().center()) -
+             QPoint(box.width() / 2, box.height() / 2));
+    BoxOverOwner over(box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    // A popup is never activated: a reader hears of it only when given the focus.
+    QTimer::singleShot(0, &box, [&box] {
+        if (box.isVisible()) {
+            access::SetReadingFocus(&box);
+        }
+    });
+    loop.exec(QEventLoop::DialogExec);
+    box.hide();
+    access::ClearReadingFocus(&box);
+    ownerWindow->activateWindow();
+    ReturnReadingFocus(ownerWindow);
+    return box.result();
 }
 
 } // namespace trivel

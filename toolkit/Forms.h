@@ -20,6 +20,14 @@ QWidget* OwnerWindow(QWidget* parent);
 // game and a window manager treats it as the game's dialog. Call before the dialog shows.
 void TieToOwner(QWidget* dialog, QWidget* owner);
 
+// Runs a message or question box modally over `owner`'s window and returns its result. On X11
+// (and with no owner) it is an ordinary dialog of the owner. Under Wayland it is shown as the
+// borderless windows are: a popup of the owner's window centred over it, the owner keeping the
+// keyboard and handing the box its keys (a window of its own would open where the compositor
+// likes and, closed, would take the keyboard back to the game only after its closing animation,
+// losing the letters typed meanwhile), the reader's focus given to it and back.
+int ExecOverOwner(QDialog& box, QWidget* owner);
+
 // A modal window without border or title bar, with a fixed client size, shown over the window it
 // belongs to: centred over that window where the program places its windows (X11), or on the
 // screen when it has none; under Wayland a popup of the main window, centred over it, so that the
@@ -28,7 +36,12 @@ void TieToOwner(QWidget* dialog, QWidget* owner);
 class TBorderlessForm : public QDialog {
     Q_OBJECT
 public:
-    TBorderlessForm(QSize clientSize, QWidget* parent = nullptr);
+    // How the window is made under Wayland: a popup of the main window (the main window keeps
+    // the keyboard), or a window of its own that the compositor moves when the player drags it.
+    enum class OnWaylandAs { Popup, MovableWindow };
+
+    TBorderlessForm(QSize clientSize, QWidget* parent = nullptr,
+                    OnWaylandAs onWayland = OnWaylandAs::Popup);
 
     void setVisible(bool visible) override;
 
@@ -49,6 +62,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool Ours(QObject* watched) const;
+
     QSize designSize_;
     double scale_ = 1;
 };

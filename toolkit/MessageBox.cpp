@@ -14,7 +14,38 @@ MessageBoxHook& Hook() {
     static MessageBoxHook hook;
     return hook;
 }
+AskBoxHook& AskHook() {
+    static AskBoxHook hook;
+    return hook;
+}
+
+QString Caption(MessageKind kind) {
+    return Shown(kind == MessageKind::Warning ? "Upozorenje" : "Greška");
+}
+QMessageBox::Icon IconOf(MessageKind kind) {
+    return kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Critical;
+}
 } // namespace
+
+AskBoxHook SetAskBoxHook(AskBoxHook hook) {
+    AskBoxHook previous = std::move(AskHook());
+    AskHook() = std::move(hook);
+    return previous;
+}
+
+bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const QString& yes,
+                   const QString& no) {
+    if (AskHook()) {
+        return AskHook()(kind, text);
+    }
+    QMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(Shown(yes), QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(Shown(no), QMessageBox::RejectRole);
+    box.setDefaultButton(yesButton);
+    box.setEscapeButton(noButton);
+    ExecOverOwner(box, OwnerWindow(parent));
+    return box.clickedButton() == yesButton;
+}
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     MessageBoxHook previous = std::move(Hook());
@@ -30,14 +61,11 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
         Hook()(kind, text);
         return;
     }
-    const bool warning = kind == MessageKind::Warning;
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical,
-                    Shown(warning ? QStringLiteral("Upozorenje") : QStringLiteral("Greška")), text,
-                    QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(Shown(QStringLiteral("OK")));
+    QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(Shown("OK"));
+    box.setDefaultButton(QMessageBox::Ok);
     // An error reported from deep in the game has no parent: it still belongs to the main window.
-    TieToOwner(&box, OwnerWindow(parent));
-    box.exec();
+    ExecOverOwner(box, OwnerWindow(parent));
 }
 
 } // namespace trivel

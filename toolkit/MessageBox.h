@@ -15,6 +15,15 @@ enum class MessageKind { Warning, Error };
 // as shown).
 void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text);
 
+// Shows a modal box with the kind's icon and caption and two buttons, `yes` (the default) and
+// `no`; true when `yes` closed it. Esc and the close box answer `no`.
+bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const QString& yes,
+                   const QString& no);
+
+// While set, AskMessageBox hands the question to the hook, whose answer it returns.
+using AskBoxHook = std::function<bool(MessageKind kind, const QString& text)>;
+AskBoxHook SetAskBoxHook(AskBoxHook hook);
+
 // While set, ShowMessageBox hands the box to the hook instead of showing it (tests record and
 // answer boxes this way). Returns the previous hook.
 using MessageBoxHook = std::function<void(MessageKind kind, const QString& text)>;

@@ -34,8 +34,7 @@ bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& text
     QPushButton* no = box.addButton(Shown(texts.No), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
-    TieToOwner(&box, OwnerWindow(parent));
-    box.exec();
+    ExecOverOwner(box, OwnerWindow(parent));
     return box.clickedButton() == yes;
 }
 

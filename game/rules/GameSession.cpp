@@ -179,17 +179,44 @@ GameEnd GameSession::EndGame() {
 }
 
 std::uint8_t GameSession::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
-    state_.NewRank = 0;
-    state_.NewRank = scores_.value().Insert(nameCp1250, points);
-    return state_.NewRank;
+    ScoreKeeping& scores = scores_.value();
+    const std::uint8_t rank = scores.Enter(points, nameCp1250);
+    state_.NewRank = scores.Shown().WaitingRank;
+    return rank;
 }
 
 void GameSession::NameRow(const std::string& nameCp1250) {
-    const bool waiting = state_.NewRank != 0;
     state_.NewRank = 0;
-    if (waiting) {
-        scores_.value().Name(nameCp1250);
+    scores_.value().NameWaiting(nameCp1250);
+}
+
+void GameSession::NameEveryWaitingRow(const std::string& nameCp1250) {
+    state_.NewRank = 0;
+    scores_.value().NameEveryWaiting(nameCp1250);
+}
+
+void GameSession::EndForSessionEnd(const std::string& nameCp1250) {
+    if (!scores_) {
+        return;
     }
+    if (state_.GameActive && state_.Score > 0) {
+        const GameEnd end = EndGame();
+        if (end.MayEnterTable) {
+            scores_->Enter(end.Points, nameCp1250);
+        }
+    }
+    NameEveryWaitingRow(nameCp1250);
+}
+
+ScoreKeeping::SaveResult GameSession::SaveScores(UpdateControl* control) {
+    ScoreKeeping::SaveResult result = scores_.value().Save(control);
+    state_.NewRank = scores_->Shown().WaitingRank;
+    return result;
+}
+
+void GameSession::ApplyScoreSave(const ScoreKeeping::SaveResult& result) {
+    scores_.value().ApplySave(result);
+    state_.NewRank = scores_->Shown().WaitingRank;
 }
 
 } // namespace trivel

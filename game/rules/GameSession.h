@@ -115,15 +115,34 @@ public:
     // guessed any more, no row waits for a name yet, and the score's points are offered.
     GameEnd EndGame();
 
-    // Puts a row into the score table as the file holds it now, at the rank the points take
-    // there, and saves it (ScoreKeeping::Insert). Answers that rank, 0 when the points do not
-    // enter; the row at that rank then waits for a name (State().NewRank) until NameRow. When the
-    // save fails no row waits, and the FileError is thrown on.
+    // Enters a lost game's points as a score that waits for its name, shown at the rank the
+    // points take in the table as last read, with the scores that wait (State().NewRank, until
+    // NameRow). Nothing is written yet: SaveScores does. Answers that rank, 0 when the points do
+    // not enter (nothing waits).
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
 
-    // The name typed for the row waiting for one, saved; no row waits afterwards, even when the
-    // save fails (the FileError is thrown on, the table in memory keeps what the file holds).
+    // The name typed for the row waiting for one (at most 10 characters are kept); nothing is
+    // written yet: SaveScores does. No row waits for a name afterwards.
     void NameRow(const std::string& nameCp1250);
+
+    // Every score still waiting for a name gets `nameCp1250` (nobody is left to type one).
+    void NameEveryWaitingRow(const std::string& nameCp1250);
+
+    // The session ends (a logout, Ctrl+C): a game with points above 0 that would enter the table
+    // is entered, and every score still waiting for a name gets `nameCp1250`. Then SaveScores.
+    void EndForSessionEnd(const std::string& nameCp1250);
+
+    // The scores that wait, saved into the table the file holds now (ScoreKeeping::Save). A
+    // score that cannot be saved keeps waiting: the result says why.
+    ScoreKeeping::SaveResult SaveScores(UpdateControl* control = nullptr);
+    // The same in three steps, so that the file work can run on another thread.
+    ScoreKeeping::SaveJob PrepareScoreSave() const { return scores_.value().PrepareSave(); }
+    void ApplyScoreSave(const ScoreKeeping::SaveResult& result);
+    bool HasUnsavedScores() const { return scores_ && scores_->HasPending(); }
+    // The table as last read, with the scores that wait shown where they would stand.
+    ShownScores Shown() const { return scores_.value().Shown(); }
+    // Forgets the scores that wait (the player leaves without them, told so).
+    void DropUnsavedScores() { scores_.value().DropPending(); }
 
     // For tests only: the state, to start from a given score or number of misses.
     GameState& StateForTests() { return state_; }

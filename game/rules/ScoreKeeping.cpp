@@ -1,26 +1,56 @@
-// Entering and naming a score in the table the file holds, under its lock.
+// Entering and naming scores in the table the file holds, under its lock, and keeping those the
+// file cannot take yet.
 #include "ScoreKeeping.h"
 
 #include "DataFile.h"
 #include "FileError.h"
-#include "ScoreTableUpdate.h"
+
+#include <algorithm>
 
 namespace trivel {
 
 namespace {
 
-// The player is told in the game's language what was not kept; the file's name and the system's
-// reason follow, as the file layer gave them.
-constexpr const char* ScoreNotSavedText = "Rezultat nije sačuvan: ";
-constexpr const char* NameNotSavedText = "Ime nije sačuvano u tabeli: ";
-
-ScoreTable UpdateOrSay(const char* notSaved, const std::string& path,
-                       const std::function<bool(ScoreTable& table)>& change) {
-    try {
-        return UpdateScoreTable(path, change);
-    } catch (const FileError& error) {
-        throw FileError(notSaved + std::string(error.what()), error.Code());
+// A row holds the score when it has its points and its mark, where a name does not cover the
+// mark: an empty name, or the score's own name over the start of it.
+bool Holds(const TScoreEntry& row, const PendingScore& score) {
+    if (row.Points() != score.Points) {
+        return false;
     }
+    std::size_t covered = 0;
+    if (row.NameLength != 0) {
+        if (!score.Named || EntryNameCp1250(row) != score.NameCp1250) {
+            return false;
+        }
+        covered = std::min<std::size_t>(row.NameLength, NameCapacity);
+    }
+    const RowMark mark = RowMarkOf(row);
+    for (std::size_t i = 0; i < mark.Bytes.size(); ++i) {
+        const bool underName = i + 1 < mark.Bytes.size() && RowMarkNameOffset + i < covered;
+        if (!underName && mark.Bytes[i] != score.Mark.Bytes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The row of the table that holds this score, -1 for none.
+int RowOf(const ScoreTable& table, const PendingScore& score) {
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        if (Holds(table[at], score)) {
+            return static_cast<int>(at);
+        }
+    }
+    return -1;
+}
+
+// Puts a row in at `rank` of a table and its flags alike.
+void InsertShown(ShownScores& shown, const PendingScore& score, std::uint8_t rank) {
+    InsertScore(shown.Table, score.Named ? score.NameCp1250 : std::string(), score.Points, rank);
+    const std::size_t at = rank - 1u;
+    std::copy_backward(shown.Pending.begin() + static_cast<std::ptrdiff_t>(at),
+                       shown.Pending.end() - 1, shown.Pending.end());
+    shown.Pending[at] = true;
 }
 
 } // namespace
@@ -35,46 +65,195 @@ const ScoreTable& ScoreKeeping::Reread() {
     return table_;
 }
 
-std::uint8_t ScoreKeeping::Insert(const std::string& nameCp1250, std::uint16_t points) {
-    insertedRank_ = 0;
-    std::uint8_t rank = 0;
-    table_ = UpdateOrSay(ScoreNotSavedText, path_, [&](ScoreTable& table) {
-        // If the save fails, memory keeps what the file still holds.
-        table_ = table;
-        rank = RankOfScore(table, points);
-        if (rank == 0) {
-            return false;
+ShownScores ScoreKeeping::Shown() const {
+    ShownScores shown;
+    shown.Table = table_;
+    const PendingScore* waiting = nullptr;
+    for (const PendingScore& score : pending_) {
+        if (!score.Named) {
+            waiting = &score;
         }
-        InsertScore(table, nameCp1250, points, rank);
-        return true;
-    });
-    if (rank != 0) {
-        insertedRank_ = rank;
-        inserted_ = table_[static_cast<std::size_t>(rank - 1)];
+        const int at = RowOf(shown.Table, score);
+        if (at >= 0) {
+            // In the file; a name decided but not saved yet is shown, as not saved.
+            if (score.Named) {
+                shown.Table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
+                shown.Pending[static_cast<std::size_t>(at)] = true;
+            }
+            continue;
+        }
+        const std::uint8_t rank = RankOfScore(shown.Table, score.Points);
+        if (rank != 0) {
+            InsertShown(shown, score, rank);
+            SetRowMark(shown.Table[rank - 1u], score.Mark);
+            if (score.Named) {
+                shown.Table[rank - 1u].SetName(score.NameCp1250);
+            }
+        }
     }
+    if (waiting != nullptr) {
+        shown.WaitingRank = static_cast<std::uint8_t>(RowOf(shown.Table, *waiting) + 1);
+    }
+    if (lastNamed_.Points != 0) {
+        shown.NamedRank = static_cast<std::uint8_t>(RowOf(shown.Table, lastNamed_) + 1);
+    }
+    return shown;
+}
+
+std::uint8_t ScoreKeeping::Enter(std::uint16_t points, const std::string& nameCp1250) {
+    const std::uint8_t rank = RankOfScore(Shown().Table, points);
+    if (rank == 0) {
+        return 0;
+    }
+    PendingScore score;
+    score.Points = points;
+    score.Mark = NewRowMark();
+    score.Named = !nameCp1250.empty();
+    score.NameCp1250 = nameCp1250;
+    pending_.push_back(score);
     return rank;
 }
 
-void ScoreKeeping::Name(const std::string& nameCp1250) {
-    const std::uint8_t rank = insertedRank_;
-    insertedRank_ = 0;
-    if (rank == 0) {
+void ScoreKeeping::NameWaiting(const std::string& nameCp1250) {
+    // The newest score waiting is the one whose window takes the name.
+    for (auto score = pending_.rbegin(); score != pending_.rend(); ++score) {
+        if (!score->Named) {
+            score->Named = true;
+            score->NameCp1250 = nameCp1250.substr(0, NameCapacity);
+            lastNamed_ = *score;
+            return;
+        }
+    }
+}
+
+void ScoreKeeping::NameEveryWaiting(const std::string& nameCp1250) {
+    while (WaitsForName()) {
+        NameWaiting(nameCp1250);
+    }
+}
+
+bool ScoreKeeping::WaitsForName() const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const PendingScore& score) { return !score.Named; });
+}
+
+ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl* control) {
+    SaveResult result;
+    result.Pending = job.Pending;
+    if (job.Pending.empty()) {
+        result.Saved = true;
+        return result;
+    }
+    try {
+        std::vector<PendingScore> after;
+        result.Table = UpdateScoreTable(
+            job.Path,
+            [&](ScoreTable& table) {
+                result.TableRead = true;
+                result.Table = table;
+                after = job.Pending;
+                bool changed = false;
+                for (PendingScore& score : after) {
+                    int at = RowOf(table, score);
+                    if (at < 0) {
+                        // Never saved, or gone with a deleted or rewritten file: put in as new.
+                        const std::uint8_t rank = RankOfScore(table, score.Points);
+                        if (rank == 0) {
+                            // Better scores of other games fill the table.
+                            score.InFile = false;
+                            score.Done = true;
+                            continue;
+                        }
+                        InsertScore(table, std::string(), score.Points, rank);
+                        SetRowMark(table[rank - 1u], score.Mark);
+                        at = rank - 1;
+                        changed = true;
+                    }
+                    score.InFile = true;
+                    if (score.Named) {
+                        table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
+                        score.Done = true;
+                        changed = true;
+                    }
+                }
+                return changed;
+            },
+            control);
+        result.Saved = true;
+        result.Pending = std::move(after);
+    } catch (const FileError& error) {
+        result.Left = error.Code() == ECANCELED && control != nullptr && control->Leave;
+        // In Serbian: the lock's reasons are the program's own words, the rest the system's
+        // error put in Serbian.
+        const bool lock = error.Code() == ECANCELED || error.Code() == EWOULDBLOCK;
+        result.Error = error.Path().empty()
+                           ? std::string(error.what())
+                           : error.Path() + ": " + (lock ? error.Reason() : SerbianReason(error));
+        result.ErrorCode = error.Code();
+        result.Pending = job.Pending;
+    }
+    return result;
+}
+
+void ScoreKeeping::ApplySave(const SaveResult& result) {
+    if (result.TableRead) {
+        // Failed or not, this is what the file holds now.
+        table_ = result.Table;
+    }
+    if (!result.Saved) {
         return;
     }
-    const auto holdsInserted = [this](const TScoreEntry& row) {
-        return row.Points() == inserted_.Points() &&
-               EntryNameCp1250(row) == EntryNameCp1250(inserted_);
-    };
-    table_ = UpdateOrSay(NameNotSavedText, path_, [&](ScoreTable& table) {
-        table_ = table;
-        for (std::size_t at = rank - 1u; at < table.size(); ++at) {
-            if (holdsInserted(table[at])) {
-                table[at].SetName(nameCp1250);
-                return true;
-            }
+    for (const PendingScore& saved : result.Pending) {
+        const auto current =
+            std::find_if(pending_.begin(), pending_.end(),
+                         [&](const PendingScore& score) { return score.Mark == saved.Mark; });
+        if (current == pending_.end()) {
+            continue;
         }
-        return false;
-    });
+        // A name given while the save ran is still to be saved.
+        if (saved.Done && (!saved.InFile || current->Named == saved.Named)) {
+            pending_.erase(current);
+        } else {
+            current->InFile = saved.InFile;
+        }
+    }
+}
+
+ScoreKeeping::SaveResult ScoreKeeping::Save(UpdateControl* control) {
+    SaveResult result = RunSave(PrepareSave(), control);
+    ApplySave(result);
+    return result;
+}
+
+std::string NotSavedText(const ScoreKeeping::SaveResult& result) {
+    const bool scoreMissing = std::any_of(result.Pending.begin(), result.Pending.end(),
+                                          [](const PendingScore& score) { return !score.InFile; });
+    return (scoreMissing ? ScoreNotSavedText : NameNotSavedText) + result.Error;
+}
+
+std::uint8_t ScoreKeeping::Insert(const std::string& nameCp1250, std::uint16_t points) {
+    if (Enter(points, nameCp1250) == 0) {
+        return 0;
+    }
+    const PendingScore entered = pending_.back();
+    const SaveResult result = Save();
+    if (!result.Saved) {
+        pending_.pop_back();
+        throw FileError(ScoreNotSavedText + result.Error, result.ErrorCode);
+    }
+    return static_cast<std::uint8_t>(RowOf(table_, entered) + 1);
+}
+
+void ScoreKeeping::Name(const std::string& nameCp1250) {
+    if (!WaitsForName()) {
+        return;
+    }
+    NameWaiting(nameCp1250);
+    const SaveResult result = Save();
+    if (!result.Saved) {
+        pending_.clear();
+        throw FileError(NameNotSavedText + result.Error, result.ErrorCode);
+    }
 }
 
 } // namespace trivel

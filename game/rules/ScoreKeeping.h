@@ -1,14 +1,45 @@
 // The score table as the game keeps it: a lost game's score entered, then named, each change made
 // to the table the file holds at that moment, under its lock, so that games running at once keep
-// each other's rows.
+// each other's rows; and the scores the file could not take yet, kept until it can.
 #pragma once
 
 #include "ScoreTable.h"
+#include "ScoreTableUpdate.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace trivel {
+
+// A score of this game that the file does not hold as it should yet: not in it at all (its save
+// failed, or the file was deleted under it), or in it with an empty name that waits for the
+// player's. Found again in the file by its mark.
+struct PendingScore {
+    std::uint16_t Points = 0;
+    RowMark Mark{};
+    // The name is decided (typed and confirmed, or the default one); false while it is typed.
+    bool Named = false;
+    std::string NameCp1250;
+    // A save has put the row into the file (with an empty name).
+    bool InFile = false;
+    // Set by a save: the row is in the file as it should be (named), or the table no longer
+    // takes it; either way nothing waits any more.
+    bool Done = false;
+};
+
+// The rows to show: the table as the file holds it, with the scores that wait merged in where
+// they would stand.
+struct ShownScores {
+    ScoreTable Table{};
+    // By rank - 1: the row is not (as shown) in the file yet.
+    std::array<bool, ScoreRows> Pending{};
+    // The rank of the row that waits for its name, 0 for none.
+    std::uint8_t WaitingRank = 0;
+    // The rank of the row named last, 0 when it is not in the table.
+    std::uint8_t NamedRank = 0;
+};
 
 class ScoreKeeping {
 public:
@@ -25,31 +56,84 @@ public:
     // reports the file.
     const ScoreTable& Reread();
 
-    // The rank (1..20) at which `points` would enter Table(), 0 when they do not beat rank 20.
-    // Insert decides again against the file.
-    std::uint8_t RankOf(std::uint16_t points) const { return RankOfScore(table_, points); }
+    // Table() with the scores that wait shown where they would stand.
+    ShownScores Shown() const;
+    // The rank (1..20) at which `points` would enter the shown table, 0 when they do not beat
+    // its rank 20. The save decides again against the file.
+    std::uint8_t RankOf(std::uint16_t points) const { return RankOfScore(Shown().Table, points); }
 
-    // Enters a row into the table as the file holds it now (another game may have changed it):
-    // ranks `points` there, inserts the row and saves, all under the file's lock. Returns the rank
-    // the row took, or 0 when the points do not enter that table (nothing is written). Table()
-    // then is the file's table. When the save fails, Table() is what the file still holds and a
-    // FileError is thrown: "Rezultat nije sačuvan: ", the file's name and the reason.
+    // --- scores that wait, and their save ----------------------------------------------------
+
+    // A new score of this game, kept until the file has it: with an empty name it waits for the
+    // player's (NameWaiting). Nothing is written yet (Save). Returns the rank it is shown at, 0
+    // when the points do not beat the shown table's rank 20 (nothing is kept).
+    std::uint8_t Enter(std::uint16_t points, const std::string& nameCp1250 = {});
+    // The name of the score that waits for one; nothing is written yet (Save).
+    void NameWaiting(const std::string& nameCp1250);
+    // Gives every score still waiting for a name this one (the session ends).
+    void NameEveryWaiting(const std::string& nameCp1250);
+    // Scores the file does not hold as it should yet.
+    const std::vector<PendingScore>& Pending() const { return pending_; }
+    bool HasPending() const { return !pending_.empty(); }
+    // A score waits for its name.
+    bool WaitsForName() const;
+    // Forgets every score that waits (the player chose to leave without them).
+    void DropPending() { pending_.clear(); }
+
+    // One save of the scores that wait, split so that its file work can run on another thread:
+    // PrepareSave and ApplySave on the owner's thread, RunSave anywhere.
+    struct SaveJob {
+        std::string Path;
+        std::vector<PendingScore> Pending;
+    };
+    struct SaveResult {
+        bool Saved = false;
+        // The wait for the lock was left (UpdateControl::Leave): nothing changed.
+        bool Left = false;
+        // Why it failed: "<file>: <reason>", and the system's errno (0 for a refusal of ours).
+        std::string Error;
+        int ErrorCode = 0;
+        // The table was read (and, when Saved, is what the file holds now).
+        bool TableRead = false;
+        ScoreTable Table{};
+        // The job's scores as the save left them (InFile, Done).
+        std::vector<PendingScore> Pending;
+    };
+    SaveJob PrepareSave() const { return {path_, pending_}; }
+    // Under the file's lock: finds each score by its mark in the table the file holds now and
+    // names it; a score not there (never saved, or the file was deleted or rewritten) is put in
+    // at the rank its points take in that table, below the rows of equal points, so that an
+    // earlier equal score stays above. A score the table no longer takes (better scores of other
+    // games fill it) is done. Then saves. Touches nothing but the file.
+    static SaveResult RunSave(const SaveJob& job, UpdateControl* control = nullptr);
+    // Takes a save's result into the table and the scores that wait; scores entered or named
+    // since PrepareSave are kept.
+    void ApplySave(const SaveResult& result);
+    // All three at once, on this thread. Returns the result (Saved false: Error says why).
+    SaveResult Save(UpdateControl* control = nullptr);
+
+    // --- the one-step changes of a game that waits for nothing (tools, other games in tests) ---
+
+    // Enters a row and saves at once: the rank it took, 0 when it does not enter. On failure the
+    // row does not wait, and a FileError is thrown: "Rezultat nije sačuvan: ", file and reason.
     std::uint8_t Insert(const std::string& nameCp1250, std::uint16_t points);
-
-    // Names the row that the last Insert made, found again in the table as the file holds it now:
-    // another game may have moved it down, so it is the first row at or below its rank that still
-    // holds what was inserted (a tie is placed below, so a row of another game with the same
-    // points is never above it). When it has been pushed out of the table the name is dropped.
-    // Saved under the lock, with the same rule on failure ("Ime nije sačuvano u tabeli: ");
-    // afterwards no row waits for a name.
+    // Names the row the last Insert made, found again by its mark wherever other games moved
+    // it, and saves at once; on failure nothing waits, and a FileError is thrown: "Ime nije
+    // sačuvano u tabeli: ", file and reason.
     void Name(const std::string& nameCp1250);
 
 private:
     std::string path_;
     ScoreTable table_;
-    // What the last Insert put in the table, until Name; rank 0: nothing waits for a name.
-    std::uint8_t insertedRank_ = 0;
-    TScoreEntry inserted_{};
+    std::vector<PendingScore> pending_;
+    // The score named last, as named, to show where it stands; Points 0: none.
+    PendingScore lastNamed_{};
 };
+
+// What the player is told when a save failed: what was not kept, the file and the reason.
+inline constexpr const char* ScoreNotSavedText = "Rezultat nije sačuvan: ";
+inline constexpr const char* NameNotSavedText = "Ime nije sačuvano u tabeli: ";
+// Which of the two: a score not in the file at all, or only a name.
+std::string NotSavedText(const ScoreKeeping::SaveResult& result);
 
 } // namespace trivel

@@ -69,6 +69,9 @@ xdotool key Return
 wait_visible 1 "the score notice stayed open"
 xdotool key --delay 100 b c d f g h i j k l
 wait_visible 2 "the score table did not open"
+# On a busy machine the table may show a moment before it has the keyboard.
+table=$(xdotool search --onlyvisible --name '^Tabela$' | head -1)
+[ -n "$table" ] && xdotool windowfocus --sync "$table" 2>/dev/null || true
 sleep 0.3
 xdotool type --delay 150 'Ник'
 sleep 0.5

@@ -154,6 +154,7 @@ TEST(SpokenPhrases, ALetterPlayedSaysWhatItDidToTheGame) {
     state.Misses = 3;
     GameState lost = state;
     lost.Misses = 10;
+    const GameState idle{};
     GameState solved = state;
     for (const char* letter : {"S", "T", "R", "I", "G", "D"}) {
         solved.UsedLetters[LetterOfCaption(letter)] = true;
@@ -173,7 +174,7 @@ TEST(SpokenPhrases, ALetterPlayedSaysWhatItDidToTheGame) {
         {"tried again", state, "A", GuessOutcome::AlreadyTried, "A: već birano"},
         {"the tenth miss ends the game with its title", lost, "Ž", GuessOutcome::Lost,
          "Ž: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD"},
-        {"between games", GameState{}, "A", GuessOutcome::NoGame, "Nema igre u toku"},
+        {"between games", idle, "A", GuessOutcome::NoGame, "Nema igre u toku"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LetterPlayedSpeech(c.state, LetterOfCaption(c.letter), c.outcome), c.expected)

@@ -214,7 +214,7 @@ TEST_F(ScoreKeepingFile, FailedSaveLeavesMemoryEqualToTheFile) {
             // The player learns in Serbian what was not kept, with the file and the reason.
             const std::string said = std::string(failAt == 1 ? "Rezultat nije sačuvan: "
                                                              : "Ime nije sačuvano u tabeli: ") +
-                                     path_ + ": " + std::strerror(ENOSPC);
+                                     path_ + ": na disku nema mesta";
             EXPECT_EQ(std::string(error.what()), said);
         }
         EXPECT_EQ(ReadFile(path_), Bytes(scores.Table()));

@@ -156,7 +156,7 @@ TEST_F(Session, NextTitleUnderlinesItsLettersAndKeepsTheGallows) {
 }
 
 // The row waits for a name from its insertion until the name is saved; the file holds the
-// empty-named row in between.
+// empty-named row in between, an ordinary row to any reader.
 TEST_F(Session, LostGameWithAGoodScoreWaitsForANameThenSavesIt) {
     ASSERT_TRUE(Open({StariGrad}).Ready());
     Start();
@@ -171,16 +171,20 @@ TEST_F(Session, LostGameWithAGoodScoreWaitsForANameThenSavesIt) {
     EXPECT_FALSE(session_.State().GameActive);
 
     EXPECT_EQ(session_.Ubaci("", end.Points), 1);
-    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 14), std::string("\x00"
-                                                                           "Bezimenko\0\0\x07\0",
-                                                                           14));
+    EXPECT_EQ(session_.State().NewRank, 1);
+    ASSERT_TRUE(session_.SaveScores().Saved);
+    std::string row = ReadFile(folder_ + ScoreFileName).substr(0, 14);
+    EXPECT_EQ(row[0], '\0');
+    EXPECT_EQ(row.substr(12), std::string("\x07\0", 2));
     EXPECT_EQ(session_.State().NewRank, 1);
 
     session_.NameRow("Mila");
     EXPECT_EQ(session_.State().NewRank, 0);
-    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 14), std::string("\x04"
-                                                                           "Milamenko\0\0\x07\0",
-                                                                           14));
+    ASSERT_TRUE(session_.SaveScores().Saved);
+    row = ReadFile(folder_ + ScoreFileName).substr(0, 14);
+    EXPECT_EQ(row.substr(0, 5), "\x04Mila");
+    EXPECT_EQ(row.substr(12), std::string("\x07\0", 2));
+    EXPECT_FALSE(session_.HasUnsavedScores());
 }
 
 TEST_F(Session, ScoreThatDoesNotBeatTheLastRowWaitsForNoName) {
@@ -192,6 +196,7 @@ TEST_F(Session, ScoreThatDoesNotBeatTheLastRowWaitsForNoName) {
             // Every row now holds 1 point: a tie does not enter.
             for (int row = 1; row <= ScoreRows; ++row) {
                 EXPECT_EQ(session_.Ubaci("X", 1), row);
+                EXPECT_TRUE(session_.SaveScores().Saved);
             }
             EXPECT_EQ(session_.Ubaci("X", 1), 0);
         }
@@ -199,27 +204,67 @@ TEST_F(Session, ScoreThatDoesNotBeatTheLastRowWaitsForNoName) {
         EXPECT_FALSE(end.MayEnterTable) << score;
         EXPECT_EQ(session_.State().NewRank, 0) << score;
         EXPECT_FALSE(session_.State().GameActive) << score;
+        EXPECT_FALSE(session_.HasUnsavedScores()) << score;
     }
 }
 
-// The folder goes away under the game: the row cannot be saved, so no row waits for a name and
-// the table in memory still matches the file.
-TEST_F(Session, FailedSaveOfTheNewRowLeavesNoRowWaitingForAName) {
+// The folder goes away under the game: the row cannot be saved, so it waits in the game, shown
+// where it would stand, the file untouched; the next save, once the folder is back, takes it.
+TEST_F(Session, FailedSaveOfTheNewRowKeepsItWaitingForTheNextSave) {
     ASSERT_TRUE(Open({StariGrad}).Ready());
     const std::string before = ReadFile(folder_ + ScoreFileName);
     Start();
     session_.StateForTests().Score = 3;
     const GameEnd end = session_.EndGame();
     ASSERT_TRUE(end.MayEnterTable);
+    ASSERT_EQ(session_.Ubaci("", end.Points), 1);
 
     const std::string moved = dir_.Path() + "-moved";
     ASSERT_EQ(std::rename(dir_.Path().c_str(), moved.c_str()), 0);
-    EXPECT_THROW(session_.Ubaci("", end.Points), std::exception);
+    const ScoreKeeping::SaveResult failed = session_.SaveScores();
+    session_.NameRow("Ana");
+    EXPECT_FALSE(session_.SaveScores().Saved);
     ASSERT_EQ(std::rename(moved.c_str(), dir_.Path().c_str()), 0);
 
-    EXPECT_EQ(session_.State().NewRank, 0);
+    EXPECT_FALSE(failed.Saved);
+    EXPECT_EQ(NotSavedText(failed),
+              "Rezultat nije sačuvan: " + folder_ + ScoreFileName + ": ne postoji");
+    EXPECT_TRUE(session_.HasUnsavedScores());
     EXPECT_EQ(session_.Scores()[0].Points(), 0);
+    EXPECT_EQ(session_.Shown().Table[0].Points(), 3);
+    EXPECT_TRUE(session_.Shown().Pending[0]);
     EXPECT_EQ(ReadFile(folder_ + ScoreFileName), before);
+
+    ASSERT_TRUE(session_.SaveScores().Saved);
+    EXPECT_FALSE(session_.HasUnsavedScores());
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(0, 4), "\x03"
+                                                              "Ana");
+}
+
+// A session's end takes a running game's points above 0, with the default name, and gives a row
+// waiting for its name the default name too.
+TEST_F(Session, SessionEndEntersThePointsOfTheGameInProgress) {
+    ASSERT_TRUE(Open({StariGrad}).Ready());
+    Start();
+    session_.StateForTests().Score = 4;
+    session_.EndForSessionEnd(DefaultPlayerName);
+    ASSERT_TRUE(session_.SaveScores().Saved);
+    EXPECT_FALSE(session_.State().GameActive);
+    const std::string bytes = ReadFile(folder_ + ScoreFileName);
+    EXPECT_EQ(bytes.substr(0, 10), "\x09"
+                                   "Bezimenko");
+    EXPECT_EQ(bytes.substr(12, 2), std::string("\x04\0", 2));
+
+    // No points, no row; a row waiting for its name is named.
+    Start();
+    session_.EndForSessionEnd(DefaultPlayerName);
+    EXPECT_FALSE(session_.HasUnsavedScores());
+    session_.Ubaci("", 2);
+    session_.EndForSessionEnd(DefaultPlayerName);
+    ASSERT_TRUE(session_.SaveScores().Saved);
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(14, 10), "\x09"
+                                                                "Bezimenko");
+    EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(26, 2), std::string("\x02\0", 2));
 }
 
 TEST_F(Session, FailedDrawLeavesNoTitleOnTheBoardAndTheGameOver) {

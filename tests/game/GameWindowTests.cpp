@@ -61,6 +61,11 @@ protected:
             questions_.push_back(text);
             return answer_;
         });
+        // A failed save's offer to try again is recorded and answered "later".
+        SetAskBoxHook([this](MessageKind kind, const QString& text) {
+            boxes_.push_back({kind, text});
+            return false;
+        });
         // An empty first line turns the music off.
         WriteFile(folder_ + "Muzika.dir", "\r\n");
     }
@@ -68,6 +73,7 @@ protected:
     void TearDown() override {
         CancelPendingAnswers();
         Stop();
+        SetAskBoxHook({});
         SetMessageBoxHook({});
         SetQuestionBoxHook({});
     }
@@ -661,10 +667,8 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
 
     const std::string bytes = ReadFile(folder_ + "Tabela.dat");
     ASSERT_EQ(bytes.size(), 280u);
-    // The typed name over the inserted row keeps the longer name's trailing bytes.
-    EXPECT_EQ(bytes.substr(0, 14), std::string("\x04"
-                                               "Milamenko\0\0\x07\0",
-                                               14));
+    EXPECT_EQ(bytes.substr(0, 5), "\x04Mila");
+    EXPECT_EQ(bytes.substr(12, 2), std::string("\x07\0", 2));
     EXPECT_EQ(firstRowAfterEnter, bytes.substr(0, 14));
     EXPECT_EQ(bytes.substr(14, 14), std::string("\x09"
                                                 "Bezimenko\0\0\0\0",
@@ -676,7 +680,10 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
     EXPECT_EQ(Form1->Scores()[0].Points(), 7);
 }
 
-TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
+// The save fails: the player is told what was not kept and why, the row waits in the game, shown
+// as not saved, and the game ends as it would have; the end of the program saves the row once
+// the folder is back.
+TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheRowWaits) {
     ASSERT_TRUE(Start({TitleOf({{"A"}})}));
     const std::string before = ReadFile(folder_ + "Tabela.dat");
     Form1->Nova1->trigger();
@@ -685,19 +692,34 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheGameStillEnds) {
     // The folder goes away under the game, so the save cannot even create its new file.
     const std::string moved = folder_.substr(0, folder_.size() - 1) + "-moved";
     ASSERT_EQ(::rename(folder_.c_str(), moved.c_str()), 0);
+    bool shownAsWaiting = false;
+    AnswerNextModal([&](QWidget* modal) {
+        shownAsWaiting = qobject_cast<TForm4*>(modal)->Pending()[0];
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
     Click("B");
     ASSERT_EQ(::rename(moved.c_str(), folder_.c_str()), 0);
 
-    ASSERT_EQ(boxes_.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second.toStdString(),
-              "Rezultat nije sačuvan: " + folder_ + "Tabela.dat: No such file or directory");
+              "Rezultat nije sačuvan: " + folder_ +
+                  "Tabela.dat: ne postoji\nRezultat čeka u igri i biće sačuvan "
+                  "kada izaberete „Pokušaj ponovo”, pri sledećoj promeni tabele ili na kraju "
+                  "igre.");
+    EXPECT_TRUE(shownAsWaiting);
     EXPECT_FALSE(Form1->State().GameActive);
     EXPECT_EQ(Form1->State().NewRank, 0);
     EXPECT_FALSE(Form1->LetterButtons[L("A")]->isEnabled());
     EXPECT_EQ(ReadFile(folder_ + "Tabela.dat"), before);
-    // The table in memory still matches the file: no row without a name.
+    // The table in memory still matches the file; the row waits beside it.
     EXPECT_EQ(Form1->Scores()[0].Points(), 0);
+    EXPECT_TRUE(windows_->Session().HasUnsavedScores());
+
+    Stop();
+    EXPECT_EQ(ReadFile(folder_ + "Tabela.dat").substr(0, 1), std::string(1, '\0'));
+    EXPECT_EQ(ReadFile(folder_ + "Tabela.dat").substr(12, 2), std::string("\x03\0", 2));
 }
 
 // Start-up failures end the program before any window shows, touching no other file.

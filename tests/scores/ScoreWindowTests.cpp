@@ -1,4 +1,5 @@
 // Tests of the score table window and its hover button, driven offscreen with Qt Test.
+#include "MessageBox.h"
 #include "PictureControl.h"
 #include "ScoreTable.h"
 #include "TForm4.h"
@@ -185,7 +186,15 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
         std::function<void(QWidget*)> keys;
         QString shownWhileTyping;
         Bytes stored; // length byte and name bytes
+        // The warning at Enter about characters the table cannot hold, if any.
+        QString told = {};
     };
+    std::vector<QString> told;
+    trivel::SetMessageBoxHook(
+        [&told](trivel::MessageKind, const QString& text) { told.push_back(text); });
+    struct Unhooks {
+        ~Unhooks() { trivel::SetMessageBoxHook({}); }
+    } unhooks;
     auto type = [](const QString& text) { return [text](QWidget* w) { Type(w, text); }; };
     auto backspace = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backspace); };
     const Case cases[] = {
@@ -209,7 +218,9 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
         {"characters neither the code page nor Serbian writes are ignored",
          type("Aы€\U0001F600ёb"),
          "A€b_",
-         {3, 'A', 0x80, 'b'}},
+         {3, 'A', 0x80, 'b'},
+         "Znakovi „ы\U0001F600ё” ne mogu da se upišu u tabelu: tabela čuva samo slova kodne "
+         "strane 1250 (latinica), pa su izostavljeni."},
         {"a Cyrillic name is kept in Latin",
          type("Љиља Ђурић"),
          "Ljilja Đur_",
@@ -234,6 +245,7 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        told.clear();
         table_ = SampleTable();
         trivel::InsertScore(table_, "", 30, 1);
         std::memset(table_[0].NameChars, 0, sizeof table_[0].NameChars);
@@ -245,6 +257,7 @@ TEST_F(ScoreWindow, NameTypingKeepsTenCodePageCharactersAndDropsTheRest) {
         Bytes stored = RowBytes(form_.Table()[0]);
         stored.resize(c.stored.size());
         EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(told, c.told.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.told});
         EXPECT_EQ(form_.Table()[0].Points(), 30);
         // Only row NewRank is written.
         EXPECT_EQ(trivel::EntryNameCp1250(form_.Table()[1]), "Igrac01");
