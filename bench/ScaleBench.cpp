@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     if (folder.back() != '/') {
         folder += '/';
     }
-    trivel::ProgramWindows windows(trivel::ProgramWindows::Options{folder, {}});
+    trivel::ProgramWindows windows(trivel::ProgramWindows::Options{folder, {}, {}});
     if (!windows.Create()) {
         return 1;
     }

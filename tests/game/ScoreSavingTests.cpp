@@ -119,7 +119,7 @@ protected:
         // An empty first line turns the music off.
         WriteFile(folder_ + "Muzika.dir", "\r\n");
         windows_ = std::make_unique<ProgramWindows>(
-            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0)});
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
         Form1 = &windows_->Form1();
         ASSERT_TRUE(windows_->Create());
         // A lock held past the wait shows within the test's patience.
