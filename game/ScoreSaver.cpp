@@ -23,18 +23,20 @@ constexpr int PollMilliseconds = 10;
 QString WaitText(const std::string& path, bool lockBusy, std::chrono::milliseconds lockWait) {
     const QString file = QString::fromStdString(path);
     if (lockBusy) {
-        return ShownMessage(QStringLiteral(
-                   "Datoteku %1 drži zaključanu drugi program, pa rezultat još nije sačuvan. "
-                   "Igra čeka da je pusti, najduže %2 sekundi.\n"
-                   "Ako ne želite da čekate, rezultat čeka u igri i biće sačuvan pri sledećoj "
-                   "promeni tabele ili na kraju igre.")
-            .arg(file)
-            .arg(lockWait.count() / 1000));
+        return ShownMessage(
+            QStringLiteral(
+                "Datoteku %1 drži zaključanu drugi program, pa rezultat još nije sačuvan. "
+                "Igra čeka da je pusti, najduže %2 sekundi.\n"
+                "Ako ne želite da čekate, rezultat čeka u igri i biće sačuvan pri sledećoj "
+                "promeni tabele ili na kraju igre.")
+                .arg(file)
+                .arg(lockWait.count() / 1000));
     }
-    return ShownMessage(QStringLiteral("Rezultat se čuva u datoteci %1, a to traje duže nego obično.\n"
-                          "Ako ne želite da čekate, rezultat čeka u igri i biće sačuvan pri "
-                          "sledećoj promeni tabele ili na kraju igre.")
-                            .arg(file));
+    return ShownMessage(
+        QStringLiteral("Rezultat se čuva u datoteci %1, a to traje duže nego obično.\n"
+                       "Ako ne želite da čekate, rezultat čeka u igri i biće sačuvan pri "
+                       "sledećoj promeni tabele ili na kraju igre.")
+            .arg(file));
 }
 
 } // namespace
