@@ -4,6 +4,7 @@
 # tenth miss, the name typed into the score table, Tab to "Zatvori", Escape. Prints one line per
 # step: what was done, then what Orca said (from tools/orca-speech's file of utterances).
 # Usage: bench/orca-game.sh [x11|weston|kwin] [PROGRAM_FOLDER (default build/Trivel)]
+#   SCRIPT=latinica|cirilica plays in that script (default: as the locale decides).
 #   x11     Xvfb with openbox; weston / kwin: that compositor nested in Xvfb, the game on Wayland.
 # ORCA_SPEECH names the orca-speech tool (default: ../shared/tools/orca-speech beside the source);
 # with ORCA_DEBUG=1 and KEEP_LOGS=DIR, Orca's debug log and the session's logs are kept in DIR.
@@ -29,6 +30,7 @@ cp "$program/trivel" "$work/game/"
 printf 'Stari grad\n' >"$work/title.txt"
 "$program/trivel-films" build "$work/title.txt" "$work/game/Filmovi.dat" >/dev/null
 printf '\r\n' >"$work/game/Muzika.dir"
+[ -z "${SCRIPT:-}" ] || printf 'script=%s\n' "$SCRIPT" >"$work/game/trivel.conf"
 
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 started+=($!)
