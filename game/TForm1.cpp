@@ -288,8 +288,13 @@ void TForm1::CeoEkran1Click(bool on) {
 }
 
 void TForm1::SetTexts() {
-    // The film list's count is in the caption once the list is read.
-    setWindowTitle(Shown(reading_ ? session_.Caption() : std::string(BaseCaption)));
+    // The film list's count is in the caption once the list is read. "Update" is the film list's
+    // own English word: spelt out in Cyrillic it would read as nonsense, so it stays as written.
+    std::string caption = reading_ ? session_.Caption() : std::string(BaseCaption);
+    if (const std::size_t update = caption.find("(Update "); update != std::string::npos) {
+        caption.replace(update + 1, 6, "\u2068Update\u2069");
+    }
+    setWindowTitle(Shown(caption));
     Igra1->setTitle(Shown("&Igra"));
     Nova1->setText(Shown("&Nova"));
     Tabela1->setText(Shown("&Tabela"));

@@ -38,7 +38,11 @@ void SetDisplayScript(Script script) {
 }
 
 QString Shown(std::string_view latinUtf8) {
-    return QString::fromStdString(InScript(latinUtf8, CurrentScript()));
+    QString shown = QString::fromStdString(InScript(latinUtf8, CurrentScript()));
+    // The marks only tell the transliteration what to pass by; nothing shows them.
+    shown.remove(QChar(0x2068));
+    shown.remove(QChar(0x2069));
+    return shown;
 }
 
 QString Shown(const char* latinUtf8) {
@@ -81,10 +85,7 @@ QString ShownMessage(const QString& latin) {
             }
         }
     }
-    QString shown = QString::fromStdString(InScript(text, CurrentScript()));
-    shown.remove(QChar(0x2068));
-    shown.remove(QChar(0x2069));
-    return shown;
+    return Shown(text);
 }
 
 QString ShownName(const QString& latin) {

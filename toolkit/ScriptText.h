@@ -18,7 +18,8 @@ Script DisplayScript();
 // them to every widget), so that each sets its texts again at once. Nothing else changes.
 void SetDisplayScript(Script script);
 
-// A text of the game, written in Latin in the code, in the script of display.
+// A text of the game, written in Latin in the code, in the script of display. A span between the
+// isolate marks U+2068 and U+2069 stays as written, and the marks themselves are not shown.
 QString Shown(std::string_view latinUtf8);
 QString Shown(const char* latinUtf8);
 QString Shown(const QString& latin);

@@ -279,6 +279,17 @@ TEST_F(ScriptWindow, ScoreTableShowsStoredNamesInCyrillicAndKeepsTheFile) {
 // Every text of every window, every accessible name and description, and the boxes are in
 // Cyrillic: nothing left that the transliteration would still change. Catches a text added to any
 // window without passing through the script.
+// The caption's count follows the script; the list's "Update" is an English word and stays.
+TEST_F(ScriptWindow, CaptionKeepsTheFilmListsUpdateWord) {
+    TCellString update;
+    update.Cells[0].Chars[0] = 7;
+    WriteFilmList(folder_ + "Filmovi.dat", {update, StariGrad});
+    ASSERT_TRUE(Start("sr_RS.UTF-8"));
+    EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8("Солваро Тривел (Update 7) - 1 филмова"));
+    Form1->Latinica1->trigger();
+    EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8("Solvaro Trivel (Update 7) - 1 filmova"));
+}
+
 TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
     ASSERT_TRUE(Start("sr_RS.UTF-8"));
     Form1->Nova1->trigger();
