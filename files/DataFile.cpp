@@ -1,7 +1,9 @@
 // Opening data files without blocking, and the read and write loops every data file goes through.
 #include "DataFile.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +158,30 @@ void WriteAt(int fd, std::uint64_t offset, const void* buffer, std::size_t size,
         }
         done += static_cast<std::size_t>(wrote);
     }
+}
+
+LockTry TryLockExclusive(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return LockTry::Locked;
+        }
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            return LockTry::Busy;
+        }
+        if (err != EINTR) {
+            return LockTry::NoLocks;
+        }
+    }
+}
+
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) {
+        return false;
+    }
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 } // namespace trivel

@@ -47,4 +47,21 @@ std::string NotRegularReason(mode_t mode);
 // the file's name, then makes its reads and writes blocking. Throws FileError.
 void RequireRegularFile(int fd, const std::string& path);
 
+// One try at the exclusive lock of an open file (flock), without waiting; an interruption is
+// tried again.
+enum class LockTry {
+    Locked,
+    // Another holder has it.
+    Busy,
+    // The file system has no locks (ENOLCK, EOPNOTSUPP ...): a change then goes on unlocked,
+    // better than none at all.
+    NoLocks,
+};
+LockTry TryLockExclusive(int fd);
+
+// True while `fd` is still the file `path` names. A file changed under its lock is saved by
+// putting a new file in its place, so a game that waited for the lock of the old one must open
+// the name again.
+bool StillNamed(int fd, const std::string& path);
+
 } // namespace trivel

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <iostream>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -91,18 +90,11 @@ bool HasControl(std::string_view text) {
     return false;
 }
 
-// Returns with the lock held, or without one on a file system that has no locks (the change then
-// goes on unlocked rather than not at all). Throws FileError when another holder keeps it.
+// Returns with the lock held, or without one on a file system that has no locks. Throws FileError
+// when another holder keeps it.
 void LockExclusive(int fd, const std::string& path) {
     for (int attempt = 0;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            return;
-        }
-        const int err = errno;
-        if (err == EINTR) {
-            continue;
-        }
-        if (err != EWOULDBLOCK) {
+        if (TryLockExclusive(fd) != LockTry::Busy) {
             return;
         }
         if (attempt == LockTries) {
@@ -110,17 +102,6 @@ void LockExclusive(int fd, const std::string& path) {
         }
         std::this_thread::sleep_for(LockRetryPause);
     }
-}
-
-// True when `fd` is still the file `path` names: another game's save may have put a new file in
-// its place while this one waited for the lock.
-bool StillNamed(int fd, const std::string& path) {
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) {
-        return false;
-    }
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 std::string ReadWhole(int fd, const std::string& path) {

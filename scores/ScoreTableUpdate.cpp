@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace trivel {
@@ -25,18 +23,7 @@ constexpr int OpenTries = 100;
 // too long or the wait is left.
 void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
     const auto giveUp = std::chrono::steady_clock::now() + control.LockWait;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            return;
-        }
-        const int err = errno;
-        if (err == EINTR) {
-            continue;
-        }
-        if (err != EWOULDBLOCK) {
-            // No locks here (ENOLCK, EOPNOTSUPP): better an unlocked change than none at all.
-            return;
-        }
+    while (TryLockExclusive(fd) == LockTry::Busy) {
         control.LockBusy = true;
         if (control.Leave) {
             throw FileError::Named(
@@ -49,17 +36,6 @@ void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
         }
         std::this_thread::sleep_for(LockRetryPause);
     }
-}
-
-// True when `fd` is still the file that `path` names: a save of another game may have put a new
-// file in its place while this one waited for the lock.
-bool StillNamed(int fd, const std::string& path) {
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0) {
-        return false;
-    }
-    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 } // namespace
