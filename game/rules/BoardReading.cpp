@@ -1,10 +1,17 @@
 // The board, the gallows and a tried letter put into words.
 #include "BoardReading.h"
 
+#include <string_view>
+
 namespace trivel {
 
-std::string BoardText(const TCellString& title, const std::array<bool, 31>& triedLetters,
-                      bool wholeTitle) {
+namespace {
+
+// The title's cells in order: `letterText` gives each letter cell's text (a cell that is no letter
+// reads "_"), the letters of a word joined by `letterGap`, the words by `wordGap`.
+template <typename LetterText>
+std::string SpellTitle(const TCellString& title, std::string_view letterGap,
+                       std::string_view wordGap, LetterText letterText) {
     std::string text;
     bool wordEnded = false;
     const int length = SLength(title);
@@ -15,14 +22,23 @@ std::string BoardText(const TCellString& title, const std::array<bool, 31>& trie
             continue;
         }
         if (!text.empty()) {
-            // One space between letters, two between words, so a reader pauses between words.
-            text += wordEnded ? "  " : " ";
+            text += wordEnded ? wordGap : letterGap;
         }
         wordEnded = false;
         const LetterIndex letter = SOrd(cell);
-        text += letter != 0 && (wholeTitle || triedLetters[letter]) ? LetterCaption(letter) : "_";
+        text += letter != 0 ? letterText(letter) : std::string("_");
     }
     return text;
+}
+
+} // namespace
+
+std::string BoardText(const TCellString& title, const std::array<bool, 31>& triedLetters,
+                      bool wholeTitle) {
+    // One space between letters, two between words, so a reader pauses between words.
+    return SpellTitle(title, " ", "  ", [&](LetterIndex letter) {
+        return wholeTitle || triedLetters[letter] ? std::string(LetterCaption(letter)) : "_";
+    });
 }
 
 std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters) {
@@ -96,23 +112,8 @@ std::string NewTitleText(const std::string& board) {
 }
 
 std::string TitleWords(const TCellString& title) {
-    std::string words;
-    bool wordEnded = false;
-    const int length = SLength(title);
-    for (int c = 1; c <= length; ++c) {
-        const TLetterCell& cell = title.Cell(c);
-        if (cell == GapCell) {
-            wordEnded = true;
-            continue;
-        }
-        if (wordEnded && !words.empty()) {
-            words += ' ';
-        }
-        wordEnded = false;
-        const LetterIndex letter = SOrd(cell);
-        words += letter != 0 ? LetterCaption(letter) : "_";
-    }
-    return words;
+    return SpellTitle(title, "", " ",
+                      [](LetterIndex letter) { return std::string(LetterCaption(letter)); });
 }
 
 std::string GameEndText(const TCellString& title) {
