@@ -5,6 +5,8 @@
 #include "SerbianLetters.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace trivel {
 
@@ -196,6 +198,19 @@ void TransliterateToken(std::u32string_view token, bool asWritten, std::string& 
     }
 }
 
+// The characters of a text to be written in `script`, or nothing when the text stays as it is: in
+// Latin, and when it is not UTF-8.
+std::optional<std::vector<char32_t>> CharsToWriteIn(std::string_view latinUtf8, Script script) {
+    if (script == Script::Latin) {
+        return std::nullopt;
+    }
+    Utf8Decoded decoded = DecodeUtf8(latinUtf8);
+    if (decoded.ErrorOffset) {
+        return std::nullopt;
+    }
+    return std::move(decoded.Chars);
+}
+
 } // namespace
 
 std::string_view ScriptSettingValue(Script script) {
@@ -275,14 +290,11 @@ int BarPlaceOfLetter(LetterIndex letter, Script script) {
 }
 
 std::string InScript(std::string_view latinUtf8, Script script) {
-    if (script == Script::Latin) {
+    const std::optional<std::vector<char32_t>> decoded = CharsToWriteIn(latinUtf8, script);
+    if (!decoded) {
         return std::string(latinUtf8);
     }
-    const Utf8Decoded decoded = DecodeUtf8(latinUtf8);
-    if (decoded.ErrorOffset) {
-        return std::string(latinUtf8);
-    }
-    const std::u32string_view chars(decoded.Chars.data(), decoded.Chars.size());
+    const std::u32string_view chars(decoded->data(), decoded->size());
     std::string out;
     out.reserve(latinUtf8.size() * 2);
     std::size_t i = 0;
@@ -330,14 +342,11 @@ std::string InScript(std::string_view latinUtf8, Script script) {
 }
 
 std::string NameInScript(std::string_view latinUtf8, Script script) {
-    if (script == Script::Latin) {
+    const std::optional<std::vector<char32_t>> decoded = CharsToWriteIn(latinUtf8, script);
+    if (!decoded) {
         return std::string(latinUtf8);
     }
-    const Utf8Decoded decoded = DecodeUtf8(latinUtf8);
-    if (decoded.ErrorOffset) {
-        return std::string(latinUtf8);
-    }
-    const std::u32string_view chars(decoded.Chars.data(), decoded.Chars.size());
+    const std::u32string_view chars(decoded->data(), decoded->size());
     std::string out;
     std::size_t i = 0;
     while (i < chars.size()) {
