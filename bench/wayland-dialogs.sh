@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Message boxes and the score table under a Wayland compositor, seen and heard: a game whose score
 # cannot be saved ends with the message box, which should open over the game and be spoken; Enter
-# closes it and a new game's letters follow 40 ms apart, which should all be played (spoken); then
-# Igra > Tabela is dragged with the mouse, which should move it. Screenshots go to OUT_DIR.
+# retries it (saved now) and the name's letters follow 40 ms apart, which should all reach the
+# score file; then Igra > Tabela is dragged with the mouse, which should move it. Screenshots go
+# to OUT_DIR.
 # Usage: bench/wayland-dialogs.sh [weston|kwin] [PROGRAM_FOLDER (default build/Trivel)] [OUT_DIR]
 #   x11     Xvfb with openbox; weston / kwin: that compositor nested in Xvfb, the game on Wayland.
 # ORCA_SPEECH names the orca-speech tool (default: ../shared/tools/orca-speech beside the source);
@@ -25,92 +26,45 @@ trap '"$orca_speech" stop "$work/orca" >/dev/null 2>&1 || true
 
 # A copy of the program with a one-title film list, no music and an empty score table, so every
 # run plays the same game: STARI GRAD, solved, then lost with ten misses.
-mkdir "$work/game"
-cp "$program/trivel" "$work/game/"
-printf 'Stari grad\n' >"$work/title.txt"
-"$program/trivel-films" build "$work/title.txt" "$work/game/Filmovi.dat" >/dev/null
-printf '\r\n' >"$work/game/Muzika.dir"
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-started+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+bench_game_folder
+bench_xvfb
 
 "$orca_speech" start "$DISPLAY" "$work/orca" >/dev/null
 source "$work/orca/env.sh"
 spoken=$work/orca/spoken.txt
 
-case $session in
-x11)
-    openbox >"$work/wm.log" 2>&1 &
-    started+=($!)
-    export QT_QPA_PLATFORM=xcb
-    ;;
-weston)
-    weston --backend=x11-backend.so --use-pixman --width=1200 --height=850 --socket=wayland-orca \
-        --idle-time=0 >"$work/wm.log" 2>&1 &
-    started+=($!)
-    export WAYLAND_DISPLAY=wayland-orca QT_QPA_PLATFORM=wayland
-    ;;
-kwin)
-    # The packaged binary carries a file capability a container may not grant; a copy has none.
-    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
-    "$work/kwin_wayland" --socket wayland-orca --width 1200 --height 850 >"$work/wm.log" 2>&1 &
-    started+=($!)
-    export WAYLAND_DISPLAY=wayland-orca QT_QPA_PLATFORM=wayland
-    ;;
-*)
-    echo "$0: unknown session $session (x11, weston or kwin)" >&2
-    exit 2
-    ;;
-esac
-if [ "$session" != x11 ]; then
-    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-orca" ] && break; sleep 0.1; done
-    [ -S "$XDG_RUNTIME_DIR/wayland-orca" ] || { echo "$0: $session did not start" >&2; exit 1; }
-fi
-sleep 1.5
-
-(cd "$work/game" && exec ./trivel) >"$work/game.log" 2>&1 &
-started+=($!)
-sleep 4
-if [ "$session" != x11 ]; then
-    # The nested compositor's own window takes the keys xdotool types; a click gives the game the
-    # keyboard.
-    xdotool mousemove 600 425 click 1
-    sleep 1
-fi
+bench_session "$session"
+bench_start_game "$session"
 
 seen=$(wc -l <"$spoken")
 echo "Orca $(orca --version | cut -d' ' -f2), $session; screenshots in $out"
-step() {
-    local what=$1
-    shift
-    [ $# -eq 0 ] || xdotool key --delay "${delay:-150}" "$@"
-    sleep "${pause:-2}"
-    echo "* $what"
-    tail -n +"$((seen + 1))" "$spoken" | cut -d'|' -f2- | sed 's/^/    /'
-    seen=$(wc -l <"$spoken")
-}
 
-step "Igra > Nova (Alt+I, N)" alt+i n
-pause=3 step "the title solved: S T A R I G D" s t a r i g d
-pause=3 step "Enter closes the notice" Return
+bench_step "Igra > Nova (Alt+I, N)" alt+i n
+pause=3 bench_step "the title solved: S T A R I G D" s t a r i g d
+pause=3 bench_step "Enter closes the notice" Return
 # The score table can no longer be written: the game's end reports it in a message box.
 rm -f "$work/game/Tabela.dat"
 mkdir "$work/game/Tabela.dat"
-pause=3 step "ten misses" b c e f h j k l m n
+pause=3 bench_step "ten misses" b c e f h j k l m n
 import -window root "$out/message-box.png"
-# Between games each letter says so: four answers when no key was lost.
-delay=40 pause=4 step "Enter closes the box; S T A R at once" Return s t a r
+# The folder goes, so that "Pokušaj ponovo" saves; the score table then asks for the name. Enter
+# answers the box at once and the name's letters follow 40 ms apart: every one is in the file when
+# no key was lost.
 rmdir "$work/game/Tabela.dat"
+delay=40 pause=4 bench_step "Enter (Pokušaj ponovo), then A n a at once" Return A n a
+pause=3 bench_step "Enter saves the name" Return
+length=$(od -An -tu1 -N1 "$work/game/Tabela.dat" | tr -d ' ')
+echo "* the name in Tabela.dat: \"$(dd if="$work/game/Tabela.dat" bs=1 skip=1 count="$length" 2>/dev/null)\" (typed: \"Ana\")"
+pause=2 bench_step "Escape closes the table" Escape
 import -window root "$out/no-table.png"
-pause=3 step "Igra > Tabela (Alt+I, T)" alt+i t
+pause=3 bench_step "Igra > Tabela (Alt+I, T)" alt+i t
 import -window root "$out/table-before-drag.png"
 # Where the table is: what differs from the screen without it (the compositor places it).
-# (The top strip holds the compositor's clock, which differs from one picture to the next.)
+# (The top strip holds the compositor's clock and the game's title bar, which differ from one
+# picture to the next; the table opens below them and is dragged less than their height up.)
 place() {
     convert "$out/no-table.png" "$1" -compose difference -composite -fill black \
-        -draw 'rectangle 0,0 1280,40' -trim info:- | awk '{split($4, o, "+"); print $3 "+" o[2] "+" o[3]}'
+        -draw 'rectangle 0,0 1280,100' -trim info:- | awk '{split($4, o, "+"); print $3 "+" o[2] "+" o[3]}'
 }
 before=$(place "$out/table-before-drag.png")
 read -r w h x y < <(sed 's/[x+]/ /g' <<<"$before")
@@ -122,4 +76,4 @@ xdotool mousemove "$sx" "$sy" mousedown 1 sleep 0.3 mousemove $((sx + 20)) $((sy
 sleep 1.5
 import -window root "$out/table-after-drag.png"
 echo "* the table (WxH+X+Y) dragged from $sx,$sy by +150,-100: $before before, $(place "$out/table-after-drag.png") after"
-pause=2 step "Escape closes the table" Escape
+pause=2 bench_step "Escape closes the table" Escape

@@ -14,23 +14,11 @@ bench_require "$0" "$program/trivel" "$program/trivel-films" /usr/bin/weston /us
 bench_work wayland-keys
 
 # A copy of the program with a one-title film list and no music, so each trial is the same.
-mkdir "$work/game"
-cp "$program/trivel" "$work/game/"
-printf 'Stari grad\n' >"$work/title.txt"
-"$program/trivel-films" build "$work/title.txt" "$work/game/Filmovi.dat" >/dev/null
-printf '\r\n' >"$work/game/Muzika.dir"
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-started+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+bench_game_folder
+bench_xvfb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --use-pixman --width=1200 --height=850 --socket=wayland-bench \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-bench" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/wayland-bench" ] || { echo "$0: Weston did not start" >&2; exit 1; }
+bench_weston wayland-bench
 sleep 1
 
 echo "Weston $(weston --version | cut -d' ' -f2) nested in Xvfb, the game on qt6-wayland: $program"

@@ -17,8 +17,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace trivel {
+
+namespace {
+// Under Wayland a window over the game is modal by an event filter rather than by Qt, which would
+// drop the keys that arrive at the main window's surface. What the filter does with an event for
+// another of the program's windows while `popup` shows: a shortcut is taken, so none fires; a key
+// that reached another window's surface goes to the popup's focus, unless `keyDoneHere` says it
+// was handled already; a click, a wheel turn or a close waits. Returns false for any other event,
+// which goes on as usual.
+bool HoldInputForPopup(QWidget& popup, QObject* watched, QEvent* event,
+                       const std::function<bool(QEvent*)>& keyDoneHere = {}) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (qobject_cast<QWindow*>(watched) != nullptr && !(keyDoneHere && keyDoneHere(event))) {
+            QCoreApplication::sendEvent(
+                popup.focusWidget() != nullptr ? popup.focusWidget() : &popup, event);
+        }
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 void CenterOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -138,27 +172,7 @@ bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
     if (Ours(watched)) {
         return QDialog::eventFilter(watched, event);
     }
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Taken: no shortcut of another window fires while the dialog shows.
-        event->accept();
-        return true;
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (qobject_cast<QWindow*>(watched) != nullptr) {
-            QCoreApplication::sendEvent(focusWidget() != nullptr ? focusWidget() : this, event);
-        }
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::Close:
-        event->ignore();
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
+    return HoldInputForPopup(*this, watched, event) || QDialog::eventFilter(watched, event);
 }
 
 bool TBorderlessForm::Ours(QObject* watched) const {
@@ -246,27 +260,8 @@ protected:
         if (ours || !box_.isVisible()) {
             return false;
         }
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            event->accept();
-            return true;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (qobject_cast<QWindow*>(watched) != nullptr && !PressesDefault(event)) {
-                QCoreApplication::sendEvent(
-                    box_.focusWidget() != nullptr ? box_.focusWidget() : &box_, event);
-            }
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return false;
-        }
+        return HoldInputForPopup(box_, watched, event,
+                                 [this](QEvent* key) { return PressesDefault(key); });
     }
 
 private:
