@@ -6,68 +6,9 @@
 # runs from a program folder of its own under a real X server (Xvfb), driven with xdotool.
 # Usage: SessionEndDuringLockWait.sh PROGRAM_FOLDER
 set -euo pipefail
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v flock >/dev/null ||
-    { echo "skipped: no Xvfb, xdotool or flock"; exit 77; }
+command -v flock >/dev/null || { echo "skipped: no flock"; exit 77; }
 source_folder=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-program=$work/program
-mkdir "$program"
-cp "$source_folder/trivel" "$program/"
-printf 'RANE\n' >"$work/title.txt"
-"$source_folder/trivel-films" build "$work/title.txt" "$program/Filmovi.dat" >/dev/null
-# No music: this is about the table.
-printf '\r\n' >"$program/Muzika.dir"
-
-Xvfb -displayfd 3 -ac -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-
-game=
-start() {
-    QT_QPA_PLATFORM=xcb "$program/trivel" >"$work/game.log" 2>&1 &
-    game=$!
-    pids+=($game)
-    wait_visible 1 "no main window"
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --class '^Solvaro trivel$')"
-    sleep 0.3
-}
-visible() { xdotool search --onlyvisible --class '^Solvaro trivel$' 2>/dev/null | wc -l || true; }
-wait_visible() {
-    for _ in $(seq 600); do
-        [ "$(visible)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2; the game said: $(cat "$work/game.log")"
-}
-wait_ended() {
-    for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game" 2>/dev/null && fail "$1 did not end the game"
-    local code=0
-    wait "$game" || code=$?
-    [ "$code" = 0 ] || fail "$1 ended the game with code $code: $(cat "$work/game.log")"
-}
-# Rank N's row as hex: length, ten name bytes, filler, points.
-row() { od -An -tx1 -j $((14 * ($1 - 1))) -N14 "$program/Tabela.dat" | tr -d ' \n'; }
-# One point: the title solved and its notice closed.
-score_a_point() {
-    xdotool key --delay 100 alt+i n
-    xdotool key --delay 100 r a n e
-    wait_visible 2 "no score notice"
-    sleep 0.3
-    xdotool key Return
-    wait_visible 1 "the score notice stayed open"
-}
+source "$(dirname "$0")/xvfb-game.sh"
 
 # Another program holds the lock; the game, losing with a point, waits for it and says so.
 start
