@@ -141,6 +141,28 @@ bench_start_game() {
     fi
 }
 
+# bench_orca_game NAME SESSION [SCRIPT]: the work folder NAME, the game of bench_game_folder (in
+# SCRIPT, latinica or cirilica, when given) on Xvfb with Orca reading it (tools/orca-speech,
+# $orca_speech), in SESSION (bench_session). $spoken is Orca's file of utterances; with
+# KEEP_LOGS=DIR, Orca's and the session's logs are kept in DIR.
+bench_orca_game() {
+    bench_require "$0" "$program/trivel" "$program/trivel-films" "$orca_speech" /usr/bin/Xvfb \
+        /usr/bin/xdotool
+    bench_work "$1"
+    trap '"$orca_speech" stop "$work/orca" >/dev/null 2>&1 || true
+        [ -z "${KEEP_LOGS:-}" ] || { mkdir -p "$KEEP_LOGS" && cp -r "$work"/orca/log "$work"/*.log "$KEEP_LOGS"/; }
+        bench_cleanup' EXIT
+    bench_game_folder
+    [ -z "${3:-}" ] || printf 'script=%s\n' "$3" >"$work/game/trivel.conf"
+    bench_xvfb
+    "$orca_speech" start "$DISPLAY" "$work/orca" >/dev/null
+    source "$work/orca/env.sh"
+    spoken=$work/orca/spoken.txt
+    bench_session "$2"
+    bench_start_game "$2"
+    seen=$(wc -l <"$spoken")
+}
+
 # bench_step WHAT KEYS...: types the keys (${delay:-150} ms apart), waits ${pause:-2} s, prints
 # what Orca said since the last step from $spoken (tools/orca-speech's file of utterances).
 bench_step() {

@@ -16,27 +16,9 @@ source "$here/lib.sh"
 session=${1:-x11}
 program=$(cd "${2:-$here/../build/Trivel}" && pwd)
 orca_speech=${ORCA_SPEECH:-$here/../../shared/tools/orca-speech}
-bench_require "$0" "$program/trivel" "$program/trivel-films" "$orca_speech" /usr/bin/Xvfb \
-    /usr/bin/xdotool
-bench_work orca-game
-trap '"$orca_speech" stop "$work/orca" >/dev/null 2>&1 || true
-    [ -z "${KEEP_LOGS:-}" ] || { mkdir -p "$KEEP_LOGS" && cp -r "$work"/orca/log "$work"/*.log "$KEEP_LOGS"/; }
-    bench_cleanup' EXIT
-
 # A copy of the program with a one-title film list, no music and an empty score table, so every
 # run plays the same game: STARI GRAD, solved, then lost with ten misses.
-bench_game_folder
-[ -z "${SCRIPT:-}" ] || printf 'script=%s\n' "$SCRIPT" >"$work/game/trivel.conf"
-bench_xvfb
-
-"$orca_speech" start "$DISPLAY" "$work/orca" >/dev/null
-source "$work/orca/env.sh"
-spoken=$work/orca/spoken.txt
-
-bench_session "$session"
-bench_start_game "$session"
-
-seen=$(wc -l <"$spoken")
+bench_orca_game orca-game "$session" "${SCRIPT:-}"
 echo "Orca $(orca --version | cut -d' ' -f2), $session"
 
 bench_step "the game starts (what Orca said so far)"

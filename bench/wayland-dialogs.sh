@@ -17,26 +17,9 @@ session=${1:-weston}
 out=$(mkdir -p "${3:-wayland-dialogs}" && cd "${3:-wayland-dialogs}" && pwd)
 program=$(cd "${2:-$here/../build/Trivel}" && pwd)
 orca_speech=${ORCA_SPEECH:-$here/../../shared/tools/orca-speech}
-bench_require "$0" "$program/trivel" "$program/trivel-films" "$orca_speech" /usr/bin/Xvfb \
-    /usr/bin/xdotool
-bench_work wayland-dialogs
-trap '"$orca_speech" stop "$work/orca" >/dev/null 2>&1 || true
-    [ -z "${KEEP_LOGS:-}" ] || { mkdir -p "$KEEP_LOGS" && cp -r "$work"/orca/log "$work"/*.log "$KEEP_LOGS"/; }
-    bench_cleanup' EXIT
-
 # A copy of the program with a one-title film list, no music and an empty score table, so every
 # run plays the same game: STARI GRAD, solved, then lost with ten misses.
-bench_game_folder
-bench_xvfb
-
-"$orca_speech" start "$DISPLAY" "$work/orca" >/dev/null
-source "$work/orca/env.sh"
-spoken=$work/orca/spoken.txt
-
-bench_session "$session"
-bench_start_game "$session"
-
-seen=$(wc -l <"$spoken")
+bench_orca_game wayland-dialogs "$session"
 echo "Orca $(orca --version | cut -d' ' -f2), $session; screenshots in $out"
 
 bench_step "Igra > Nova (Alt+I, N)" alt+i n
