@@ -659,6 +659,14 @@ std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) 
 }
 
 void TForm1::Tabela1Click() {
+    // A row still waiting (its save failed, or its wait for the lock was left) is tried again
+    // whenever the player looks at the table, so that the name is in the file, not only at exit.
+    if (session_.HasUnsavedScores()) {
+        windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
+        if (windows_.Ending()) {
+            return;
+        }
+    }
     session_.RereadScores();
     const ShownScores shown = session_.Shown();
     windows_.Form4().ShowTable(shown.Table, 0, shown.Pending);

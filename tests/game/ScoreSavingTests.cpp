@@ -311,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(FailureThenPlayer, ScoreSavingAfterFailure,
                          });
 
 // Another program keeps the lock: the game waits off its thread, says so, and the player may
-// leave the wait; the row then waits, shown yellow, and the end of the program saves it.
-// Earlier the game froze for the whole wait and then dropped the score.
+// leave the wait; the row then waits, shown yellow, and is saved when the table is next looked
+// at once the lock is free. Earlier the game froze for the whole wait and then dropped the score.
 TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     Start();
     windows_->Saver().LockWait = std::chrono::milliseconds(60'000);
@@ -374,9 +374,12 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     EXPECT_TRUE(windows_->Session().HasUnsavedScores());
 
     Cure(Failure::LockHeld);
-    windows_.reset();
+    AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    Form1->Tabela1->trigger();
+    EXPECT_FALSE(windows_->Session().HasUnsavedScores());
     EXPECT_EQ(FileRows(2),
               (std::vector<std::pair<std::string, int>>{{"Ana", 4}, {"Bezimenko", 0}}));
+    EXPECT_FALSE(windows_->Form4().Pending()[0]);
 }
 
 // Another game puts better scores in while the name is typed: after Enter the window shows the
