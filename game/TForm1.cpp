@@ -376,20 +376,29 @@ void TForm1::ShowScore() {
 }
 
 void TForm1::ShowMusicState() {
-    const TMuzika* music = windows_.Muzika();
+    TMuzika* music = windows_.Muzika();
     const bool hasMusic = music != nullptr && music->HasMusic();
+    if (music != nullptr && music != watchedMusic_) {
+        watchedMusic_ = music;
+        connect(music, &TMuzika::SoundSettled, this, &TForm1::ShowMusicState);
+    }
+    const std::string silent = hasMusic ? music->SilentReason() : std::string();
     Muzika1->setEnabled(hasMusic);
     Muzika1->setChecked(hasMusic && music->IsOn());
-    SledecaPesma1->setEnabled(hasMusic && music->IsOn());
-    // A disabled item says why, to the eye (tooltip) and to a screen reader.
-    const QString why = hasMusic ? QString()
-                                 : Shown("Nema muzike: Muzika.dir ne navodi folder sa MIDI "
-                                         "datotekama");
+    SledecaPesma1->setEnabled(hasMusic && music->IsOn() && silent.empty());
+    // An item that cannot do what it says tells why, to the eye (tooltip) and to a screen
+    // reader. Muzika stays on when nothing sounds: turning it off and on tries again.
+    QString why;
+    if (!hasMusic) {
+        why = Shown("Nema muzike: Muzika.dir ne navodi folder sa MIDI datotekama");
+    } else if (!silent.empty()) {
+        why = ShownMessage(QString::fromStdString("Muzika ne svira: " + silent));
+    }
     for (QAction* action : {Muzika1, SledecaPesma1}) {
         action->setToolTip(why.isEmpty() ? action->text().remove('&') : why);
         action->setStatusTip(why);
     }
-    Podesavanja1->setToolTipsVisible(!hasMusic);
+    Podesavanja1->setToolTipsVisible(!why.isEmpty());
 }
 
 std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {

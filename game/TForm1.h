@@ -26,6 +26,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class ProgramWindows;
+class TMuzika;
 class TPictureControl;
 class TSpeedButton;
 
@@ -216,6 +217,8 @@ private:
     std::array<LetterIndex, 49> slotLetters_{};
     bool iconSet_ = false;
     bool askBeforeClose_ = true;
+    // The music whose settling after a start updates the menu.
+    const TMuzika* watchedMusic_ = nullptr;
 };
 
 } // namespace trivel

@@ -74,6 +74,45 @@ void TMuzika::StartThread() {
     }
     thread_ = std::make_unique<TTrivelThread>(*mediaPlayer_, MidiCount(), MidiList(),
                                               std::make_unique<ClockRandom>(), options_.Hooks);
+    WatchStart();
+}
+
+void TMuzika::WatchStart() {
+    // The thread opens the audio output and tries the files on its own; the window learns how
+    // that went a moment later, without waiting for it.
+    if (startWatch_ == nullptr) {
+        startWatch_ = new QTimer(this);
+        startWatch_->setInterval(100);
+        connect(startWatch_, &QTimer::timeout, this, [this] {
+            // Settled once a piece has started or the thread has given up (no output, nothing
+            // playable); a later failure is only reported on the standard error.
+            if (thread_ != nullptr && thread_->FilesStarted() == 0 &&
+                (thread_->CurrentState() == TTrivelThread::State::Starting ||
+                 thread_->CurrentState() == TTrivelThread::State::Playing)) {
+                return;
+            }
+            startWatch_->stop();
+            emit SoundSettled();
+        });
+    }
+    startWatch_->start();
+}
+
+std::string TMuzika::SilentReason() const {
+    if (thread_ == nullptr) {
+        return {};
+    }
+    switch (thread_->CurrentState()) {
+    case TTrivelThread::State::Off:
+        return "nema zvučnog izlaza";
+    case TTrivelThread::State::NothingPlayable:
+        return "nijedna MIDI datoteka iz foldera muzike ne može da se pusti";
+    case TTrivelThread::State::Starting:
+    case TTrivelThread::State::Playing:
+    case TTrivelThread::State::Stopped:
+        return {};
+    }
+    return {};
 }
 
 void TMuzika::SetOn(bool on) {

@@ -5,6 +5,7 @@
 #include "Playlist.h"
 #include "SoundChoice.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -70,6 +71,9 @@ public:
     void SetOn(bool on);
     // Leaves the piece that plays for the next one; nothing when no music plays.
     void NextPiece();
+    // Why the music is on but nothing sounds: no audio output could be opened, or no file of the
+    // folder could be played. Empty while it plays, while it starts, and when it is off.
+    std::string SilentReason() const;
 
     std::uint16_t MidiCount() const { return playlist_.MidiCount; }
     const TMidiStr& MidiList() const { return playlist_.MidiList; }
@@ -78,6 +82,11 @@ public:
     // The audio driver in use once the thread plays; empty before and without music.
     std::string DriverName() const;
 
+signals:
+    // The music thread has settled after a start: a piece plays, or SilentReason says why none
+    // does.
+    void SoundSettled();
+
 protected:
     // FormClose: the form is never shown, so this only runs if someone closes it anyway.
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +94,8 @@ protected:
 private:
     void FormCreate();
     void StartThread();
+    // Looks at a starting thread until it has settled, then emits SoundSettled.
+    void WatchStart();
     // Stops and joins the music thread; false when it did not stop within MusicStopBound.
     bool StopThread();
 
@@ -94,6 +105,7 @@ private:
     std::unique_ptr<MusicPlayer> mediaPlayer_;
     std::unique_ptr<TTrivelThread> thread_; // after the player: it is stopped first
     bool on_ = true;
+    QTimer* startWatch_ = nullptr;
 };
 
 } // namespace trivel

@@ -1147,6 +1147,59 @@ TEST(RulesKeyTable, ListsEverySubstituteKeyOfTheEightLetters) {
     EXPECT_EQ(rows, expected);
 }
 
+// Music that is on but cannot sound says why in the menu, a moment after the start, and leaves
+// Muzika on (off and on tries again); Sledeća pesma has nothing to skip. Music that plays says
+// nothing. Earlier the menu showed the music on and playing with no sound output at all.
+TEST_F(GameWindow, MusicMenuSaysWhyTheMusicIsSilent) {
+    struct Case {
+        const char* name;
+        bool deviceFails;
+        test::FileScript files;
+        const char* why; // empty: it plays
+    };
+    const Case cases[] = {
+        {"no sound output", true, test::NeverEnds, "Muzika ne svira: nema zvučnog izlaza"},
+        {"no playable file", false, test::CannotOpen,
+         "Muzika ne svira: nijedna MIDI datoteka iz foldera muzike ne može da se pusti"},
+        {"plays", false, test::NeverEnds, ""},
+    };
+    ASSERT_TRUE(::mkdir((folder_ + "Muzika").c_str(), 0755) == 0);
+    WriteFile(folder_ + "Muzika/a.mid", std::string("MThd"));
+    WriteFile(folder_ + "Muzika.dir", folder_ + "Muzika/\r\n");
+    WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        test::ScriptedPlayer* player = nullptr;
+        windows_ = std::make_unique<ProgramWindows>(
+            ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
+        windows_->SetMusicPlayer([&](const AudioOutput&, const MusicReport&) {
+            auto made = std::make_unique<test::ScriptedPlayer>();
+            made->deviceFails = c.deviceFails;
+            made->anyOtherFile = c.files;
+            player = made.get();
+            return made;
+        });
+        Form1 = &windows_->Form1();
+        ASSERT_TRUE(windows_->Create());
+        const QString why = QString::fromUtf8(c.why);
+        if (why.isEmpty()) {
+            ASSERT_TRUE(EventuallyTrue([&] { return player->Played().size() == 1; }));
+            QApplication::processEvents();
+        } else {
+            ASSERT_TRUE(EventuallyTrue([&] {
+                QApplication::processEvents();
+                return Form1->Muzika1->statusTip() == why;
+            })) << Form1->Muzika1->statusTip().toStdString();
+        }
+        EXPECT_TRUE(Form1->Muzika1->isEnabled());
+        EXPECT_TRUE(Form1->Muzika1->isChecked());
+        EXPECT_EQ(Form1->SledecaPesma1->isEnabled(), why.isEmpty());
+        EXPECT_EQ(Form1->SledecaPesma1->statusTip(), why);
+        EXPECT_EQ(Form1->Muzika1->toolTip(), why.isEmpty() ? QStringLiteral("Muzika") : why);
+    }
+}
+
 // Podešavanja > Muzika and Sledeća pesma on a scripted player: off stops the thread and closes
 // the player, on starts it again, next moves to another piece.
 TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
