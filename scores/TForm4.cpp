@@ -255,6 +255,9 @@ void TForm4::SetTable(const ScoreTable& table, std::uint8_t newRank, PendingRows
     pending_ = pending;
     typedName_.clear();
     tableOpened_ = false;
+    // Whether a name was saved belongs to the table it was typed into.
+    mojaImage1_->setAccessibleDescription(QString());
+    announcer_->SetReadingHome(nullptr);
 }
 
 std::string TForm4::ShowTable(const ScoreTable& table, std::uint8_t newRank, PendingRows pending) {
@@ -417,11 +420,6 @@ void TForm4::ConfirmName(bool tell) {
     NameRow(newRank);
     DescribeRows();
     access::SetTypingPlace(label, false);
-    // What is left to do is to close: the reader goes to "Zatvori", then hears whether the name
-    // is saved.
-    if (isVisible()) {
-        access::SetReadingFocus(mojaImage1_);
-    }
     mojaImage1_->HoverEnabled = true;
     if (mojaImage1_->Hovered) {
         mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
@@ -439,10 +437,19 @@ void TForm4::ConfirmName(bool tell) {
                                  .arg(refused_));
     }
     emit NameEntered(typedName_);
-    // The handler has saved it, or shown the row as still waiting (ShowRows).
+    // The handler has saved it, or shown the row as still waiting (ShowRows). What is left to do
+    // is to close: the reader goes to "Zatvori" and hears with it whether the name is saved, in
+    // one utterance. (Said as a notification, a reader in a dialog would first speak the whole
+    // table again, as the notification's surroundings.) A box that the save showed gives the
+    // reader back to it too.
     const int named = ActiveRank();
     const bool waits = named != 0 && pending_[static_cast<std::size_t>(named - 1)];
-    announcer_->Say(Shown(waits ? std::string("Ime još nije sačuvano") : NameSavedText()));
+    mojaImage1_->setAccessibleDescription(
+        Shown(waits ? std::string("Ime još nije sačuvano") : NameSavedText()));
+    announcer_->SetReadingHome(mojaImage1_);
+    if (isVisible()) {
+        access::SetReadingFocus(mojaImage1_);
+    }
 }
 
 void TForm4::EnterTypedName() {

@@ -229,8 +229,8 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1),
                  QString::fromUtf8("S T A R I  G R A D"));
     QTest::keyClick(form_, Qt::Key_A);
-    EXPECT_EQ(sent.Spoken().mid(1), (QStringList{QString::fromUtf8("Ime sačuvano"),
-                                                 QString::fromUtf8("Nema igre u toku")}));
+    // The saved name is heard with "Zatvori" (the table's own test), not as a notification.
+    EXPECT_EQ(sent.Spoken().mid(1), QStringList{QString::fromUtf8("Nema igre u toku")});
 }
 
 // A menu that closes leaves the reader on the board, not on the menu's item.

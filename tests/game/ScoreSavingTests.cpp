@@ -363,6 +363,8 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
             EXPECT_EQ(table->NameLabel(1)->text(), QStringLiteral("Ana"));
             EXPECT_TRUE(table->NameLabel(1)->accessibleName().endsWith(
                 QStringLiteral(", još nije sačuvan")));
+            EXPECT_EQ(table->CloseButton()->accessibleDescription(),
+                      QString::fromUtf8("Ime još nije sačuvano"));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
     });

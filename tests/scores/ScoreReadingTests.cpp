@@ -108,9 +108,11 @@ TEST_F(ScoreReading, RowWaitingForANameIsEditableFocusedAndFollowsTheTyping) {
     EXPECT_TRUE(TypingRows(&form_).isEmpty());
     EXPECT_EQ(ReadNames(&form_, QAccessible::ListItem).mid(0, 3),
               (QStringList{"1. Mira 12", "2. An 9", QString::fromUtf8("3. Šana 7")}));
-    // Heard: the name is saved, and the reader is on what is left to do.
-    EXPECT_EQ(sent.Spoken(), QStringList{QString::fromUtf8("Ime sačuvano")});
+    // Heard: the reader is on what is left to do, and with it that the name is saved; nothing
+    // else is said (a notification in a dialog would have the whole table read again first).
+    EXPECT_EQ(sent.Spoken(), QStringList{});
     EXPECT_EQ(sent.Focused(), QStringList{"Zatvori"});
+    EXPECT_EQ(close->text(QAccessible::Description), QString::fromUtf8("Ime sačuvano"));
     EXPECT_TRUE(close->state().focused);
     close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(form_.isVisible());
