@@ -398,6 +398,11 @@ std::string SaveTempName(std::string_view fileName, int pid, std::uint32_t uniqu
            ".tmp";
 }
 
+std::string SaveTempPathBeside(const std::string& path) {
+    return FolderOf(path) + "/" +
+           SaveTempName(NameOf(path), static_cast<int>(::getpid()), UniqueNumber());
+}
+
 void SaveDataFile(const std::string& path, std::string_view bytes) {
     const std::string target = FollowLinks(path);
     const std::optional<struct stat> old = FileToReplace(path, target);

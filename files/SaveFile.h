@@ -38,6 +38,10 @@ void SaveDataFile(const std::string& path, std::string_view bytes);
 // nobody holds that lock and no process `pid` is alive, so a save in progress keeps its file.
 std::string SaveTempName(std::string_view fileName, int pid, std::uint32_t unique);
 
+// A path beside `path` under a temporary name of this process (SaveTempName), for a file that is
+// staged there and then linked to `path`; one left behind is removed by a later save.
+std::string SaveTempPathBeside(const std::string& path);
+
 // Tests only: the steps of a save at which a hook runs. The hook may end the process (a crash at
 // that step) or return an errno value that the step then fails with (0: go on).
 enum class SaveStep {

@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <string_view>
 
 namespace trivel {
 
@@ -291,8 +292,9 @@ void TForm1::SetTexts() {
     // The film list's count is in the caption once the list is read. "Update" is the film list's
     // own English word: spelt out in Cyrillic it would read as nonsense, so it stays as written.
     std::string caption = reading_ ? session_.Caption() : std::string(BaseCaption);
-    if (const std::size_t update = caption.find("(Update "); update != std::string::npos) {
-        caption.replace(update + 1, 6, "\u2068Update\u2069");
+    constexpr std::string_view updateWord = "Update";
+    if (const std::size_t update = caption.find(" (Update "); update != std::string::npos) {
+        caption.replace(update + 2, updateWord.size(), "\u2068Update\u2069");
     }
     setWindowTitle(Shown(caption));
     Igra1->setTitle(Shown("&Igra"));

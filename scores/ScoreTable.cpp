@@ -23,19 +23,6 @@ constexpr std::size_t TableBytes = sizeof(ScoreTable);
 // something keeps doing so without end.
 constexpr int CreateTries = 100;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Makes the file with the default table unless something already stands at `path`: the rows go
 // to a file of our own beside it, which is then linked to the name. link() never replaces, so two
 // games starting at once cannot write the default table over the row the first one entered. False
@@ -52,9 +39,7 @@ bool CreateDefaultTable(const std::string& path) {
     }
     // Staged under a name of this process that the saves' clean-up knows, through the one save
     // of the data files, then linked.
-    const std::string staged = FolderOf(path) + "/" +
-                               SaveTempName(NameOf(path), static_cast<int>(::getpid()),
-                                            static_cast<std::uint32_t>(std::random_device{}()));
+    const std::string staged = SaveTempPathBeside(path);
     struct Unlinks {
         const std::string& name;
         ~Unlinks() { ::unlink(name.c_str()); }

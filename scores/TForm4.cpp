@@ -139,6 +139,8 @@ void TForm4::FormCreate() {
     access::SetRole(mojaImage1_, QAccessible::Button);
     connect(mojaImage1_, &TPictureControl::Activated, this, &TForm4::close);
 
+    // Says nothing of its own: it holds where the reader's focus returns when a box over the
+    // table closes ("Zatvori" once the name is in).
     announcer_ = new TAnnouncer(this);
     announcer_->setGeometry(0, 0, 0, 0);
     SetTexts();

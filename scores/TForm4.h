@@ -76,7 +76,6 @@ public:
     QLabel* NameLabel(int rank) const;
     QLabel* PointLabel(int rank) const;
     TMojaImage* CloseButton() const { return mojaImage1_; }
-    TAnnouncer* Announcer() const { return announcer_; }
     TPictureControl* Background() const { return gifImage1_; }
     bool NameDone() const { return nameDone_; }
     // Set by the first activation of an opening, cleared by SetTable.

@@ -281,43 +281,49 @@ TEST(SettingsFolder, PortableBesideTheProgramInstalledUnderXdgConfigHome) {
     EXPECT_EQ(portable.ConfigFolderBase, "");
 }
 
-// Root ignores modes: these run the probe as nobody.
-TEST(SettingsAsNobody, ReadOnlyFileIsReadAndLeftAsItIs) {
-    if (!test::CanRunAsNobody()) {
-        GTEST_SKIP() << "needs root and setpriv to act as nobody";
+// Root ignores modes: these run the probe as nobody, on a settings file of root's in a folder
+// nobody cannot write.
+class SettingsAsNobody : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::CanRunAsNobody()) {
+            GTEST_SKIP() << "needs root and setpriv to act as nobody";
+        }
+        ASSERT_EQ(::chmod(root_.Path().c_str(), 0755), 0);
+        WriteFile(path_, "script=cirilica\n");
     }
-    TempFolder root;
-    ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
-    const std::string path = root / SettingsFileName;
-    WriteFile(path, "script=cirilica\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0); // root's file, a folder nobody cannot write
 
-    const test::ProbeRun get = test::RunProbeUnprivileged({"get", root.Path() + "/", "script"});
+    test::ProbeRun Probe(const std::vector<std::string>& args) const {
+        std::vector<std::string> all{args.front(), root_.Path() + "/"};
+        all.insert(all.end(), args.begin() + 1, args.end());
+        return test::RunProbeUnprivileged(all);
+    }
+
+    TempFolder root_;
+    const std::string path_ = root_ / SettingsFileName;
+};
+
+TEST_F(SettingsAsNobody, ReadOnlyFileIsReadAndLeftAsItIs) {
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+
+    const test::ProbeRun get = Probe({"get", "script"});
     EXPECT_EQ(get.Code, 0) << get.Output;
     EXPECT_EQ(get.Output, "cirilica\n");
 
-    const test::ProbeRun set =
-        test::RunProbeUnprivileged({"set", root.Path() + "/", "script", "latinica"});
+    const test::ProbeRun set = Probe({"set", "script", "latinica"});
     EXPECT_EQ(set.Code, 1) << set.Output;
-    EXPECT_NE(set.Output.find("report: " + path), std::string::npos) << set.Output;
+    EXPECT_NE(set.Output.find("report: " + path_), std::string::npos) << set.Output;
     EXPECT_NE(set.Output.find("nije sačuvano"), std::string::npos) << set.Output;
-    EXPECT_EQ(ReadFile(path), "script=cirilica\n");
-    EXPECT_EQ(root.Names(), std::vector<std::string>{SettingsFileName});
+    EXPECT_EQ(ReadFile(path_), "script=cirilica\n");
+    EXPECT_EQ(root_.Names(), std::vector<std::string>{SettingsFileName});
 }
 
-TEST(SettingsAsNobody, UnreadableFileGivesDefaultsWithOneLine) {
-    if (!test::CanRunAsNobody()) {
-        GTEST_SKIP() << "needs root and setpriv to act as nobody";
-    }
-    TempFolder root;
-    ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
-    const std::string path = root / SettingsFileName;
-    WriteFile(path, "script=cirilica\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+TEST_F(SettingsAsNobody, UnreadableFileGivesDefaultsWithOneLine) {
+    ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
 
-    const test::ProbeRun get = test::RunProbeUnprivileged({"get", root.Path() + "/", "script"});
+    const test::ProbeRun get = Probe({"get", "script"});
     EXPECT_EQ(get.Code, 0) << get.Output;
-    EXPECT_NE(get.Output.find("report: " + path), std::string::npos) << get.Output;
+    EXPECT_NE(get.Output.find("report: " + path_), std::string::npos) << get.Output;
     EXPECT_NE(get.Output.find("podrazumevana"), std::string::npos) << get.Output;
     EXPECT_EQ(get.Output.substr(get.Output.rfind('\n', get.Output.size() - 2) + 1), "(none)\n");
 }
