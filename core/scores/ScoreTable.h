@@ -2,6 +2,7 @@
 // file.
 #pragma once
 
+#include "ScoreTableSize.h"
 #include "UniqueFd.h"
 
 #include <array>
@@ -33,9 +34,6 @@ struct TScoreEntry {
 };
 static_assert(sizeof(TScoreEntry) == 14);
 static_assert(std::is_trivially_copyable_v<TScoreEntry>);
-
-inline constexpr int ScoreRows = 20;
-inline constexpr int NameCapacity = 10;
 
 // Index 0 is rank 1.
 using ScoreTable = std::array<TScoreEntry, ScoreRows>;

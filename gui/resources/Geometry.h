@@ -6,7 +6,7 @@
 #include "Artwork.h"
 #include "BoardLayout.h"
 #include "LetterCell.h"
-#include "ScoreTable.h"
+#include "ScoreTableSize.h"
 
 #include <QPoint>
 #include <QRect>
