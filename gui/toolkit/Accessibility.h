@@ -20,6 +20,13 @@ void InstallInterfaces();
 // it is built, which also installs the game's interfaces; later calls for a class do nothing.
 using InterfaceMaker = QAccessibleInterface* (*)(QWidget* widget);
 void RegisterInterface(const char* className, InterfaceMaker make);
+// The same for `Interface`, made from the `Widget` it is asked for.
+template <typename Interface, typename Widget> void RegisterInterface() {
+    RegisterInterface(Widget::staticMetaObject.className(),
+                      [](QWidget* widget) -> QAccessibleInterface* {
+                          return new Interface(static_cast<Widget*>(widget));
+                      });
+}
 
 // The state, focused and focusable when the widget holds its window's reading focus.
 QAccessible::State WithReadingFocus(const QWidget* widget, QAccessible::State state);

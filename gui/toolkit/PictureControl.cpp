@@ -32,10 +32,7 @@ protected:
 } // namespace
 
 TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
-    access::RegisterInterface(
-        staticMetaObject.className(), [](QWidget* widget) -> QAccessibleInterface* {
-            return new PictureInterface(static_cast<TPictureControl*>(widget));
-        });
+    access::RegisterInterface<PictureInterface, TPictureControl>();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -63,10 +63,7 @@ public:
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
-    access::RegisterInterface(
-        staticMetaObject.className(), [](QWidget* widget) -> QAccessibleInterface* {
-            return new SpeedButtonInterface(static_cast<TSpeedButton*>(widget));
-        });
+    access::RegisterInterface<SpeedButtonInterface, TSpeedButton>();
     setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
 }
