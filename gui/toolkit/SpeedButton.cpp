@@ -1,5 +1,4 @@
-// The speed button: its radio-group latching, its classic bevelled look and what assistive tools
-// are told of it.
+// The speed button: its radio-group latching, its classic bevelled look, its accessible interface.
 #include "SpeedButton.h"
 
 #include "Accessibility.h"
