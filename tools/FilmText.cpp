@@ -334,19 +334,26 @@ Directive ReadDirective(std::string_view line) {
     return directive;
 }
 
-} // namespace
+// The stages of reading a title line. Each adds what it finds wrong to the line's problems and
+// gives its result, or nothing when the line is refused there; ParseTitleLine alone turns a
+// refusal into its answer.
 
-ParsedLine ParseTitleLine(std::string_view line) {
-    ParsedLine result;
+// The line without a trailing CR, or nothing when it is blank or a comment.
+std::optional<std::string_view> TitleText(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') {
-        return result;
+        return std::nullopt;
     }
+    return line;
+}
 
-    LineProblems problems;
+// The line's letters, bars and gaps, without a trailing gap; characters that are no letter are
+// problems, and the line is refused here only when it is too long to be a title whatever its
+// characters.
+std::optional<std::vector<Token>> ReadTokens(std::string_view line, LineProblems& problems) {
     // Decoded one character at a time, so that a line of any length costs no more memory than
     // the line itself.
     Utf8Reader reader(line);
@@ -403,16 +410,19 @@ ParsedLine ParseTitleLine(std::string_view line) {
             return "the title is longer than " + std::to_string(CellStringCapacity - 1) +
                    " cells (letters and gaps) can hold";
         });
-        result.What = ParsedLine::Kind::Refused;
-        result.Problems = problems.Take();
-        return result;
+        return std::nullopt;
     }
     if (!tokens.empty() && tokens.back().What == Token::Kind::Gap) {
         tokens.pop_back();
     }
-    std::vector<PairWarning> pairs = FindPrefixPairs(tokens);
+    return tokens;
+}
 
-    // Pairs to cells: Latin DŽ, LJ and NJ are one letter; a bar between them keeps two.
+// The cells of the tokens: Latin DŽ, LJ and NJ are one letter; a bar between them keeps two.
+// The line is refused here on any problem so far, since without every character read, words and
+// lengths would be guesses.
+std::optional<std::vector<PlacedCell>> JoinPairs(const std::vector<Token>& tokens,
+                                                 LineProblems& problems) {
     std::vector<PlacedCell> cells;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& token = tokens[i];
@@ -439,14 +449,14 @@ ParsedLine ParseTitleLine(std::string_view line) {
         }
         cells.push_back({AlphabetLetter(letter), token.Column});
     }
-
     if (!problems.Empty()) {
-        // Without every character read, words and lengths would be guesses.
-        result.What = ParsedLine::Kind::Refused;
-        result.Problems = problems.Take();
-        return result;
+        return std::nullopt;
     }
+    return cells;
+}
 
+// The title record of cells whose every word fits a board row and that fit the record.
+std::optional<TCellString> FitRecord(const std::vector<PlacedCell>& cells, LineProblems& problems) {
     std::size_t wordStart = 0;
     for (std::size_t i = 0; i <= cells.size(); ++i) {
         if (i < cells.size() && !(cells[i].Cell == GapCell)) {
@@ -470,51 +480,86 @@ ParsedLine ParseTitleLine(std::string_view line) {
         });
     }
     if (!problems.Empty()) {
-        result.What = ParsedLine::Kind::Refused;
-        result.Problems = problems.Take();
-        return result;
+        return std::nullopt;
     }
-
     TCellString title{}; // zero after the end cell, as every record we write
     for (std::size_t i = 0; i < cells.size(); ++i) {
         title.Cells[i] = cells[i].Cell;
     }
     title.Cells[cells.size()] = EndCell;
+    return title;
+}
 
+// The column of the first letter a layout that ran out of rows could not place.
+int OverflowColumn(const BoardLayout& layout, const std::vector<PlacedCell>& cells) {
+    // The wrap stops at the word that would open a fifth row; the letters before it are placed.
+    std::size_t placed = 0;
+    while (placed + 1 < layout.CellSlot.size() && layout.CellSlot[placed + 1] != 0) {
+        ++placed;
+    }
+    std::size_t letter = 0;
+    for (const PlacedCell& cell : cells) {
+        if (cell.Cell == GapCell) {
+            continue;
+        }
+        if (letter++ == placed) {
+            return cell.Column;
+        }
+    }
+    return cells.front().Column;
+}
+
+// Whether the title fits the board and makes a record the game accepts.
+bool FitsBoard(const TCellString& title, const std::vector<PlacedCell>& cells,
+               LineProblems& problems) {
     const BoardLayout layout = WrapTitle(title);
     if (layout.Problem == LayoutProblem::TooManyRows) {
-        // The wrap stops at the word that would open a fifth row; the letters before it are placed.
-        std::size_t placed = 0;
-        while (placed + 1 < layout.CellSlot.size() && layout.CellSlot[placed + 1] != 0) {
-            ++placed;
-        }
-        int overflowColumn = cells.front().Column;
-        std::size_t letter = 0;
-        for (const PlacedCell& cell : cells) {
-            if (cell.Cell == GapCell) {
-                continue;
-            }
-            if (letter++ == placed) {
-                overflowColumn = cell.Column;
-                break;
-            }
-        }
-        problems.Add(overflowColumn, [] {
+        problems.Add(OverflowColumn(layout, cells), [] {
             return "the title needs more than " + std::to_string(BoardRows) +
                    " rows on the board; this word starts the fifth";
         });
     } else if (std::optional<std::string> problem = FindRecordProblem(title)) {
         problems.Add(1, [&] { return *problem; });
     }
-    if (!problems.Empty()) {
-        result.What = ParsedLine::Kind::Refused;
-        result.Problems = problems.Take();
-        return result;
+    return problems.Empty();
+}
+
+// The title of a line that is no comment, or nothing when a stage refuses it.
+std::optional<ParsedLine> ReadTitle(std::string_view text, LineProblems& problems) {
+    const std::optional<std::vector<Token>> tokens = ReadTokens(text, problems);
+    if (!tokens) {
+        return std::nullopt;
     }
+    const std::optional<std::vector<PlacedCell>> cells = JoinPairs(*tokens, problems);
+    if (!cells) {
+        return std::nullopt;
+    }
+    const std::optional<TCellString> title = FitRecord(*cells, problems);
+    if (!title || !FitsBoard(*title, *cells, problems)) {
+        return std::nullopt;
+    }
+    ParsedLine result;
     result.What = ParsedLine::Kind::Title;
-    result.Title = title;
-    result.Pairs = std::move(pairs);
+    result.Title = *title;
+    result.Pairs = FindPrefixPairs(*tokens);
     return result;
+}
+
+} // namespace
+
+ParsedLine ParseTitleLine(std::string_view line) {
+    const std::optional<std::string_view> text = TitleText(line);
+    if (!text) {
+        return {};
+    }
+    LineProblems problems;
+    if (std::optional<ParsedLine> title = ReadTitle(*text, problems)) {
+        return std::move(*title);
+    }
+    ParsedLine refused;
+    refused.What = ParsedLine::Kind::Refused;
+    refused.Problems = problems.Take();
+    return refused;
 }
 
 TitleLine FormatTitleLine(const TCellString& title) {

@@ -1,6 +1,8 @@
 // The board, the gallows and a tried letter put into words.
 #include "BoardReading.h"
 
+#include "Plural.h"
+
 #include <string_view>
 
 namespace trivel {
@@ -121,9 +123,8 @@ std::string GameEndText(const TCellString& title) {
 }
 
 std::string NamePromptText(int rank, std::uint16_t points) {
-    // As the score notice counts them: one "poen", any other number "poena".
-    return "Upišite ime: " + std::to_string(rank) + ". mesto, " + std::to_string(points) +
-           (points == 1 ? " poen" : " poena");
+    // Counted as the score notice counts them.
+    return "Upišite ime: " + std::to_string(rank) + ". mesto, " + Counted(points, PointForms);
 }
 
 std::string NameSavedText() {

@@ -1,6 +1,8 @@
 // The window-free rules of a game.
 #include "GameRules.h"
 
+#include "Plural.h"
+
 namespace trivel {
 
 GuessOutcome Guess(GameState& state, LetterIndex letter) {
@@ -56,10 +58,7 @@ void AbandonTitle(GameState& state) {
 }
 
 std::string ScoreText(std::uint16_t score) {
-    if (score == 1) {
-        return "Trenutni skor: 1 poen";
-    }
-    return "Trenutni skor: " + std::to_string(score) + " poena";
+    return "Trenutni skor: " + Counted(score, PointForms);
 }
 
 } // namespace trivel

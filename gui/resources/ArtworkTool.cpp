@@ -115,43 +115,56 @@ QImage AlphabetSheet() {
     return image;
 }
 
-QImage TableMockup() {
-    QImage image = ScoreTableBackground().toImage().convertToFormat(QImage::Format_ARGB32);
-    QPainter painter(&image);
+// A font of the windows: the first of `families` installed, sized in pixels as the windows size
+// the text drawn over their pictures.
+QFont PixelFont(const QStringList& families, int pixels, bool bold = false) {
     QFont font;
-    font.setFamilies({"Verdana", "DejaVu Sans", "Liberation Sans"});
-    font.setPixelSize(table::LabelPixels);
+    font.setFamilies(families);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// A window's picture with the text the window writes over it, drawn by `drawText` in `font`.
+template <typename DrawText>
+QImage TextOverPicture(const QPixmap& picture, const QFont& font, DrawText drawText) {
+    QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QPainter painter(&image);
     painter.setFont(font);
-    const QFontMetrics metrics(font, &image);
-    for (int i = 1; i <= trivel::ScoreRows; ++i) {
-        const int x = table::Name(i).x();
-        const int centre = table::Points(i).x();
-        const int top = table::RowTop(i);
-        const QString name = i == 3 ? QStringLiteral("_") : QString::fromUtf8("Igrač %1").arg(i);
-        const QString points = QString::number(i == 1 ? 65535 : 100 - 4 * i);
-        painter.setPen(i == 3 ? QColor(0, 255, 0) : QColor(Qt::white));
-        painter.drawText(x, top + metrics.ascent(), name);
-        painter.drawText(centre - metrics.horizontalAdvance(points) / 2, top + metrics.ascent(),
-                         points);
-    }
-    painter.drawPixmap(table::CloseButton.topLeft(), CloseButton(CloseButtonLook::Hover));
+    drawText(painter, QFontMetrics(font, &image));
     painter.end();
     return image;
 }
 
+QImage TableMockup() {
+    const QFont font = PixelFont({"Verdana", "DejaVu Sans", "Liberation Sans"}, table::LabelPixels);
+    return TextOverPicture(
+        ScoreTableBackground(), font, [](QPainter& painter, const QFontMetrics& metrics) {
+            for (int i = 1; i <= trivel::ScoreRows; ++i) {
+                const int x = table::Name(i).x();
+                const int centre = table::Points(i).x();
+                const int top = table::RowTop(i);
+                const QString name =
+                    i == 3 ? QStringLiteral("_") : QString::fromUtf8("Igrač %1").arg(i);
+                const QString points = QString::number(i == 1 ? 65535 : 100 - 4 * i);
+                painter.setPen(i == 3 ? QColor(0, 255, 0) : QColor(Qt::white));
+                painter.drawText(x, top + metrics.ascent(), name);
+                painter.drawText(centre - metrics.horizontalAdvance(points) / 2,
+                                 top + metrics.ascent(), points);
+            }
+            painter.drawPixmap(table::CloseButton.topLeft(), CloseButton(CloseButtonLook::Hover));
+        });
+}
+
 QImage NoticeMockup() {
-    QImage image = ScoreNotice().toImage().convertToFormat(QImage::Format_ARGB32);
-    QPainter painter(&image);
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(trivel::geometry::notice::ScorePixels);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0x80));
-    painter.drawText(trivel::geometry::notice::Score + QPoint(0, QFontMetrics(font).ascent()),
-                     QStringLiteral("Trenutni skor: 65535 poena"));
-    painter.end();
-    return image;
+    namespace notice = trivel::geometry::notice;
+    const QFont font =
+        PixelFont({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}, notice::ScorePixels, true);
+    return TextOverPicture(ScoreNotice(), font, [](QPainter& painter, const QFontMetrics& metrics) {
+        painter.setPen(QColor(0, 0, 0x80));
+        painter.drawText(notice::Score + QPoint(0, metrics.ascent()),
+                         QStringLiteral("Trenutni skor: 65535 poena"));
+    });
 }
 
 } // namespace

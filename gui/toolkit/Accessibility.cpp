@@ -1,13 +1,12 @@
-// The accessible interfaces of the game's widgets: letter buttons with their latch, pictures with
-// a role and a name, text read over pictures, typing places, and containers without hidden helpers.
+// The accessible interfaces of the game's widgets: the ones their own files register, text read
+// over pictures, typing places, and containers without hidden helpers.
 #include "Accessibility.h"
 
-#include "PictureControl.h"
-#include "SpeedButton.h"
-
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QVariant>
+
+#include <utility>
+#include <vector>
 
 namespace trivel::access {
 
@@ -18,15 +17,6 @@ const char* const RoleProperty = "trivelAccessibleRole";
 const char* const TypingProperty = "trivelTyping";
 const char* const TypedTextProperty = "trivelTypedText";
 const char* const ReadingFocusProperty = "trivelReadingFocus";
-
-// Focused and focusable, for the widget holding its window's reading focus.
-QAccessible::State WithReadingFocus(const QWidget* widget, QAccessible::State state) {
-    if (HasReadingFocus(widget)) {
-        state.focusable = true;
-        state.focused = true;
-    }
-    return state;
-}
 
 QAccessible::Role RoleOf(const QWidget* widget, QAccessible::Role fallback) {
     const QVariant role = widget->property(RoleProperty);
@@ -50,47 +40,6 @@ QList<QWidget*> ReadChildren(const QWidget* container) {
     }
     return read;
 }
-
-// The plain text of an interface's name (or of another of its texts), for the objects that are
-// read as text.
-class NameAsText : public QAccessibleTextInterface {
-public:
-    explicit NameAsText(const QAccessibleInterface* owner,
-                        QAccessible::Text which = QAccessible::Name)
-        : owner_(owner), which_(which) {}
-
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override {
-        const QString all = Text();
-        startOffset = qBound(0, startOffset, int(all.size()));
-        endOffset =
-            endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
-private:
-    QString Text() const { return owner_->text(which_); }
-    const QAccessibleInterface* owner_;
-    QAccessible::Text which_;
-};
 
 // A container whose children are read without its hidden helpers.
 class ContainerInterface : public QAccessibleWidget {
@@ -122,108 +71,29 @@ public:
     }
 };
 
-// A speed button: its caption as the name; latched in a group, it is checked and pressed.
-class SpeedButtonInterface : public QAccessibleWidget {
-public:
-    explicit SpeedButtonInterface(TSpeedButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
-
-    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
-            return Button()->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = WithReadingFocus(widget(), QAccessibleWidget::state());
-        if (Button()->GroupIndex() != 0) {
-            state.checkable = true;
-            state.checked = Button()->Down();
-            state.pressed = Button()->Down();
-        }
-        return state;
-    }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            // A disabled button ignores it, as it ignores the mouse.
-            Button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-};
-
-// A picture: a graphic by default; a button (pressed through Activated) or text when marked so.
-class PictureInterface : public QAccessibleWidget {
-public:
-    explicit PictureInterface(TPictureControl* picture)
-        : QAccessibleWidget(picture, QAccessible::Graphic), text_(this) {}
-
-    QAccessible::Role role() const override { return RoleOf(widget(), QAccessible::Graphic); }
-    QAccessible::State state() const override {
-        return WithReadingFocus(widget(), QAccessibleWidget::state());
-    }
-    QStringList actionNames() const override {
-        return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction() && role() == QAccessible::Button) {
-            emit static_cast<TPictureControl*>(widget())->Activated();
-        }
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface && role() == QAccessible::StaticText) {
-            return static_cast<QAccessibleTextInterface*>(&text_);
-        }
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-private:
-    NameAsText text_;
-};
-
 // Text read over a picture.
-class ReadingTextInterface : public QAccessibleWidget {
+class ReadingTextInterface : public TextWidgetInterface {
 public:
     explicit ReadingTextInterface(TReadingText* reading)
-        : QAccessibleWidget(reading, QAccessible::StaticText), text_(this) {}
+        : TextWidgetInterface(reading, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             return static_cast<TReadingText*>(widget())->Text();
         }
-        return QAccessibleWidget::text(t);
+        return TextWidgetInterface::text(t);
     }
-    QAccessible::Role role() const override { return RoleOf(widget(), QAccessible::StaticText); }
-    QAccessible::State state() const override {
-        return WithReadingFocus(widget(), QAccessibleWidget::state());
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(&text_);
-        }
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-private:
-    NameAsText text_;
 };
 
 // A label the player types into: editable, focused while the typing goes on, its text what has
 // been typed. Its role is the one set for it (a row of a list), else text.
-class TypingLabelInterface : public QAccessibleWidget {
+class TypingLabelInterface : public TextWidgetInterface {
 public:
     explicit TypingLabelInterface(QLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText), text_(this, QAccessible::Value) {}
+        : TextWidgetInterface(label, QAccessible::StaticText, QAccessible::Value) {}
 
     QAccessible::Role role() const override {
-        return Typing(widget()) ? QAccessible::EditableText
-                                : RoleOf(widget(), QAccessible::StaticText);
+        return Typing(widget()) ? QAccessible::EditableText : TextWidgetInterface::role();
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
@@ -233,10 +103,10 @@ public:
             return Typing(widget()) ? widget()->property(TypedTextProperty).toString()
                                     : text(QAccessible::Name);
         }
-        return QAccessibleWidget::text(t);
+        return TextWidgetInterface::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State state = WithReadingFocus(widget(), QAccessibleWidget::state());
+        QAccessible::State state = TextWidgetInterface::state();
         if (Typing(widget())) {
             state.editable = true;
             state.focusable = true;
@@ -244,27 +114,23 @@ public:
         }
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(&text_);
-        }
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-private:
-    NameAsText text_;
 };
+
+// The interfaces the widgets' own files made known, by the exact class name Qt asks for.
+std::vector<std::pair<QLatin1String, InterfaceMaker>>& Registered() {
+    static std::vector<std::pair<QLatin1String, InterfaceMaker>> registered;
+    return registered;
+}
 
 QAccessibleInterface* GameInterfaces(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) {
         return nullptr;
     }
-    if (className == QLatin1String("trivel::TSpeedButton")) {
-        return new SpeedButtonInterface(static_cast<TSpeedButton*>(widget));
-    }
-    if (className == QLatin1String("trivel::TPictureControl")) {
-        return new PictureInterface(static_cast<TPictureControl*>(widget));
+    for (const auto& [name, make] : Registered()) {
+        if (className == name) {
+            return make(widget);
+        }
     }
     if (className == QLatin1String("trivel::TReadingText")) {
         return new ReadingTextInterface(static_cast<TReadingText*>(widget));
@@ -292,6 +158,62 @@ void InstallInterfaces() {
         return true;
     }();
     (void)installed;
+}
+
+void RegisterInterface(const char* className, InterfaceMaker make) {
+    InstallInterfaces();
+    const QLatin1String name(className);
+    for (const auto& registered : Registered()) {
+        if (registered.first == name) {
+            return;
+        }
+    }
+    Registered().emplace_back(name, make);
+}
+
+QAccessible::State WithReadingFocus(const QWidget* widget, QAccessible::State state) {
+    if (HasReadingFocus(widget)) {
+        state.focusable = true;
+        state.focused = true;
+    }
+    return state;
+}
+
+void NameAsText::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString NameAsText::text(int startOffset, int endOffset) const {
+    const QString all = Text();
+    startOffset = qBound(0, startOffset, int(all.size()));
+    endOffset = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+QString NameAsText::attributes(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+TextWidgetInterface::TextWidgetInterface(QWidget* widget, QAccessible::Role role,
+                                         QAccessible::Text read)
+    : QAccessibleWidget(widget, role), text_(this, read) {}
+
+QAccessible::Role TextWidgetInterface::role() const {
+    return RoleOf(widget(), QAccessibleWidget::role());
+}
+
+QAccessible::State TextWidgetInterface::state() const {
+    return WithReadingFocus(widget(), QAccessibleWidget::state());
+}
+
+void* TextWidgetInterface::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TextInterface && ReadAsText()) {
+        return static_cast<QAccessibleTextInterface*>(&text_);
+    }
+    return QAccessibleWidget::interface_cast(t);
 }
 
 void KeepFromReaders(QWidget* widget) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,70 @@ namespace trivel::access {
 // Registers the accessible interfaces of the game's widgets with Qt. The widgets call it when they
 // are built, so it is in place before an assistive tool first asks; later calls do nothing.
 void InstallInterfaces();
+
+// The interface of a widget class of ours, made by the widget's own file, where its class is
+// known: the game's interfaces give it to every widget whose class is exactly `className` (a
+// subclass is asked for by its own name first, then by this one). The widget registers it when
+// it is built, which also installs the game's interfaces; later calls for a class do nothing.
+using InterfaceMaker = QAccessibleInterface* (*)(QWidget* widget);
+void RegisterInterface(const char* className, InterfaceMaker make);
+// The same for `Interface`, made from the `Widget` it is asked for.
+template <typename Interface, typename Widget> void RegisterInterface() {
+    RegisterInterface(Widget::staticMetaObject.className(),
+                      [](QWidget* widget) -> QAccessibleInterface* {
+                          return new Interface(static_cast<Widget*>(widget));
+                      });
+}
+
+// The state, focused and focusable when the widget holds its window's reading focus.
+QAccessible::State WithReadingFocus(const QWidget* widget, QAccessible::State state);
+
+// The plain text of an interface's name (or of another of its texts), for the objects that are
+// read as text.
+class NameAsText : public QAccessibleTextInterface {
+public:
+    explicit NameAsText(const QAccessibleInterface* owner,
+                        QAccessible::Text which = QAccessible::Name)
+        : owner_(owner), which_(which) {}
+
+    void selection(int, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override { return int(Text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override;
+
+private:
+    QString Text() const { return owner_->text(which_); }
+    const QAccessibleInterface* owner_;
+    QAccessible::Text which_;
+};
+
+// A widget of ours that may be read as text (a picture, text over a picture, a typing place):
+// its role the one set with SetRole, else `role`; focused while it holds its window's reading
+// focus; and, while ReadAsText says so, read as the text `read` of the interface.
+class TextWidgetInterface : public QAccessibleWidget {
+public:
+    TextWidgetInterface(QWidget* widget, QAccessible::Role role,
+                        QAccessible::Text read = QAccessible::Name);
+
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+protected:
+    virtual bool ReadAsText() const { return true; }
+
+private:
+    NameAsText text_;
+};
 
 // Leaves a widget out of what assistive tools see: a piece of a picture that is read as a whole
 // elsewhere (the gallows pieces, the board's letter pictures). A hidden child of one of our

@@ -24,12 +24,7 @@ public:
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        if (access::HasReadingFocus(widget())) {
-            state.focusable = true;
-            state.focused = true;
-        }
-        return state;
+        return access::WithReadingFocus(widget(), QAccessibleWidget::state());
     }
     // The notifications are never shown: a reader hears of each only by the event that says it
     // has shown, and finds nothing to read in the tree.

@@ -1,4 +1,4 @@
-// The still-picture control.
+// The still-picture control, and what assistive tools are told of it.
 #include "PictureControl.h"
 
 #include "Accessibility.h"
@@ -8,8 +8,31 @@
 
 namespace trivel {
 
+namespace {
+
+// A picture: a graphic by default; a button (pressed through Activated) or text when marked so.
+class PictureInterface : public access::TextWidgetInterface {
+public:
+    explicit PictureInterface(TPictureControl* picture)
+        : TextWidgetInterface(picture, QAccessible::Graphic) {}
+
+    QStringList actionNames() const override {
+        return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && role() == QAccessible::Button) {
+            emit static_cast<TPictureControl*>(widget())->Activated();
+        }
+    }
+
+protected:
+    bool ReadAsText() const override { return role() == QAccessible::StaticText; }
+};
+
+} // namespace
+
 TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
-    access::InstallInterfaces();
+    access::RegisterInterface<PictureInterface, TPictureControl>();
     setFocusPolicy(Qt::NoFocus);
 }
 

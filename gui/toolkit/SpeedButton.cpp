@@ -1,4 +1,4 @@
-// The speed button: its radio-group latching and its classic bevelled look.
+// The speed button: its radio-group latching, its classic bevelled look, its accessible interface.
 #include "SpeedButton.h"
 
 #include "Accessibility.h"
@@ -23,10 +23,46 @@ void AnnounceLatch(TSpeedButton* button) {
     QAccessibleStateChangeEvent event(button, changed);
     QAccessible::updateAccessibility(&event);
 }
+
+// A speed button: its caption as the name; latched in a group, it is checked and pressed.
+class SpeedButtonInterface : public QAccessibleWidget {
+public:
+    explicit SpeedButtonInterface(TSpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) {
+            return Button()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = access::WithReadingFocus(widget(), QAccessibleWidget::state());
+        if (Button()->GroupIndex() != 0) {
+            state.checkable = true;
+            state.checked = Button()->Down();
+            state.pressed = Button()->Down();
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            // A disabled button ignores it, as it ignores the mouse.
+            Button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+};
 } // namespace
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
-    access::InstallInterfaces();
+    access::RegisterInterface<SpeedButtonInterface, TSpeedButton>();
     setFocusPolicy(Qt::NoFocus);
     resize(sizeHint());
 }
