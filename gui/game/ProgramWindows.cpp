@@ -40,13 +40,7 @@ DataFolders DecideFolders(const std::string& programFolder) {
     if (programFolder.empty()) {
         return DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
     }
-    DataFolders folders;
-    folders.How = DataFolders::Layout::Portable;
-    folders.FilmFolder = programFolder;
-    folders.PlayerFolder = programFolder;
-    folders.DefaultMusicFolder = programFolder + "Muzika/";
-    folders.ConfigFolder = programFolder;
-    return folders;
+    return PortableDataFolders(programFolder);
 }
 
 // The remembered script; without one, the locale's. A value the game does not know is said once
