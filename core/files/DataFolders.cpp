@@ -55,6 +55,27 @@ bool Absolute(const std::optional<std::string>& path) {
     return path && !path->empty() && path->front() == '/';
 }
 
+struct FolderAndBase {
+    std::string Folder;
+    std::string Base;
+};
+
+// The game's folder under an XDG base directory: $variable/trivel/ when the variable
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) is absolute, else ~/homeRelative/trivel/; both empty without
+// either.
+FolderAndBase XdgFolder(const std::optional<std::string>& variable,
+                        const std::optional<std::string>& home, std::string_view homeRelative) {
+    if (Absolute(variable)) {
+        const std::string base = WithoutTrailingSlashes(*variable);
+        return {base + "/trivel/", ParentFolder(base)};
+    }
+    if (Absolute(home)) {
+        const std::string base = WithoutTrailingSlashes(*home);
+        return {base + "/" + std::string(homeRelative) + "/trivel/", base + "/"};
+    }
+    return {};
+}
+
 } // namespace
 
 UserEnvironment UserEnvironment::FromProcess() {
@@ -79,6 +100,16 @@ UserEnvironment UserEnvironment::FromProcess() {
     return env;
 }
 
+DataFolders PortableDataFolders(const std::string& programFolder) {
+    DataFolders folders;
+    folders.How = DataFolders::Layout::Portable;
+    folders.FilmFolder = programFolder;
+    folders.PlayerFolder = programFolder;
+    folders.DefaultMusicFolder = programFolder + "Muzika/";
+    folders.ConfigFolder = programFolder;
+    return folders;
+}
+
 // The one place the two ways of running are told apart. A Filmovi.dat beside the executable
 // makes the portable program folder: every file there, as the game always did. Otherwise, when
 // the prefix's data folder holds Filmovi.dat (../share/trivel/ from the executable's folder, so
@@ -93,36 +124,19 @@ UserEnvironment UserEnvironment::FromProcess() {
 // XDG_DATA_HOME (which a player may name before it exists, but not from the root down). The
 // settings folder follows the same rule with XDG_CONFIG_HOME and ~/.config.
 DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env) {
-    DataFolders folders;
     const std::string installedData = Join(executableFolder, InstalledDataFromExecutable);
     if (Present(executableFolder + FilmFileName) || !Present(installedData + FilmFileName)) {
-        folders.How = DataFolders::Layout::Portable;
-        folders.FilmFolder = executableFolder;
-        folders.PlayerFolder = executableFolder;
-        folders.DefaultMusicFolder = executableFolder + "Muzika/";
-        folders.ConfigFolder = executableFolder;
-        return folders;
+        return PortableDataFolders(executableFolder);
     }
+    DataFolders folders;
     folders.How = DataFolders::Layout::Installed;
     folders.FilmFolder = installedData;
-    if (Absolute(env.XdgDataHome)) {
-        const std::string dataHome = WithoutTrailingSlashes(*env.XdgDataHome);
-        folders.PlayerFolder = dataHome + "/trivel/";
-        folders.PlayerFolderBase = ParentFolder(dataHome);
-    } else if (Absolute(env.Home)) {
-        const std::string home = WithoutTrailingSlashes(*env.Home);
-        folders.PlayerFolder = home + "/.local/share/trivel/";
-        folders.PlayerFolderBase = home + "/";
-    }
-    if (Absolute(env.XdgConfigHome)) {
-        const std::string configHome = WithoutTrailingSlashes(*env.XdgConfigHome);
-        folders.ConfigFolder = configHome + "/trivel/";
-        folders.ConfigFolderBase = ParentFolder(configHome);
-    } else if (Absolute(env.Home)) {
-        const std::string home = WithoutTrailingSlashes(*env.Home);
-        folders.ConfigFolder = home + "/.config/trivel/";
-        folders.ConfigFolderBase = home + "/";
-    }
+    FolderAndBase player = XdgFolder(env.XdgDataHome, env.Home, ".local/share");
+    folders.PlayerFolder = std::move(player.Folder);
+    folders.PlayerFolderBase = std::move(player.Base);
+    FolderAndBase config = XdgFolder(env.XdgConfigHome, env.Home, ".config");
+    folders.ConfigFolder = std::move(config.Folder);
+    folders.ConfigFolderBase = std::move(config.Base);
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;
 }

@@ -47,6 +47,10 @@ struct UserEnvironment {
     static UserEnvironment FromProcess();
 };
 
+// The portable layout: every file in `programFolder` (ending in "/"), the music in its Muzika/;
+// no folder of it is ours to make.
+DataFolders PortableDataFolders(const std::string& programFolder);
+
 // Decides the folders from the executable's folder (ending in "/") and the environment. An
 // installed game that finds no home folder gets an empty PlayerFolder, which MakePlayerFolder
 // then refuses with a message.

@@ -4,15 +4,13 @@
 #include "DataFile.h"
 #include "DataFolders.h"
 #include "FileError.h"
-#include "SaveFile.h"
+#include "LockedUpdate.h"
 
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace trivel {
@@ -20,11 +18,11 @@ namespace trivel {
 namespace {
 
 // Another game holds the lock only while it reads and saves a few lines; one held far longer is
-// somebody else's, and the setting then stays in memory rather than the game waiting.
-constexpr auto LockRetryPause = std::chrono::milliseconds(10);
-constexpr int LockTries = 200;
-// Saves of other games that replaced the file while this one waited make it look again.
-constexpr int OpenTries = 100;
+// somebody else's, and the setting then stays in memory rather than the game waiting: 200 tries,
+// one every LockRetryPause.
+constexpr auto SettingsLockWait = 200 * LockRetryPause;
+
+constexpr const char* TooLargeReason = "datoteka je veća od 64 KiB, pa nije datoteka podešavanja";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -88,30 +86,6 @@ bool HasControl(std::string_view text) {
         }
     }
     return false;
-}
-
-// Returns with the lock held, or without one on a file system that has no locks. Throws FileError
-// when another holder keeps it.
-void LockExclusive(int fd, const std::string& path) {
-    for (int attempt = 0;; ++attempt) {
-        if (TryLockExclusive(fd) != LockTry::Busy) {
-            return;
-        }
-        if (attempt == LockTries) {
-            throw FileError(path + ": datoteku drži zaključanu drugi program", EWOULDBLOCK);
-        }
-        std::this_thread::sleep_for(LockRetryPause);
-    }
-}
-
-std::string ReadWhole(int fd, const std::string& path) {
-    const std::uint64_t size = DataFileSize(fd, path);
-    if (size > MaxSettingsFileSize) {
-        throw FileError(path + ": datoteka je veća od 64 KiB, pa nije datoteka podešavanja");
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    bytes.resize(ReadAt(fd, 0, bytes.data(), bytes.size(), path));
-    return bytes;
 }
 
 // Opens the settings file, creating an empty one when it is missing (O_CREAT without O_EXCL:
@@ -286,7 +260,8 @@ void Settings::Load() {
     const std::string path = place_.Path();
     try {
         const UniqueFd file = OpenDataFile(path);
-        text_ = SettingsText::Parse(ReadWhole(file.Get(), path));
+        text_ = SettingsText::Parse(
+            ReadWholeUpTo(file.Get(), path, MaxSettingsFileSize, TooLargeReason));
     } catch (const FileError& error) {
         if (error.Code() != ENOENT) {
             Say(std::string(error.what()) + "; podešavanja su podrazumevana");
@@ -308,25 +283,39 @@ std::optional<std::string> Settings::Get(std::string_view key) const {
 }
 
 bool Settings::Set(std::string_view key, std::string_view value) {
-    text_.Set(key, value);
-    if (inMemoryOnly_) {
+    return SetMany({{key, std::string(value)}});
+}
+
+bool Settings::SetMany(const std::vector<SettingChange>& changes) {
+    // All or none: a key that would not read back leaves memory as it was.
+    SettingsText changed = text_;
+    for (const SettingChange& change : changes) {
+        changed.Set(change.Key, change.Value);
+    }
+    text_ = std::move(changed);
+    if (inMemoryOnly_ || changes.empty()) {
         return true;
     }
     const std::string path = place_.Path();
     try {
         MakeSettingsFolder(place_);
-        for (int attempt = 0; attempt < OpenTries; ++attempt) {
-            const UniqueFd file = OpenOrCreate(path);
-            LockExclusive(file.Get(), path);
-            if (!StillNamed(file.Get(), path)) {
-                continue;
-            }
-            SettingsText now = SettingsText::Parse(ReadWhole(file.Get(), path));
-            now.Set(key, value);
-            SaveDataFile(path, now.Render());
-            return true;
-        }
-        throw FileError(path + ": datoteku nešto stalno menja");
+        LockedFileKind kind;
+        kind.OpenOrCreate = OpenOrCreate;
+        kind.MaxBytes = MaxSettingsFileSize;
+        kind.TooLarge = TooLargeReason;
+        LockControl control(SettingsLockWait);
+        LockedUpdate(
+            path, kind,
+            [&changes](std::string& bytes) {
+                SettingsText now = SettingsText::Parse(bytes);
+                for (const SettingChange& change : changes) {
+                    now.Set(change.Key, change.Value);
+                }
+                bytes = now.Render();
+                return true;
+            },
+            control);
+        return true;
     } catch (const FileError& error) {
         if (!saveFailureReported_) {
             saveFailureReported_ = true;

@@ -1,6 +1,6 @@
 // The player's settings: a small key=value UTF-8 text file (trivel.conf), read at the start and
-// changed one key at a time under a lock, so that two running games never undo each other's keys.
-// No Qt. The format is in docs/settings.md.
+// changed under a lock, only the keys changed, so that two running games never undo each other's
+// keys. No Qt. The format is in docs/settings.md.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +56,12 @@ private:
     std::vector<Line> lines_;
 };
 
+// One key given one value.
+struct SettingChange {
+    std::string_view Key;
+    std::string Value;
+};
+
 // Where the settings file is and the folder that must exist for its folder to be made (as
 // DataFolders gives them; an empty base: the folder is not ours to make).
 struct SettingsPlace {
@@ -88,6 +94,10 @@ public:
     // is read as it is now, only this key changes, and it is saved with SaveDataFile; the
     // settings folder is made first when missing. False when it could not be saved (reported).
     bool Set(std::string_view key, std::string_view value);
+
+    // The same for several keys at once, in one locked read-change-save: they are saved together
+    // or not at all. Nothing is written for no change.
+    bool SetMany(const std::vector<SettingChange>& changes);
 
     const SettingsPlace& Place() const { return place_; }
 

@@ -3,6 +3,7 @@
 
 #include "DataFile.h"
 #include "SaveFile.h"
+#include "SettingKeys.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -136,7 +137,7 @@ bool MusicOnBySetting(const std::optional<std::string>& value,
         return false;
     }
     if (unknown) {
-        unknown("the setting " + std::string(MusicSwitchKey) + "=" + *value + " is neither " +
+        unknown("the setting " + std::string(MusicKey.Name) + "=" + *value + " is neither " +
                 MusicOnValue + " nor " + MusicOffValue + "; the music plays");
     }
     return true;

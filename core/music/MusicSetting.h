@@ -33,13 +33,9 @@ inline MusicSetting ReadMusicSetting(const std::string& programFolder) {
     return ReadMusicSetting(programFolder, programFolder + "Muzika/");
 }
 
-// The player's Podešavanja > Muzika in the settings file: music=da (on, the default) or music=ne
-// (off). Muzika.dir still names the folder; this only says whether it plays.
-inline constexpr const char* MusicSwitchKey = "music";
-inline constexpr const char* MusicOnValue = "da";
-inline constexpr const char* MusicOffValue = "ne";
-// Whether the music plays by the setting's value: on when there is none, on (with one line to
-// `unknown`, the value itself) for a value the game does not know.
+// The player's Podešavanja > Muzika in the settings file (MusicKey; Muzika.dir still names the
+// folder): whether the music plays by the setting's value. On when there is none, on (with one
+// line to `unknown`, the value itself) for a value the game does not know.
 bool MusicOnBySetting(const std::optional<std::string>& value,
                       const std::function<void(const std::string&)>& unknown);
 

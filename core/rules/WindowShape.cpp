@@ -37,7 +37,7 @@ WindowShape WindowShapeBySettings(const std::optional<std::string>& mode,
         } else if (*mode == WindowFullScreenValue) {
             shape.Mode = WindowMode::FullScreen;
         } else if (*mode != WindowNormalValue) {
-            say("the setting " + std::string(WindowModeKey) + "=" + *mode + " is none of " +
+            say("the setting " + std::string(WindowModeKey.Name) + "=" + *mode + " is none of " +
                 WindowNormalValue + ", " + WindowMaximizedValue + ", " + WindowFullScreenValue +
                 "; the window opens as a normal window");
         }
@@ -49,9 +49,9 @@ WindowShape WindowShapeBySettings(const std::optional<std::string>& mode,
             shape.Width = *w;
             shape.Height = *h;
         } else {
-            say("the settings " + std::string(WindowWidthKey) + "=" + width.value_or("") + " and " +
-                WindowHeightKey + "=" + height.value_or("") + " are not a window size (1 to " +
-                std::to_string(MaxWindowSide) +
+            say("the settings " + std::string(WindowWidthKey.Name) + "=" + width.value_or("") +
+                " and " + std::string(WindowHeightKey.Name) + "=" + height.value_or("") +
+                " are not a window size (" + RangeText(WindowWidthKey) +
                 " pixels each); the window opens at its first size");
         }
     }

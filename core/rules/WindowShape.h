@@ -2,24 +2,15 @@
 // has when it is neither maximised nor full screen. No Qt.
 #pragma once
 
+#include "SettingKeys.h"
+
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace trivel {
 
-inline constexpr const char* WindowModeKey = "window";
-inline constexpr const char* WindowWidthKey = "window-width";
-inline constexpr const char* WindowHeightKey = "window-height";
-
 enum class WindowMode { Normal, Maximized, FullScreen };
-inline constexpr const char* WindowNormalValue = "normalan";
-inline constexpr const char* WindowMaximizedValue = "uvecan";
-inline constexpr const char* WindowFullScreenValue = "ceo-ekran";
-
-// A size no screen has: a larger number in the file is a mistake, not a window.
-inline constexpr int MaxWindowSide = 16384;
-
 struct WindowShape {
     WindowMode Mode = WindowMode::Normal;
     // The normal window's size in the screen's logical pixels; 0 when not remembered (the window

@@ -1,41 +1,34 @@
 // The locked read-change-save of the score table file.
 #include "ScoreTableUpdate.h"
 
-#include "DataFile.h"
+#include "FileError.h"
 
-#include <cerrno>
-#include <chrono>
-#include <thread>
+#include <cstring>
 
 namespace trivel {
 
 namespace {
 
-// Short, so that a Leave is seen at once and the lock is taken soon after the other game lets go.
-constexpr auto LockRetryPause = std::chrono::milliseconds(10);
+// The refusal of a file that does not hold 20 whole rows. Whatever is in it may still be
+// somebody's scores: never written over.
+constexpr const char* DamagedReason =
+    "datoteka je oštećena (nije 20 redova od po 14 bajtova); nije menjana";
 
-// Every save of a table that replaced the file makes this game look again; a file replaced this
-// often while we try means something else is rewriting it without end.
-constexpr int OpenTries = 100;
-
-// Returns with the lock held, or without one on a file system that has no locks (the change then
-// goes on unlocked, as every change did before). Throws FileError when another holder keeps it
-// too long or the wait is left.
-void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
-    const auto giveUp = std::chrono::steady_clock::now() + control.LockWait;
-    while (TryLockExclusive(fd) == LockTry::Busy) {
-        control.LockBusy = true;
-        if (control.Leave) {
-            throw FileError::Named(
-                path, "čekanje da drugi program pusti datoteku je prekinuto; nije menjana",
-                ECANCELED);
-        }
-        if (std::chrono::steady_clock::now() >= giveUp) {
-            throw FileError::Named(path, "datoteku drži zaključanu drugi program; nije menjana",
-                                   EWOULDBLOCK);
-        }
-        std::this_thread::sleep_for(LockRetryPause);
-    }
+const LockedFileKind& ScoreFileKind() {
+    static const LockedFileKind kind = [] {
+        LockedFileKind made;
+        // Deleted while the game ran: made anew as at the start, then changed under the lock.
+        made.OpenOrCreate = [](const std::string& path) {
+            return std::move(OpenOrCreateScoreFile(path).File);
+        };
+        // 20 whole rows and less than a row more, as at the start.
+        made.MaxBytes = sizeof(ScoreTable) + sizeof(TScoreEntry) - 1;
+        made.TooLarge = DamagedReason;
+        made.LockRefusalEnd = "; nije menjana";
+        made.ReplacedEnd = "; tabela nije menjana";
+        return made;
+    }();
+    return kind;
 }
 
 } // namespace
@@ -44,28 +37,22 @@ ScoreTable UpdateScoreTable(const std::string& path,
                             const std::function<bool(ScoreTable& table)>& change,
                             UpdateControl* control) {
     UpdateControl ownControl;
-    UpdateControl& waiting = control != nullptr ? *control : ownControl;
-    for (int attempt = 0; attempt < OpenTries; ++attempt) {
-        // Deleted while the game ran: made anew as at the start, then changed under the lock.
-        const OpenedScoreFile opened = OpenOrCreateScoreFile(path);
-        const int file = opened.File.Get();
-        LockExclusive(file, path, waiting);
-        waiting.LockBusy = false;
-        if (!StillNamed(file, path)) {
-            continue;
-        }
-        ScoreTable table{};
-        if (!ReadScoreRows(file, path, table)) {
-            // Whatever is in it may still be somebody's scores: never written over.
-            throw FileError(path + ": datoteka je oštećena (nije 20 redova od po 14 bajtova); " +
-                            "nije menjana");
-        }
-        if (change(table)) {
-            SaveScoreTable(path, table);
-        }
-        return table;
-    }
-    throw FileError(path + ": datoteku nešto stalno menja; tabela nije menjana");
+    ScoreTable table{};
+    LockedUpdate(
+        path, ScoreFileKind(),
+        [&](std::string& bytes) {
+            if (bytes.size() / sizeof(TScoreEntry) != ScoreRows) {
+                throw FileError::Named(path, DamagedReason);
+            }
+            std::memcpy(table.data(), bytes.data(), sizeof(ScoreTable));
+            if (!change(table)) {
+                return false;
+            }
+            bytes.assign(reinterpret_cast<const char*>(table.data()), sizeof(ScoreTable));
+            return true;
+        },
+        control != nullptr ? *control : ownControl);
+    return table;
 }
 
 } // namespace trivel

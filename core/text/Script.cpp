@@ -3,6 +3,7 @@
 
 #include "CodePage1250.h"
 #include "SerbianLetters.h"
+#include "SettingKeys.h"
 
 #include <algorithm>
 #include <optional>
@@ -214,14 +215,14 @@ std::optional<std::vector<char32_t>> CharsToWriteIn(std::string_view latinUtf8, 
 } // namespace
 
 std::string_view ScriptSettingValue(Script script) {
-    return script == Script::Cyrillic ? "cirilica" : "latinica";
+    return script == Script::Cyrillic ? ScriptCyrillicValue : ScriptLatinValue;
 }
 
 std::optional<Script> ScriptOfSettingValue(std::string_view value) {
-    if (value == "latinica") {
+    if (value == ScriptLatinValue) {
         return Script::Latin;
     }
-    if (value == "cirilica") {
+    if (value == ScriptCyrillicValue) {
         return Script::Cyrillic;
     }
     return std::nullopt;

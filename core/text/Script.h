@@ -18,8 +18,7 @@ enum class Script {
     Cyrillic, // ćirilica
 };
 
-// The settings file's key and values for the script.
-inline constexpr const char* ScriptSettingKey = "script";
+// The settings file's value for a script (ScriptKey).
 std::string_view ScriptSettingValue(Script script);
 // The script a setting's value names; nothing for a value the game does not know.
 std::optional<Script> ScriptOfSettingValue(std::string_view value);

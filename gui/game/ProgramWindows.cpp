@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "MusicSetting.h"
 #include "ScriptText.h"
+#include "SettingKeys.h"
 #include "TAboutBox.h"
 #include "TForm1.h"
 #include "TForm4.h"
@@ -40,23 +41,17 @@ DataFolders DecideFolders(const std::string& programFolder) {
     if (programFolder.empty()) {
         return DecideDataFolders(RunningExecutableFolder(), UserEnvironment::FromProcess());
     }
-    DataFolders folders;
-    folders.How = DataFolders::Layout::Portable;
-    folders.FilmFolder = programFolder;
-    folders.PlayerFolder = programFolder;
-    folders.DefaultMusicFolder = programFolder + "Muzika/";
-    folders.ConfigFolder = programFolder;
-    return folders;
+    return PortableDataFolders(programFolder);
 }
 
 // The remembered script; without one, the locale's. A value the game does not know is said once
 // and the locale decides.
 Script ScriptAtStart(const Settings& settings, const std::string& locale) {
-    if (const auto value = settings.Get(ScriptSettingKey)) {
+    if (const auto value = settings.Get(ScriptKey.Name)) {
         if (const auto script = ScriptOfSettingValue(*value)) {
             return *script;
         }
-        std::cerr << "trivel: " << settings.Place().Path() << ": " << ScriptSettingKey << "="
+        std::cerr << "trivel: " << settings.Place().Path() << ": " << ScriptKey.Name << "="
                   << *value << " nije ni latinica ni cirilica; pismo bira jezik sistema"
                   << std::endl;
     }
@@ -115,7 +110,7 @@ bool ProgramWindows::Create() {
     ShowAsRemembered();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     MusicOptions music;
-    music.On = MusicOnBySetting(settings_.Get(MusicSwitchKey), ReportToStderr);
+    music.On = MusicOnBySetting(settings_.Get(MusicKey.Name), ReportToStderr);
     if (makePlayer_) {
         music.MakePlayer = makePlayer_;
     }
@@ -125,8 +120,9 @@ bool ProgramWindows::Create() {
 }
 
 void ProgramWindows::ShowAsRemembered() {
-    remembered_ = WindowShapeBySettings(settings_.Get(WindowModeKey), settings_.Get(WindowWidthKey),
-                                        settings_.Get(WindowHeightKey), ReportToStderr);
+    remembered_ =
+        WindowShapeBySettings(settings_.Get(WindowModeKey.Name), settings_.Get(WindowWidthKey.Name),
+                              settings_.Get(WindowHeightKey.Name), ReportToStderr);
     if (remembered_.Width > 0) {
         // Never smaller than the window's least size, whatever the file says.
         form1_->resize(
@@ -161,20 +157,23 @@ void ProgramWindows::RememberWindowShape() {
         form1_->normalGeometry().isValid() ? form1_->normalGeometry().size() : form1_->size();
     shape.Width = normal.width();
     shape.Height = normal.height();
-    // Only what changed is written: a game that was never resized leaves the file alone.
+    // Only what changed is written, all of it in one save: a game that was never resized leaves
+    // the file alone.
+    std::vector<SettingChange> changes;
     if (shape.Mode != remembered_.Mode) {
-        settings_.Set(WindowModeKey, WindowModeValue(shape.Mode));
+        changes.push_back({WindowModeKey.Name, WindowModeValue(shape.Mode)});
     }
     const bool sizeChanged = shape.Width != remembered_.Width || shape.Height != remembered_.Height;
     const bool designSize =
         remembered_.Width == 0 && form1_->Scale() == 1.0 && shape.Mode == WindowMode::Normal;
     if (sizeChanged && !designSize) {
-        settings_.Set(WindowWidthKey, std::to_string(shape.Width));
-        settings_.Set(WindowHeightKey, std::to_string(shape.Height));
+        changes.push_back({WindowWidthKey.Name, std::to_string(shape.Width)});
+        changes.push_back({WindowHeightKey.Name, std::to_string(shape.Height)});
     } else {
         shape.Width = remembered_.Width;
         shape.Height = remembered_.Height;
     }
+    settings_.SetMany(changes);
     remembered_ = shape;
 }
 
@@ -214,12 +213,12 @@ TRulesBox& ProgramWindows::RulesBox() {
 
 void ProgramWindows::RememberMusic(bool on) {
     // A failed save is said once by the settings; the choice holds for this run all the same.
-    settings_.Set(MusicSwitchKey, on ? MusicOnValue : MusicOffValue);
+    settings_.Set(MusicKey.Name, on ? MusicOnValue : MusicOffValue);
 }
 
 void ProgramWindows::ChooseScript(Script script) {
     SetDisplayScript(script);
-    settings_.Set(ScriptSettingKey, ScriptSettingValue(script));
+    settings_.Set(ScriptKey.Name, ScriptSettingValue(script));
 }
 
 void ProgramWindows::FreeMuzika() {

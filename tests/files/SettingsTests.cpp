@@ -2,6 +2,7 @@
 // files, the folder made on demand, a read-only file as nobody, and two games saving at once.
 #include "DataFolders.h"
 #include "FileSetups.h"
+#include "SaveFile.h"
 #include "Settings.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -244,6 +246,48 @@ TEST(Settings, MissingHomeIsReportedAndNothingIsMade) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("ne postoji"), std::string::npos) << reports[0];
     EXPECT_TRUE(root.Names().empty());
+}
+
+// Keys changed together (the window's mode and size) are one save holding all of them; when it
+// fails, that is said once and every key still holds for the run.
+TEST(Settings, SeveralKeysAreSavedTogetherInOneLockedWrite) {
+    TempFolder folder;
+    std::vector<std::string> reports;
+    Settings settings = SettingsIn(folder.Path(), reports);
+    ASSERT_TRUE(settings.Set("window", "uvecan"));
+    int saves = 0;
+    const SaveHook previous = SetSaveHookForTests([&saves](SaveStep step, const std::string&) {
+        saves += step == SaveStep::FolderSync ? 1 : 0;
+        return 0;
+    });
+    const bool saved = settings.SetMany(
+        {{"window", "normalan"}, {"window-width", "900"}, {"window-height", "700"}});
+    SetSaveHookForTests(previous);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(ReadFile(folder / SettingsFileName),
+              "window=normalan\nwindow-width=900\nwindow-height=700\n");
+    EXPECT_TRUE(reports.empty());
+
+    TempFolder root;
+    Settings homeless = SettingsIn(root / "gone/.config/trivel", reports, root / "gone/");
+    homeless.Load();
+    EXPECT_FALSE(homeless.SetMany({{"window", "ceo-ekran"}, {"window-width", "1024"}}));
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(homeless.Get("window"), "ceo-ekran");
+    EXPECT_EQ(homeless.Get("window-width"), "1024");
+    EXPECT_TRUE(root.Names().empty());
+}
+
+// A key that would not read back refuses the whole change: nothing of it is kept or saved.
+TEST(Settings, SeveralKeysWithOneBadAreRefusedWhole) {
+    TempFolder folder;
+    std::vector<std::string> reports;
+    Settings settings = SettingsIn(folder.Path(), reports);
+    settings.Load();
+    EXPECT_THROW(settings.SetMany({{"window", "uvecan"}, {"bad key", "1"}}), std::invalid_argument);
+    EXPECT_EQ(settings.Get("window"), std::nullopt);
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(SettingsFolder, PortableBesideTheProgramInstalledUnderXdgConfigHome) {
