@@ -148,8 +148,10 @@ void TForm4::SetTexts() {
     for (const auto& [look, which] : {std::pair{gifImage2_, art::CloseButtonLook::Normal},
                                       std::pair{gifImage3_, art::CloseButtonLook::Hover},
                                       std::pair{gifImage4_, art::CloseButtonLook::Pressed}}) {
-        look->SetPictureSource(
-            [which, script](double scale) { return art::CloseButton(which, scale, script); });
+        // Copied by an init-capture: clang before 16 cannot capture a structured binding.
+        look->SetPictureSource([which = which, script](double scale) {
+            return art::CloseButton(which, scale, script);
+        });
     }
     TakeCloseLooks();
     mojaImage1_->setAccessibleName(Shown("Zatvori"));
