@@ -122,13 +122,4 @@ std::string GameEndText(const TCellString& title) {
     return "Kraj igre. Naslov je bio: " + TitleWords(title);
 }
 
-std::string NamePromptText(int rank, std::uint16_t points) {
-    // Counted as the score notice counts them.
-    return "Upišite ime: " + std::to_string(rank) + ". mesto, " + Counted(points, PointForms);
-}
-
-std::string NameSavedText() {
-    return "Ime sačuvano";
-}
-
 } // namespace trivel

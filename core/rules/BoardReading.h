@@ -1,6 +1,6 @@
 // What the board and the gallows say as text, for screen readers: the title with its found letters,
 // the wrong letters out of ten, whether a tried letter hit, and the phrases a reader speaks on its
-// own as the game goes (a letter played, a new title, the end, the score table's name).
+// own as the game goes (a letter played, a new title, the end).
 #pragma once
 
 #include "CellString.h"
@@ -8,7 +8,6 @@
 #include "LetterCell.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 namespace trivel {
@@ -54,11 +53,5 @@ std::string TitleWords(const TCellString& title);
 
 // "Kraj igre. Naslov je bio: STARI GRAD".
 std::string GameEndText(const TCellString& title);
-
-// The name asked for a row of the score table: "Upišite ime: 1. mesto, 3 poena".
-std::string NamePromptText(int rank, std::uint16_t points);
-
-// "Ime sačuvano": the name typed has been entered into its row.
-std::string NameSavedText();
 
 } // namespace trivel

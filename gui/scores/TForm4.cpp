@@ -4,15 +4,14 @@
 #include "Accessibility.h"
 #include "Announcer.h"
 #include "Artwork.h"
-#include "BoardReading.h"
 #include "CodePage1250.h"
 #include "Colors.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "KeyChords.h"
-#include "KeyFolding.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "ScoreTableReading.h"
 #include "ScriptText.h"
 #include "TMojaImage.h"
 
@@ -29,12 +28,6 @@ namespace trivel {
 namespace {
 
 namespace design = geometry::table;
-
-constexpr std::uint8_t KeyBackspace = 8;
-constexpr std::uint8_t KeyEnter = 13;
-constexpr std::uint8_t KeyEsc = 27;
-constexpr char Cursor = '_';
-constexpr std::size_t EditCapacity = NameCapacity + 1; // the name and the cursor
 
 // Verdana 8 pt as the table's pictures were laid out for it: a fixed count of pixels, whatever the
 // screen's DPI, so that the rows stay on the background's rank numbers; in proportion at a factor.
@@ -155,8 +148,10 @@ void TForm4::SetTexts() {
     for (const auto& [look, which] : {std::pair{gifImage2_, art::CloseButtonLook::Normal},
                                       std::pair{gifImage3_, art::CloseButtonLook::Hover},
                                       std::pair{gifImage4_, art::CloseButtonLook::Pressed}}) {
-        look->SetPictureSource(
-            [which, script](double scale) { return art::CloseButton(which, scale, script); });
+        // Copied by an init-capture: clang before 16 cannot capture a structured binding.
+        look->SetPictureSource([which = which, script](double scale) {
+            return art::CloseButton(which, scale, script);
+        });
     }
     TakeCloseLooks();
     mojaImage1_->setAccessibleName(Shown("Zatvori"));
@@ -210,8 +205,8 @@ void TForm4::PlacePoints(int rank) {
 void TForm4::NameRow(int rank) {
     QLabel* label = NameLabel(rank);
     QString name = label->text();
-    const bool typing = rank == ActiveRank() && !nameDone_;
-    if (typing && name.endsWith(QChar::fromLatin1(Cursor))) {
+    const bool typing = rank == ActiveRank() && entry_.Typing();
+    if (typing && name.endsWith(QChar::fromLatin1(NameEntry::Cursor))) {
         name.chop(1);
     }
     if (typing) {
@@ -243,7 +238,7 @@ bool TForm4::focusNextPrevChild(bool) {
     // Tab and Shift+Tab move the reader between the rows (or the name being typed) and "Zatvori";
     // the window itself keeps the keys, so the name goes on being typed.
     if (access::HasReadingFocus(mojaImage1_)) {
-        const int typingRank = nameDone_ ? 0 : ActiveRank();
+        const int typingRank = entry_.Typing() ? ActiveRank() : 0;
         access::SetReadingFocus(NameLabel(typingRank != 0 ? typingRank : 1));
     } else {
         access::SetReadingFocus(mojaImage1_);
@@ -269,7 +264,7 @@ std::string TForm4::ShowTable(const ScoreTable& table, std::uint8_t newRank, Pen
 }
 
 void TForm4::ShowRows(const ScoreTable& table, std::uint8_t namedRank, PendingRows pending) {
-    if (!nameDone_) {
+    if (entry_.Typing()) {
         return;
     }
     table_ = table;
@@ -280,6 +275,10 @@ void TForm4::ShowRows(const ScoreTable& table, std::uint8_t namedRank, PendingRo
 
 int TForm4::ActiveRank() const {
     return newRank_ >= 1 && newRank_ <= ScoreRows ? newRank_ : 0;
+}
+
+bool TForm4::TypingName() const {
+    return ActiveRank() != 0 && entry_.Typing();
 }
 
 QLabel* TForm4::NameLabel(int rank) const {
@@ -325,8 +324,7 @@ void TForm4::FormActivate() {
     }
     tableOpened_ = true;
     dragging_ = false;
-    nameDone_ = true;
-    refused_.clear();
+    entry_ = NameEntry();
     // Each opening starts unlit: the pointer that lit the button at the last close has gone
     // with the window, and no leave came to say so.
     mojaImage1_->Hovered = false;
@@ -334,8 +332,7 @@ void TForm4::FormActivate() {
 
     const int newRank = ActiveRank();
     if (newRank != 0) {
-        nameDone_ = false;
-        editName_ = std::string(1, Cursor);
+        entry_.Start();
         mojaImage1_->HoverEnabled = false;
     }
     FillRows();
@@ -350,7 +347,7 @@ void TForm4::FillRows() {
         QLabel* points = PointLabel(rank);
         // The row being named is lime; rows the file does not hold yet are yellow, the one just
         // named too, so that the player sees it still waits.
-        const bool typing = rank == newRank && !nameDone_;
+        const bool typing = rank == newRank && entry_.Typing();
         const QColor& colour = typing            ? colors::Lime
                                : pending_[index] ? colors::Yellow
                                : rank == newRank ? colors::Lime
@@ -358,7 +355,7 @@ void TForm4::FillRows() {
         SetLabelColour(name, colour);
         SetLabelColour(points, colour);
         if (typing) {
-            SetLabelText(name, editName_);
+            SetLabelText(name, entry_.ShownCp1250());
         } else {
             SetLabelText(name, EntryNameCp1250(entry));
         }
@@ -366,59 +363,46 @@ void TForm4::FillRows() {
         points->adjustSize();
         PlacePoints(rank);
         NameRow(rank);
-        access::SetTypingPlace(name, rank == newRank && !nameDone_);
+        access::SetTypingPlace(name, typing);
     }
     DescribeRows();
 }
 
-void TForm4::FormKeyPress(std::uint8_t key) {
-    const int newRank = ActiveRank();
-    if (newRank != 0 && !nameDone_) {
-        QLabel* label = NameLabel(newRank);
-        if (key == KeyBackspace && editName_.size() > 1) {
-            editName_.pop_back();
-            editName_.back() = Cursor;
-            SetLabelText(label, editName_);
+void TForm4::FormKeyPress(char32_t key) {
+    if (TypingName()) {
+        const int newRank = ActiveRank();
+        switch (entry_.Press(key)) {
+        case NameEntry::Outcome::Added:
+        case NameEntry::Outcome::Erased:
+            SetLabelText(NameLabel(newRank), entry_.ShownCp1250());
             NameRow(newRank);
             return;
-        }
-        // 127 is a control character too; it never makes a name.
-        if (key >= 32 && key != 127 && editName_.size() < EditCapacity) {
-            editName_.back() = static_cast<char>(key);
-            editName_.push_back(Cursor);
-            SetLabelText(label, editName_);
-            NameRow(newRank);
+        case NameEntry::Outcome::Confirmed:
+            ConfirmName();
             return;
-        }
-        if (key == KeyEnter) {
-            ConfirmName(true);
-            return;
+        case NameEntry::Outcome::Refused:
+        case NameEntry::Outcome::NoRoom:
+        case NameEntry::Outcome::Ignored:
+            break;
         }
     }
-    if (key == KeyEsc) {
+    if (key == NameEntry::Esc) {
         close();
         return;
     }
     // Enter on "Zatvori", once Tab has brought the reader there, presses it.
-    if (key == KeyEnter && access::HasReadingFocus(mojaImage1_)) {
+    if (key == NameEntry::Enter && access::HasReadingFocus(mojaImage1_)) {
         close();
     }
 }
 
-void TForm4::ConfirmName(bool tell) {
+void TForm4::ConfirmName() {
     const int newRank = ActiveRank();
     QLabel* label = NameLabel(newRank);
-    editName_.pop_back();
-    // A name the table cannot hold is not stored empty: the row keeps the default name. At the
-    // session's end an empty name takes it too, since nobody chose to leave it empty.
-    const bool cannotHold = editName_.empty() && !refused_.isEmpty();
-    if (cannotHold || (!tell && editName_.empty())) {
-        editName_ = DefaultPlayerName;
-    }
-    SetLabelText(label, editName_);
-    table_[static_cast<std::size_t>(newRank - 1)].SetName(editName_);
-    typedName_ = editName_;
-    nameDone_ = true;
+    const std::string& name = entry_.NameCp1250();
+    SetLabelText(label, entry_.ShownCp1250());
+    table_[static_cast<std::size_t>(newRank - 1)].SetName(name);
+    typedName_ = name;
     NameRow(newRank);
     DescribeRows();
     access::SetTypingPlace(label, false);
@@ -426,17 +410,8 @@ void TForm4::ConfirmName(bool tell) {
     if (mojaImage1_->Hovered) {
         mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
     }
-    if (tell && !refused_.isEmpty()) {
-        ShowMessageBox(this, MessageKind::Warning,
-                       cannotHold
-                           ? QStringLiteral("Ime „%1” ne može da se upiše u tabelu: tabela "
-                                            "čuva samo slova kodne strane 1250 (latinica). "
-                                            "Red dobija ime %2.")
-                                 .arg(refused_, QString::fromLatin1(DefaultPlayerName))
-                           : QStringLiteral("Znakovi „%1” ne mogu da se upišu u tabelu: tabela "
-                                            "čuva samo slova kodne strane 1250 (latinica), pa "
-                                            "su izostavljeni.")
-                                 .arg(refused_));
+    if (!entry_.Warning().empty()) {
+        ShowMessageBox(this, MessageKind::Warning, QString::fromStdString(entry_.Warning()));
     }
     emit NameEntered(typedName_);
     // The handler has saved it, or shown the row as still waiting (ShowRows). What is left to do
@@ -455,8 +430,9 @@ void TForm4::ConfirmName(bool tell) {
 }
 
 void TForm4::EnterTypedName() {
-    if (ActiveRank() != 0 && !nameDone_) {
-        ConfirmName(false);
+    if (TypingName()) {
+        entry_.Confirm(NameEntry::Confirmation::SessionEnd);
+        ConfirmName();
     }
 }
 
@@ -465,17 +441,17 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        FormKeyPress(KeyEnter);
+        FormKeyPress(NameEntry::Enter);
         return;
     case Qt::Key_Backspace:
-        FormKeyPress(KeyBackspace);
+        FormKeyPress(NameEntry::Backspace);
         return;
     case Qt::Key_Escape:
-        FormKeyPress(KeyEsc);
+        FormKeyPress(NameEntry::Esc);
         return;
     case Qt::Key_Space:
         // Space presses "Zatvori" when the reader is on it; otherwise it is typed.
-        if (access::HasReadingFocus(mojaImage1_) && (nameDone_ || ActiveRank() == 0)) {
+        if (access::HasReadingFocus(mojaImage1_) && !TypingName()) {
             close();
             return;
         }
@@ -487,30 +463,9 @@ void TForm4::keyPressEvent(QKeyEvent* event) {
     if (IsCommandChord(*event)) {
         return;
     }
-    // Qt hands over Unicode; a name holds code page 1250 bytes. A Serbian Cyrillic letter is kept
-    // in its Latin spelling, and a character neither can write is dropped rather than stored as
-    // some other byte.
+    // Qt hands over Unicode; the name entry keeps what the table can store of it.
     for (const char32_t ch : event->text().toUcs4()) {
-        if (ch == KeyBackspace || ch == KeyEnter || ch == KeyEsc) {
-            FormKeyPress(static_cast<std::uint8_t>(ch));
-            continue;
-        }
-        const std::string cp1250 = NameCharsCp1250(ch);
-        if (cp1250.empty() && ch >= 0x20 && ch != 0x7F && ActiveRank() != 0 && !nameDone_) {
-            refused_ += QString::fromUcs4(&ch, 1);
-        }
-        TypeNameChars(cp1250);
-    }
-}
-
-void TForm4::TypeNameChars(const std::string& cp1250) {
-    // The ten characters count what is stored: a Љ stored as "Lj" goes in whole or not at all,
-    // so a name never ends in half a letter.
-    if (editName_.size() + cp1250.size() > EditCapacity) {
-        return;
-    }
-    for (const char ch : cp1250) {
-        FormKeyPress(static_cast<std::uint8_t>(ch));
+        FormKeyPress(ch);
     }
 }
 
@@ -609,7 +564,7 @@ void TForm4::MojaImage1MouseDown(QMouseEvent*) {
 }
 
 void TForm4::MojaImage1MouseUp(QMouseEvent*) {
-    if (nameDone_) {
+    if (!entry_.Typing()) {
         mojaImage1_->HoverEnabled = true;
         // Released away from the button, the lit picture would stay on it into the next opening.
         mojaImage1_->SetPicture(mojaImage1_->Hovered ? mojaImage1_->HoverPicture

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Forms.h"
+#include "NameEntry.h"
 #include "ScoreTable.h"
 
-#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -44,9 +44,9 @@ public:
 
     // Fills the labels from the table, once per opening however often the window is activated.
     void FormActivate();
-    // One typed character in code page 1250 (8 Backspace, 13 Enter, 27 Esc).
-    void FormKeyPress(std::uint8_t key);
-    bool FormCloseQuery() const { return nameDone_; }
+    // One typed Unicode character (8 Backspace, 13 Enter, 27 Esc).
+    void FormKeyPress(char32_t key);
+    bool FormCloseQuery() const { return !entry_.Typing(); }
     // The name typed so far entered as Enter enters it, when a name is being typed: the session
     // is ending and the row must not be left without it. Nothing typed, or only characters the
     // table cannot hold, enters the default name; nobody is asked or told.
@@ -77,7 +77,7 @@ public:
     QLabel* PointLabel(int rank) const;
     TMojaImage* CloseButton() const { return mojaImage1_; }
     TPictureControl* Background() const { return gifImage1_; }
-    bool NameDone() const { return nameDone_; }
+    bool NameDone() const { return !entry_.Typing(); }
     // Set by the first activation of an opening, cleared by SetTable.
     bool TableOpened() const { return tableOpened_; }
     bool Dragging() const { return dragging_; }
@@ -106,23 +106,24 @@ private:
     int ActiveRank() const;
     // Fills the 40 labels from table_, pending_ and newRank_.
     void FillRows();
-    // Enter: the name typed (or the default one) stored, told when the table cannot hold it.
-    void ConfirmName(bool tell);
+    // Whether the row NewRank waits for the name being typed.
+    bool TypingName() const;
+    // The name the entry has just made final stored in its row, and told when the table cannot
+    // hold what was typed.
+    void ConfirmName();
     void SetLabelText(QLabel* label, const std::string& cp1250);
     // The row's name for a screen reader, "rank. name points", from what its labels show.
     void NameRow(int rank);
     // The rows in rank order as the window's description, which a reader reads on opening.
     void DescribeRows();
-    // The characters one typed key adds to the name (two for a Cyrillic Љ, Њ or Џ).
-    void TypeNameChars(const std::string& cp1250);
     void StartDrag(QMouseEvent* event, int clientX, int clientY);
     void DragMove(QMouseEvent* event);
 
     ScoreTable table_{};
     std::uint8_t newRank_ = 0;
     PendingRows pending_{};
-    // Characters typed for the name that code page 1250 cannot hold, in this opening.
-    QString refused_;
+    // The name typed into row NewRank, in this opening.
+    NameEntry entry_;
     bool tableOpened_ = false;
     std::string typedName_;
 
@@ -133,11 +134,9 @@ private:
     TPictureControl* gifImage4_ = nullptr;
     TAnnouncer* announcer_ = nullptr;
 
-    bool nameDone_ = true;
     bool dragging_ = false;
     std::uint16_t dragX_ = 0;
     std::uint16_t dragY_ = 0;
-    std::string editName_; // code page 1250, the typed name followed by the cursor "_"
     std::array<QLabel*, ScoreRows> nameLabels_{};
     std::array<QLabel*, ScoreRows> pointLabels_{};
 };

@@ -1,5 +1,6 @@
 // What a screen reader gets for the board and the gallows: the words written out by hand.
 #include "BoardReading.h"
+#include "ScoreTableReading.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -236,7 +236,10 @@ class ScoreSavingAfterFailure : public ScoreSaving,
 // Each failure, then each thing the player does next: no score is lost once the cause is gone.
 // Earlier every failed save threw the score away, and a deleted file took the named row with it.
 TEST_P(ScoreSavingAfterFailure, EveryScoreReachesTheFileOnceTheCauseIsGone) {
-    const auto [failure, then] = GetParam();
+    // Named variables, not a structured binding: the lambdas below capture them, which clang
+    // before 16 cannot do with a binding.
+    const Failure failure = std::get<0>(GetParam());
+    const Then then = std::get<1>(GetParam());
     const bool needsMount = failure == Failure::NoSpace || failure == Failure::ReadOnly;
     if (needsMount && !OnOwnFileSystem()) {
         GTEST_SKIP() << "no file system of its own can be mounted here";
