@@ -1,8 +1,6 @@
 // The board, the gallows and a tried letter put into words.
 #include "BoardReading.h"
 
-#include "Plural.h"
-
 #include <string_view>
 
 namespace trivel {
