@@ -13,9 +13,9 @@
 #include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
+#include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
-#include "ProgramWindows.h"
 #include "QuestionBox.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
@@ -45,7 +45,7 @@ namespace trivel {
 
 namespace design = geometry::game;
 
-TForm1::TForm1(ProgramWindows& windows, GameSession& session)
+TForm1::TForm1(MainWindowOwner& windows, GameSession& session)
     : windows_(windows), session_(session) {
     BuildWindow();
 }
@@ -414,7 +414,17 @@ std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {
 void TForm1::FormCreate() {
     BuildLetterBar();
     BuildBoard();
-    reading_ = std::make_unique<GameReading>(*this);
+    ReadControls read;
+    read.Client = client_;
+    read.Scale = scale_;
+    read.LetterBar = Panel1;
+    read.Gallows = GIFImage1;
+    read.KeyLegend = Image1;
+    read.GallowsStages = GallowsStages();
+    read.LetterPictures = LetterPictures;
+    read.UnderlineTiles = UnderlineTiles;
+    read.LetterButtons = LetterButtons;
+    reading_ = std::make_unique<GameReading>(read, session_.State());
     SetTexts();
 
     // Idle: the letter bar disabled, flat and released until Igra > Nova.
@@ -642,7 +652,7 @@ void TForm1::EnterScore() {
     }
     // Saved at once, off this thread; a row the file cannot take yet waits in the game, shown
     // as such, and the player names it all the same.
-    windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
+    windows_.SaveScores(this, MainWindowOwner::IfNotSaved::WaitForNextChance);
     if (windows_.Ending()) {
         return;
     }
@@ -656,7 +666,7 @@ void TForm1::EnterScore() {
             if (windows_.Ending()) {
                 return;
             }
-            windows_.SaveScores(&table, ProgramWindows::IfNotSaved::WaitForNextChance);
+            windows_.SaveScores(&table, MainWindowOwner::IfNotSaved::WaitForNextChance);
             const ShownScores shown = session_.Shown();
             table.ShowRows(shown.Table, shown.NamedRank, shown.Pending);
         });
@@ -673,7 +683,7 @@ void TForm1::Tabela1Click() {
     // A row still waiting (its save failed, or its wait for the lock was left) is tried again
     // whenever the player looks at the table, so that the name is in the file, not only at exit.
     if (session_.HasUnsavedScores()) {
-        windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
+        windows_.SaveScores(this, MainWindowOwner::IfNotSaved::WaitForNextChance);
         if (windows_.Ending()) {
             return;
         }
@@ -743,7 +753,7 @@ bool TForm1::FormCloseQuery() {
             return false;
         }
         // The scores that wait get one more chance, and the player's word before they go.
-        windows_.SaveScores(this, ProgramWindows::IfNotSaved::QuitWithout);
+        windows_.SaveScores(this, MainWindowOwner::IfNotSaved::QuitWithout);
     }
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();

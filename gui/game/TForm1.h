@@ -25,7 +25,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
               "each miss a game allows needs its own piece of the hanged man");
 
 class GameReading;
-class ProgramWindows;
+class MainWindowOwner;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -35,7 +35,7 @@ class TForm1 : public QMainWindow {
 public:
     // Builds the window's controls; it shows and asks `session`, and reaches the other windows
     // through `windows`.
-    TForm1(ProgramWindows& windows, GameSession& session);
+    TForm1(MainWindowOwner& windows, GameSession& session);
     ~TForm1() override;
 
     // The rest of the start-up once the session has read the data files: the caption with the
@@ -194,7 +194,7 @@ private:
     void EndGame();
     void EnterScore();
 
-    ProgramWindows& windows_;
+    MainWindowOwner& windows_;
     GameSession& session_;
     QWidget* client_ = nullptr;
     // Sets a control's place in design units, remembered so that ApplyScale can scale it.
