@@ -2,10 +2,7 @@
 // player's choices, without the main window knowing how the program is put together.
 #pragma once
 
-#include "ScoreSaver.h"
 #include "Script.h"
-
-class QWidget;
 
 namespace trivel {
 
@@ -14,6 +11,8 @@ class TForm4;
 class TForm6;
 class TMuzika;
 class TRulesBox;
+
+class ScoreFlow;
 
 class MainWindowOwner {
 public:
@@ -31,11 +30,8 @@ public:
     virtual TForm6& Form6() = 0;
     virtual TRulesBox& RulesBox() = 0;
 
-    // What the player may do when the scores that wait cannot be saved: leave them waiting for
-    // the next chance, or (at the close) leave the game without them.
-    enum class IfNotSaved { WaitForNextChance, QuitWithout };
-    virtual ScoreSaver::Outcome SaveScores(QWidget* parent, IfNotSaved ifNotSaved) = 0;
-    virtual ScoreSaver& Saver() = 0;
+    // The scores' way from a finished game into the table, and their saves.
+    virtual ScoreFlow& Scores() = 0;
     // The session is ending: nobody is there to answer.
     virtual bool Ending() const = 0;
 

@@ -4,7 +4,7 @@
 
 #include "GameSession.h"
 #include "MainWindowOwner.h"
-#include "ScoreSaver.h"
+#include "ScoreFlow.h"
 #include "Script.h"
 #include "Settings.h"
 #include "TMuzika.h"
@@ -84,15 +84,9 @@ public:
     void EndSession();
     bool Ending() const override { return ending_; }
 
-    // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
-    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
-    // or a wait for the lock the player left asks whether to try again; a player who leaves
-    // without them has them dropped.
-    ScoreSaver::Outcome SaveScores(QWidget* parent, IfNotSaved ifNotSaved) override;
-    ScoreSaver& Saver() override { return saver_; }
-    // The end of the program: the scores still waiting are saved on this thread, after the
-    // windows are gone; what cannot be saved is told on the standard error. True when nothing
-    // was lost.
+    ScoreFlow& Scores() override { return scores_; }
+    ScoreSaver& Saver() { return scores_.Saver(); }
+    // The end of the program: the scores still waiting are saved (ScoreFlow::SaveAtExit).
     bool SaveScoresAtExit();
 
 private:
@@ -108,7 +102,7 @@ private:
     std::string locale_;
     MakeMusicPlayer makePlayer_;
     GameSession session_;
-    ScoreSaver saver_{session_};
+    ScoreFlow scores_{session_, *this};
     bool ending_ = false;
     trivel::Settings settings_;
     WindowShape remembered_;

@@ -17,10 +17,10 @@
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "QuestionBox.h"
+#include "ScoreFlow.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
-#include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
 #include "TRulesBox.h"
@@ -640,39 +640,7 @@ void TForm1::EndGame() {
         TForm1* form;
         ~DisablesLetterBar() { form->InitDugmice(false); }
     } disables{this};
-    EnterScore();
-}
-
-void TForm1::EnterScore() {
-    const GameEnd end = session_.EndGame();
-    const std::uint8_t rank = end.MayEnterTable ? Ubaci(std::string(), end.Points) : 0;
-    if (rank == 0) {
-        Tabela1Click();
-        return;
-    }
-    // Saved at once, off this thread; a row the file cannot take yet waits in the game, shown
-    // as such, and the player names it all the same.
-    windows_.SaveScores(this, MainWindowOwner::IfNotSaved::WaitForNextChance);
-    if (windows_.Ending()) {
-        return;
-    }
-    // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
-    // crash with the table still open must not lose it. Then the window shows the table as the
-    // file holds it, which other games may have changed meanwhile.
-    TForm4& table = windows_.Form4();
-    const QMetaObject::Connection saving =
-        connect(&table, &TForm4::NameEntered, this, [this, &table](const std::string& name) {
-            session_.NameRow(name);
-            if (windows_.Ending()) {
-                return;
-            }
-            windows_.SaveScores(&table, MainWindowOwner::IfNotSaved::WaitForNextChance);
-            const ShownScores shown = session_.Shown();
-            table.ShowRows(shown.Table, shown.NamedRank, shown.Pending);
-        });
-    const ShownScores shown = session_.Shown();
-    table.ShowTable(shown.Table, shown.WaitingRank, shown.Pending);
-    disconnect(saving);
+    windows_.Scores().EnterScore(this);
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
@@ -680,17 +648,7 @@ std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) 
 }
 
 void TForm1::Tabela1Click() {
-    // A row still waiting (its save failed, or its wait for the lock was left) is tried again
-    // whenever the player looks at the table, so that the name is in the file, not only at exit.
-    if (session_.HasUnsavedScores()) {
-        windows_.SaveScores(this, MainWindowOwner::IfNotSaved::WaitForNextChance);
-        if (windows_.Ending()) {
-            return;
-        }
-    }
-    session_.RereadScores();
-    const ShownScores shown = session_.Shown();
-    windows_.Form4().ShowTable(shown.Table, 0, shown.Pending);
+    windows_.Scores().ShowTable(this);
 }
 
 void TForm1::Kraj1Click() {
@@ -747,13 +705,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!windows_.Ending() && session_.HasUnsavedScores()) {
-        // A save still running keeps the game open until it is done.
-        if (windows_.Saver().Busy()) {
-            return false;
-        }
-        // The scores that wait get one more chance, and the player's word before they go.
-        windows_.SaveScores(this, MainWindowOwner::IfNotSaved::QuitWithout);
+    if (!windows_.Scores().SaveAtClose(this)) {
+        return false;
     }
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();

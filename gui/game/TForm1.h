@@ -44,7 +44,7 @@ public:
 
     // Igra > Nova: a new game with its first title.
     void Nova1Click();
-    // Igra > Tabela: the score table, only shown.
+    // Igra > Tabela: the score table, only shown (ScoreFlow::ShowTable).
     void Tabela1Click();
     // Igra > Kraj: closes the window as its close box does (asking first when points would be
     // lost).
@@ -113,7 +113,8 @@ public:
     // points take in the table as last read: that rank, or 0 when the points do not enter. The
     // loss step saves it right after, off the window's thread.
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
-    // Frees the music first; answers whether the window may close.
+    // Answers whether the window may close: the scores that wait are saved first
+    // (ScoreFlow::SaveAtClose), then the music is freed.
     bool FormCloseQuery();
 
     // The game as the session holds it.
@@ -192,7 +193,6 @@ private:
     void ShowScoreNotice(const std::string& text);
     void ShowNextTitle();
     void EndGame();
-    void EnterScore();
 
     MainWindowOwner& windows_;
     GameSession& session_;

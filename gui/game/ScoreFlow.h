@@ -1,0 +1,58 @@
+// The way of a score from a finished game into the table: the row entered and named, the save of
+// the scores that wait with its retry question, the table shown, the saves at the close and at the
+// end of the program.
+#pragma once
+
+#include "GameSession.h"
+#include "ScoreSaver.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace trivel {
+
+class MainWindowOwner;
+
+class ScoreFlow {
+public:
+    // Plays the scores of `session`; the score table window and whether the session is ending
+    // come from `owner`.
+    ScoreFlow(GameSession& session, MainWindowOwner& owner) : session_(session), owner_(owner) {}
+    ScoreFlow(const ScoreFlow&) = delete;
+    ScoreFlow& operator=(const ScoreFlow&) = delete;
+
+    // A game has ended (lost, or no next title after a point): its points enter the table when
+    // they may, as a row that waits for its name and is saved at once, and the table opens for
+    // the name; otherwise the table is only shown. `window` carries the boxes.
+    void EnterScore(QWidget* window);
+    // Igra > Tabela: the rows still waiting are tried again, then the table as the file holds it.
+    void ShowTable(QWidget* window);
+    // The close of the main window: false while a save still runs; otherwise the scores that wait
+    // get one more chance and the player's word before they go.
+    bool SaveAtClose(QWidget* window);
+
+    // What the player may do when the scores that wait cannot be saved: leave them waiting for
+    // the next chance, or (at the close) leave the game without them.
+    enum class IfNotSaved { WaitForNextChance, QuitWithout };
+    // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
+    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
+    // or a wait for the lock the player left asks whether to try again; a player who leaves
+    // without them has them dropped.
+    ScoreSaver::Outcome Save(QWidget* parent, IfNotSaved ifNotSaved);
+
+    ScoreSaver& Saver() { return saver_; }
+    // The session is ending: a save's wait ends at once, and so does every later one.
+    void Interrupt() { saver_.Interrupt(); }
+    // The end of the program: the scores still waiting are saved on this thread, after the
+    // windows are gone; what cannot be saved is told on the standard error. True when nothing
+    // was lost.
+    bool SaveAtExit();
+
+private:
+    GameSession& session_;
+    MainWindowOwner& owner_;
+    ScoreSaver saver_{session_};
+};
+
+} // namespace trivel
