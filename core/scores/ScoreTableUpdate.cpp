@@ -24,7 +24,9 @@ constexpr int OpenTries = 100;
 void LockExclusive(int fd, const std::string& path, UpdateControl& control) {
     const auto giveUp = std::chrono::steady_clock::now() + control.LockWait;
     while (TryLockExclusive(fd) == LockTry::Busy) {
-        control.LockBusy = true;
+        if (!control.LockBusy.exchange(true) && control.LockBusyChanged) {
+            control.LockBusyChanged();
+        }
         if (control.Leave) {
             throw FileError::Named(
                 path, "čekanje da drugi program pusti datoteku je prekinuto; nije menjana",
@@ -50,7 +52,9 @@ ScoreTable UpdateScoreTable(const std::string& path,
         const OpenedScoreFile opened = OpenOrCreateScoreFile(path);
         const int file = opened.File.Get();
         LockExclusive(file, path, waiting);
-        waiting.LockBusy = false;
+        if (waiting.LockBusy.exchange(false) && waiting.LockBusyChanged) {
+            waiting.LockBusyChanged();
+        }
         if (!StillNamed(file, path)) {
             continue;
         }

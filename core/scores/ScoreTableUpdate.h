@@ -23,6 +23,9 @@ struct UpdateControl {
     std::atomic<bool> Leave{false};
     // Set by the change while another holder keeps the lock.
     std::atomic<bool> LockBusy{false};
+    // Called on the change's thread each time LockBusy changes, so that a waiting window can tell
+    // the player without looking again and again.
+    std::function<void()> LockBusyChanged;
     // The longest wait for the lock.
     std::chrono::milliseconds LockWait = ScoreLockWait;
 };

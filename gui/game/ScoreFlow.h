@@ -7,6 +7,7 @@
 #include "ScoreSaver.h"
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -24,22 +25,27 @@ public:
 
     // A game has ended (lost, or no next title after a point): its points enter the table when
     // they may, as a row that waits for its name and is saved at once, and the table opens for
-    // the name; otherwise the table is only shown. `window` carries the boxes.
-    void EnterScore(QWidget* window);
+    // the name; otherwise the table is only shown. `window` carries the boxes; `after` runs once
+    // the table is closed, or at once when the session ends meanwhile.
+    void EnterScore(QWidget* window, std::function<void()> after);
     // Igra > Tabela: the rows still waiting are tried again, then the table as the file holds it.
-    void ShowTable(QWidget* window);
-    // The close of the main window: false while a save still runs; otherwise the scores that wait
-    // get one more chance and the player's word before they go.
-    bool SaveAtClose(QWidget* window);
+    void ShowTable(QWidget* window, std::function<void()> after = {});
+    // The close of the main window: true when it may close now. Otherwise (the scores that wait
+    // get one more chance and the player's word before they go) false, and `closeNow` is called
+    // once that is over; while a save still runs, false and nothing more.
+    bool SaveAtClose(QWidget* window, std::function<void()> closeNow);
 
     // What the player may do when the scores that wait cannot be saved: leave them waiting for
     // the next chance, or (at the close) leave the game without them.
     enum class IfNotSaved { WaitForNextChance, QuitWithout };
-    // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
-    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
-    // or a wait for the lock the player left asks whether to try again; a player who leaves
-    // without them has them dropped.
-    ScoreSaver::Outcome Save(QWidget* parent, IfNotSaved ifNotSaved);
+    // Saves the scores that wait off the window's thread (ScoreSaver), then calls `done`. When
+    // that fails the player is told why and may try again. Saved: nothing waits any more. At the
+    // close, a failed save or a wait for the lock the player left asks whether to try again; a
+    // player who leaves without them has them dropped.
+    void Save(QWidget* parent, IfNotSaved ifNotSaved,
+              std::function<void(ScoreSaver::Outcome)> done);
+    // A step of the flow waits for a save's outcome, and goes on when it comes.
+    bool Waiting() const { return saver_.Waiting(); }
 
     ScoreSaver& Saver() { return saver_; }
     // The session is ending: a save's wait ends at once, and so does every later one.
@@ -50,6 +56,14 @@ public:
     bool SaveAtExit();
 
 private:
+    // The save's outcome: done, or the player asked whether to try again.
+    void AfterSave(QWidget* parent, IfNotSaved ifNotSaved, ScoreSaver::Outcome outcome,
+                   std::function<void(ScoreSaver::Outcome)> done);
+    // The table opened for the name of the row that waits, saved when Enter confirms it.
+    void NameWaitingRow();
+    // The table as the file holds it now, only shown.
+    void ShowRereadTable();
+
     GameSession& session_;
     MainWindowOwner& owner_;
     ScoreSaver saver_{session_};

@@ -635,12 +635,13 @@ void TForm1::ShowNextTitle() {
 }
 
 void TForm1::EndGame() {
-    // Whatever happens to the score table below, the letter bar takes no more letters.
-    struct DisablesLetterBar {
-        TForm1* form;
-        ~DisablesLetterBar() { form->InitDugmice(false); }
-    } disables{this};
-    windows_.Scores().EnterScore(this);
+    // Whatever happens to the score table, the letter bar takes no more letters once it is done.
+    try {
+        windows_.Scores().EnterScore(this, [this] { InitDugmice(false); });
+    } catch (...) {
+        InitDugmice(false);
+        throw;
+    }
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
@@ -705,7 +706,13 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!windows_.Scores().SaveAtClose(this)) {
+    // The scores that wait are saved first; once that is over the window closes without a
+    // second question.
+    if (!savedForClose_ && !windows_.Scores().SaveAtClose(this, [this] {
+            savedForClose_ = true;
+            askBeforeClose_ = false;
+            close();
+        })) {
         return false;
     }
     // The music stops before anything else goes; a second close request finds it gone.

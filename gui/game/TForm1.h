@@ -217,6 +217,8 @@ private:
     std::array<LetterIndex, 49> slotLetters_{};
     bool iconSet_ = false;
     bool askBeforeClose_ = true;
+    // The scores that waited had their chance at this close: the close goes on.
+    bool savedForClose_ = false;
     // The music whose settling after a start updates the menu.
     const TMuzika* watchedMusic_ = nullptr;
 };

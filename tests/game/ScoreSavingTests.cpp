@@ -199,12 +199,14 @@ protected:
                 beforeEnter();
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             if (typed.rank != 0) {
                 typed.colour = LabelColour(table->NameLabel(typed.rank));
             }
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+        SettleScores(*windows_);
         return typed;
     }
 
@@ -286,6 +288,7 @@ TEST_P(ScoreSavingAfterFailure, EveryScoreReachesTheFileOnceTheCauseIsGone) {
         expected.emplace_back("Bob", 3);
     } else if (then == Then::Quit) {
         Form1->Kraj1->trigger();
+        SettleScores(*windows_);
         EXPECT_FALSE(Form1->isVisible());
     }
     EXPECT_FALSE(windows_->Session().HasUnsavedScores());
@@ -358,6 +361,7 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
                 QTest::keyClick(modal, ch);
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             EXPECT_TRUE(table->Pending()[0]);
             EXPECT_EQ(LabelColour(table->PointLabel(1)), colors::Yellow);
             EXPECT_EQ(table->NameLabel(1)->text(), QStringLiteral("Ana"));
@@ -369,6 +373,7 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
         });
     });
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
     ASSERT_EQ(waitTexts.size(), 2u);
     EXPECT_TRUE(waitTexts[0].contains(QString::fromStdString(folder_ + ScoreFileName)));
     EXPECT_EQ(shownWhileTyping, colors::Lime);
@@ -378,6 +383,7 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     Cure(Failure::LockHeld);
     AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     Form1->Tabela1->trigger();
+    SettleScores(*windows_);
     EXPECT_FALSE(windows_->Session().HasUnsavedScores());
     EXPECT_EQ(FileRows(2),
               (std::vector<std::pair<std::string, int>>{{"Ana", 4}, {"Bezimenko", 0}}));
@@ -439,9 +445,11 @@ TEST_F(ScoreSaving, NameTheTableCannotHoldKeepsTheDefaultNameAndIsTold) {
                 QApplication::sendEvent(modal, &press);
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+        SettleScores(*windows_);
         EXPECT_EQ(FileRows(1)[0], (std::pair<std::string, int>{c.stored, points}));
         if (c.toldStart == nullptr) {
             EXPECT_TRUE(told_.empty());
@@ -474,6 +482,7 @@ TEST_F(ScoreSaving, CloseButtonOpensUnlitAfterItClosedTheTable) {
             QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         });
         Form1->Tabela1->trigger();
+        SettleScores(*windows_);
         EXPECT_FALSE(table.isVisible());
         EXPECT_EQ(shownAtOpening, normal) << "opening " << opening;
     }
