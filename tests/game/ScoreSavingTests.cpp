@@ -390,6 +390,42 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     EXPECT_FALSE(windows_->Form4().Pending()[0]);
 }
 
+// Keys typed while a save waits for the lock are held back and played once it ends, in their
+// order: Escape pressed right after Enter closes the table only after the name is in the file.
+// Dropped, the table would stay open; let through, it would close in the middle of the save.
+TEST_F(ScoreSaving, KeysTypedDuringASaveArePlayedAfterIt) {
+    Start();
+    windows_->Saver().LockWait = std::chrono::milliseconds(60'000);
+    windows_->Saver().TellAfter = std::chrono::milliseconds(60'000);
+    Form1->Nova1->trigger();
+    windows_->Session().StateForTests().Score = 2;
+    windows_->Session().StateForTests().Misses = 9;
+    bool openAfterEscape = false;
+    bool closedByFallback = false;
+    AnswerNextModal([&](QWidget* modal) {
+        Cause(Failure::LockHeld);
+        QTimer::singleShot(200, modal, [this] { Cure(Failure::LockHeld); });
+        // Should the Escape be lost, the table still closes, so that the test ends.
+        QTimer::singleShot(10'000, modal, [&closedByFallback, modal] {
+            closedByFallback = modal->isVisible();
+            modal->close();
+        });
+        for (const char ch : std::string("Ana")) {
+            QTest::keyClick(modal, ch);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        openAfterEscape = modal->isVisible();
+    });
+    QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_FALSE(closedByFallback);
+    EXPECT_FALSE(windows_->Form4().isVisible());
+    EXPECT_FALSE(windows_->Session().HasUnsavedScores());
+    EXPECT_EQ(FileRows(1)[0], (std::pair<std::string, int>{"Ana", 2}));
+}
+
 // Another game puts better scores in while the name is typed: after Enter the window shows the
 // table as the file holds it, the named row lit where it now stands. Earlier it kept showing
 // the rank the row had at its insert.
