@@ -41,6 +41,7 @@ public:
     // ends, the player leaves its wait or the session ends. Meanwhile the windows repaint and
     // the session's end signals act; the player's input is held back and played after it. When
     // the save takes longer than TellAfter, a box says what it waits for and offers "Ne čekaj".
+    // While one Save waits, another is not started and its `done` is never called.
     void Save(QWidget* parent, std::function<void(Outcome)> done);
     // After Failed: what was not kept, the file and the reason.
     const QString& FailureText() const { return failure_; }

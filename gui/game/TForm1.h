@@ -113,8 +113,9 @@ public:
     // points take in the table as last read: that rank, or 0 when the points do not enter. The
     // loss step saves it right after, off the window's thread.
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
-    // Answers whether the window may close: the scores that wait are saved first
-    // (ScoreFlow::SaveAtClose), then the music is freed.
+    // Answers whether the window may close. The scores that wait are saved first
+    // (ScoreFlow::SaveAtClose): false meanwhile, and the window closes by itself once that is
+    // over. Then the music is freed.
     bool FormCloseQuery();
 
     // The game as the session holds it.
