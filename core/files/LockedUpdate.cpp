@@ -21,7 +21,9 @@ void LockExclusive(int fd, const std::string& path, const LockedFileKind& kind,
                    LockControl& control) {
     const auto giveUp = std::chrono::steady_clock::now() + control.LockWait;
     while (TryLockExclusive(fd) == LockTry::Busy) {
-        control.LockBusy = true;
+        if (!control.LockBusy.exchange(true) && control.LockBusyChanged) {
+            control.LockBusyChanged();
+        }
         if (control.Leave) {
             throw FileError::Named(
                 path, "čekanje da drugi program pusti datoteku je prekinuto" + kind.LockRefusalEnd,
@@ -33,7 +35,9 @@ void LockExclusive(int fd, const std::string& path, const LockedFileKind& kind,
         }
         std::this_thread::sleep_for(LockRetryPause);
     }
-    control.LockBusy = false;
+    if (control.LockBusy.exchange(false) && control.LockBusyChanged) {
+        control.LockBusyChanged();
+    }
 }
 
 } // namespace

@@ -24,6 +24,9 @@ struct LockControl {
     std::atomic<bool> Leave{false};
     // Set by the update while another holder keeps the lock.
     std::atomic<bool> LockBusy{false};
+    // Called on the update's thread each time LockBusy changes, so that a waiting window can tell
+    // the player without looking again and again.
+    std::function<void()> LockBusyChanged;
     // The longest wait for the lock.
     std::chrono::milliseconds LockWait;
 };

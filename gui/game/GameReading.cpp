@@ -9,7 +9,6 @@
 #include "PictureControl.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
-#include "TForm1.h"
 
 #include <QFrame>
 
@@ -27,36 +26,37 @@ void SetDescription(QWidget* widget, const QString& text) {
 }
 } // namespace
 
-GameReading::GameReading(TForm1& form) : form_(form) {
-    access::SetRole(form.Panel1, QAccessible::ToolBar);
+GameReading::GameReading(const ReadControls& controls, const GameState& state)
+    : controls_(controls), state_(state) {
+    access::SetRole(controls_.LetterBar, QAccessible::ToolBar);
     // The hanged man is read as one picture, his pieces as its name.
-    for (TPictureControl* piece : form.GallowsStages()) {
+    for (TPictureControl* piece : controls_.GallowsStages) {
         access::KeepFromReaders(piece);
     }
     // The board is read as one line of text, not as 96 pictures.
     for (int s = 1; s <= BoardSlots; ++s) {
-        access::KeepFromReaders(form.LetterPictures[static_cast<std::size_t>(s)]);
-        access::KeepFromReaders(form.UnderlineTiles[static_cast<std::size_t>(s)]);
+        access::KeepFromReaders(controls_.LetterPictures[static_cast<std::size_t>(s)]);
+        access::KeepFromReaders(controls_.UnderlineTiles[static_cast<std::size_t>(s)]);
     }
-    board_ = new TReadingText(form.Client());
-    board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, form.Scale()));
+    board_ = new TReadingText(controls_.Client);
+    board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, controls_.Scale));
     board_->show();
-    announcer_ = new TAnnouncer(form.Client());
+    announcer_ = new TAnnouncer(controls_.Client);
     announcer_->setGeometry(AnnouncerArea);
     announcer_->SetReadingHome(board_);
     announcer_->show();
     // Read as the eye reads the window: the letters, the board and what was said of it, then the
     // hanged man and the legend. Neither the bar nor the texts overlap a picture, so nothing is
     // drawn differently.
-    form.Panel1->stackUnder(form.GIFImage1);
-    board_->stackUnder(form.GIFImage1);
-    announcer_->stackUnder(form.GIFImage1);
+    controls_.LetterBar->stackUnder(controls_.Gallows);
+    board_->stackUnder(controls_.Gallows);
+    announcer_->stackUnder(controls_.Gallows);
     SetTexts();
 }
 
 void GameReading::SetTexts() {
-    form_.Panel1->setAccessibleName(Shown("Slova"));
-    form_.Image1->setAccessibleName(art::KeyLegendText(DisplayScript()));
+    controls_.LetterBar->setAccessibleName(Shown("Slova"));
+    controls_.KeyLegend->setAccessibleName(art::KeyLegendText(DisplayScript()));
     Update();
 }
 
@@ -66,16 +66,16 @@ void GameReading::Say(const std::string& text) {
 }
 
 void GameReading::SayLetterPlayed(LetterIndex letter, GuessOutcome outcome) {
-    Say(LetterPlayedSpeech(form_.State(), letter, outcome));
+    Say(LetterPlayedSpeech(state_, letter, outcome));
 }
 
 void GameReading::SayNewTitle() {
-    const GameState& state = form_.State();
+    const GameState& state = state_;
     Say(NewTitleText(BoardText(state.CurrentTitle, state.UsedLetters, false)));
 }
 
 void GameReading::Update() {
-    const GameState& state = form_.State();
+    const GameState& state = state_;
     // After the tenth miss the board shows the whole title.
     const bool lost = state.Misses >= MaxMisses;
     // The board's letters are written as their captions, which the script shows one for one.
@@ -85,12 +85,12 @@ void GameReading::Update() {
                                 : QString());
 
     const QString misses = Shown(MissesText(state.Misses));
-    if (form_.GIFImage1->accessibleName() != misses) {
-        form_.GIFImage1->setAccessibleName(misses);
+    if (controls_.Gallows->accessibleName() != misses) {
+        controls_.Gallows->setAccessibleName(misses);
     }
 
     for (int i = 1; i <= LetterCount; ++i) {
-        TSpeedButton* button = form_.LetterButtons[static_cast<std::size_t>(i)];
+        TSpeedButton* button = controls_.LetterButtons[static_cast<std::size_t>(i)];
         // A latched letter is one tried on the title shown; a released one says nothing.
         SetDescription(button, button->Down() ? Shown(TriedLetterText(state.CurrentTitle,
                                                                       static_cast<LetterIndex>(i)))

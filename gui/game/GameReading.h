@@ -5,17 +5,39 @@
 
 #include "GameRules.h"
 
+#include <array>
+
+class QWidget;
+
 namespace trivel {
 
 class TAnnouncer;
-class TForm1;
+class TPictureControl;
 class TReadingText;
+class TSpeedButton;
+
+// The main window's controls that are read, handed over once they are built, so that the reading
+// needs nothing else of the window.
+struct ReadControls {
+    // The game's area, where the board's text and the announcer are laid, at its factor.
+    QWidget* Client = nullptr;
+    double Scale = 1;
+    QWidget* LetterBar = nullptr;
+    TPictureControl* Gallows = nullptr;
+    TPictureControl* KeyLegend = nullptr;
+    std::array<TPictureControl*, MaxMisses> GallowsStages{};
+    // By board slot 1..48 (element 0 unused).
+    std::array<TPictureControl*, 49> LetterPictures{};
+    std::array<TPictureControl*, 49> UnderlineTiles{};
+    // By letter index 1..30 (element 0 unused).
+    std::array<TSpeedButton*, 31> LetterButtons{};
+};
 
 class GameReading {
 public:
-    // Names the window's controls and lays the board's text over it; the letter bar and the board
-    // must be built.
-    explicit GameReading(TForm1& form);
+    // Names the window's controls and lays the board's text over it; `state` is the game the
+    // window shows, read again at every update.
+    GameReading(const ReadControls& controls, const GameState& state);
 
     // The names that do not change with the game, in the script of display, then Update.
     void SetTexts();
@@ -35,7 +57,8 @@ public:
 private:
     void Say(const std::string& text);
 
-    TForm1& form_;
+    ReadControls controls_;
+    const GameState& state_;
     TReadingText* board_ = nullptr;
     TAnnouncer* announcer_ = nullptr;
 };

@@ -2,7 +2,6 @@
 // freeing the music at the close.
 #include "ProgramWindows.h"
 
-#include "CodePage1250.h"
 #include "DataFolders.h"
 #include "FileError.h"
 #include "MessageBox.h"
@@ -230,7 +229,7 @@ void ProgramWindows::EndSession() {
         return;
     }
     ending_ = true;
-    saver_.Interrupt();
+    scores_.Interrupt();
     if (form4_) {
         form4_->EnterTypedName();
     }
@@ -241,54 +240,8 @@ void ProgramWindows::EndSession() {
     QCoreApplication::exit(0);
 }
 
-ScoreSaver::Outcome ProgramWindows::SaveScores(QWidget* parent, IfNotSaved ifNotSaved) {
-    const bool atClose = ifNotSaved == IfNotSaved::QuitWithout;
-    for (;;) {
-        const ScoreSaver::Outcome outcome = saver_.Save(parent);
-        const bool left = outcome == ScoreSaver::Outcome::Left;
-        if ((outcome != ScoreSaver::Outcome::Failed && !(left && atClose)) || ending_) {
-            return outcome;
-        }
-        // Not waiting for the lock at the close is leaving without the score, unless the player
-        // says otherwise.
-        const QString failure = left
-                                    ? QStringLiteral("%1%2: datoteku drži zaključanu drugi program")
-                                          .arg(QString::fromUtf8(ScoreNotSavedText),
-                                               QString::fromStdString(session_.ScoreFilePath()))
-                                    : saver_.FailureText();
-        const QString what =
-            failure +
-            (atClose ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
-                     : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
-                                      "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "
-                                      "kraju igre."));
-        if (!AskMessageBox(parent, MessageKind::Error, what, QStringLiteral("Pokušaj ponovo"),
-                           atClose ? QStringLiteral("Izađi bez njega")
-                                   : QStringLiteral("Kasnije"))) {
-            if (atClose) {
-                session_.DropUnsavedScores();
-            }
-            return outcome;
-        }
-    }
-}
-
 bool ProgramWindows::SaveScoresAtExit() {
-    if (!session_.HasUnsavedScores()) {
-        return true;
-    }
-    // Nobody is left to type a name.
-    session_.NameEveryWaitingRow(DefaultPlayerName);
-    const ScoreKeeping::SaveResult result = saver_.SaveAtExit();
-    if (result.Saved) {
-        return true;
-    }
-    const std::string why = NotSavedText(result);
-    for (const PendingScore& score : result.Pending) {
-        std::fprintf(stderr, "trivel: %s; izgubljen je red tabele: %s, %u\n", why.c_str(),
-                     Cp1250ToUtf8(score.NameCp1250).c_str(), unsigned{score.Points});
-    }
-    return false;
+    return scores_.SaveAtExit();
 }
 
 } // namespace trivel

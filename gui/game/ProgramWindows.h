@@ -3,7 +3,8 @@
 #pragma once
 
 #include "GameSession.h"
-#include "ScoreSaver.h"
+#include "MainWindowOwner.h"
+#include "ScoreFlow.h"
 #include "Script.h"
 #include "Settings.h"
 #include "TMuzika.h"
@@ -21,7 +22,7 @@ class TForm6;
 class TRulesBox;
 struct DataFolders;
 
-class ProgramWindows {
+class ProgramWindows : public MainWindowOwner {
 public:
     struct Options {
         // The folder of the data files, ending in "/"; empty: the folders the rule in
@@ -57,22 +58,22 @@ public:
     trivel::Settings& Settings() { return settings_; }
     TForm1& Form1() const { return *form1_; }
     // Nothing once the main window's close has freed the music.
-    TMuzika* Muzika() const { return muzika_.get(); }
+    TMuzika* Muzika() const override { return muzika_.get(); }
     // The dialogs, children of the main window, each created on the first call.
-    TAboutBox& AboutBox();
-    TForm4& Form4();
-    TForm6& Form6();
-    TRulesBox& RulesBox();
+    TAboutBox& AboutBox() override;
+    TForm4& Form4() override;
+    TForm6& Form6() override;
+    TRulesBox& RulesBox() override;
 
     // Remembers the player's Muzika choice for the next start.
-    void RememberMusic(bool on);
+    void RememberMusic(bool on) override;
 
     // Podešavanja > Pismo: every window shows `script` at once, the game going on as it was, and
     // the choice is remembered for the next start.
-    void ChooseScript(Script script);
+    void ChooseScript(Script script) override;
 
     // Frees the music form, stopping the music; a second call finds it gone.
-    void FreeMuzika();
+    void FreeMuzika() override;
 
     // The session is ending (a logout, Ctrl+C): a game with points above 0 is entered in the
     // table with the default name, a row waiting for its name takes the name typed so far (the
@@ -81,20 +82,11 @@ public:
     // even a save waiting for the table's lock: the scores are saved at the end of the program.
     // From the event loop only, never from a signal handler.
     void EndSession();
-    bool Ending() const { return ending_; }
+    bool Ending() const override { return ending_; }
 
-    // What the player may do when the scores that wait cannot be saved: leave them waiting for
-    // the next chance, or (at the close) leave the game without them.
-    enum class IfNotSaved { WaitForNextChance, QuitWithout };
-    // Saves the scores that wait off the window's thread (ScoreSaver). When that fails the player
-    // is told why and may try again. Saved: nothing waits any more. At the close, a failed save
-    // or a wait for the lock the player left asks whether to try again; a player who leaves
-    // without them has them dropped.
-    ScoreSaver::Outcome SaveScores(QWidget* parent, IfNotSaved ifNotSaved);
-    ScoreSaver& Saver() { return saver_; }
-    // The end of the program: the scores still waiting are saved on this thread, after the
-    // windows are gone; what cannot be saved is told on the standard error. True when nothing
-    // was lost.
+    ScoreFlow& Scores() override { return scores_; }
+    ScoreSaver& Saver() { return scores_.Saver(); }
+    // The end of the program: the scores still waiting are saved (ScoreFlow::SaveAtExit).
     bool SaveScoresAtExit();
 
 private:
@@ -110,7 +102,7 @@ private:
     std::string locale_;
     MakeMusicPlayer makePlayer_;
     GameSession session_;
-    ScoreSaver saver_{session_};
+    ScoreFlow scores_{session_, *this};
     bool ending_ = false;
     trivel::Settings settings_;
     WindowShape remembered_;

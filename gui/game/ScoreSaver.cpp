@@ -1,24 +1,18 @@
-// The scores' save on a thread of its own, with the window thread's events running meanwhile.
+// The scores' save on a thread of its own, its outcome reported back to the window thread.
 #include "ScoreSaver.h"
 
+#include "ErrorGuard.h"
 #include "Forms.h"
 #include "ScriptText.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPushButton>
-#include <QTimer>
-
-#include <atomic>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace trivel {
 
 namespace {
-
-// How often the window thread looks whether the save is done: short enough that the game goes on
-// at once, long enough to cost nothing.
-constexpr int PollMilliseconds = 10;
 
 QString WaitText(const std::string& path, bool lockBusy, std::chrono::milliseconds lockWait) {
     const QString file = QString::fromStdString(path);
@@ -45,123 +39,141 @@ struct ScoreSaver::Run {
     ScoreKeeping::SaveJob Job;
     UpdateControl Control;
     ScoreKeeping::SaveResult Result;
-    std::atomic<bool> Done{false};
+    QFuture<void> Work;
     bool Taken = false;
 };
 
-ScoreSaver::~ScoreSaver() {
-    if (thread_.joinable()) {
-        thread_.join();
-    }
+ScoreSaver::ScoreSaver(GameSession& session) : session_(session) {
+    tell_.setSingleShot(true);
+    connect(&tell_, &QTimer::timeout, this, &ScoreSaver::ShowWaitBox);
+    connect(&watcher_, &QFutureWatcher<void>::finished, this, &ScoreSaver::SaveEnded);
 }
 
-bool ScoreSaver::Finished() const {
-    return run_ == nullptr || run_->Done.load(std::memory_order_acquire);
+ScoreSaver::~ScoreSaver() {
+    watcher_.disconnect(this);
+    if (run_ != nullptr) {
+        run_->Work.waitForFinished();
+    }
+    held_.Release();
+}
+
+bool ScoreSaver::Busy() const {
+    return run_ != nullptr && !run_->Taken && !run_->Work.isFinished();
 }
 
 void ScoreSaver::Collect() {
-    if (thread_.joinable()) {
-        thread_.join();
+    if (run_ == nullptr || run_->Taken) {
+        return;
     }
-    if (run_ != nullptr && !run_->Taken) {
-        run_->Taken = true;
-        last_ = run_->Result;
-        session_.ApplyScoreSave(last_);
-    }
+    run_->Work.waitForFinished();
+    run_->Taken = true;
+    last_ = run_->Result;
+    session_.ApplyScoreSave(last_);
 }
 
 void ScoreSaver::Interrupt() {
     interrupted_ = true;
-    if (loop_ != nullptr) {
-        loop_->quit();
-    }
-    if (box_ != nullptr) {
-        box_->done(0);
+    if (Waiting()) {
+        Finish(Outcome::Interrupted);
     }
 }
 
-ScoreSaver::Outcome ScoreSaver::Save(QWidget* parent) {
+void ScoreSaver::Save(QWidget* parent, std::function<void(Outcome)> done) {
+    if (Waiting()) {
+        // One wait at a time: the one running answers.
+        return;
+    }
+    // A save whose wait was left goes on until its lock wait ends; its result comes first.
     Collect();
     if (interrupted_) {
-        return Outcome::Interrupted;
+        done(Outcome::Interrupted);
+        return;
     }
     if (!session_.HasUnsavedScores()) {
-        return Outcome::Saved;
+        done(Outcome::Saved);
+        return;
     }
-    run_ = std::make_shared<Run>();
-    run_->Job = session_.PrepareScoreSave();
+    auto run = std::make_shared<Run>();
+    run->Job = session_.PrepareScoreSave();
+    run_ = std::move(run);
+    done_ = std::move(done);
+    parent_ = parent;
     run_->Control.LockWait = LockWait;
-    thread_ = std::thread([run = run_] {
-        run->Result = ScoreKeeping::RunSave(run->Job, &run->Control);
-        run->Done.store(true, std::memory_order_release);
-    });
+    // The worker tells the window thread when the lock is found busy or let go; the box shows it.
+    run_->Control.LockBusyChanged = [this] {
+        QMetaObject::invokeMethod(this, &ScoreSaver::ShowLockState, Qt::QueuedConnection);
+    };
+    run_->Work = QtConcurrent::run(
+        [run = run_.get()] { run->Result = ScoreKeeping::RunSave(run->Job, &run->Control); });
+    watcher_.setFuture(run_->Work);
+    // First a short while that holds input back, so that a save that takes its usual moment
+    // changes nothing the player sees; a long one then says what it waits for.
+    held_.Hold();
+    tell_.start(TellAfter);
+}
 
-    // First a short wait that holds input back, so that a save that takes its usual moment
-    // changes nothing the player sees; the windows still repaint and signals still act.
-    QTimer poll;
-    poll.setInterval(PollMilliseconds);
-    {
-        QEventLoop loop;
-        loop_ = &loop;
-        bool quitHere = false;
-        QElapsedTimer since;
-        since.start();
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (Finished() || interrupted_ || since.elapsed() >= TellAfter.count()) {
-                quitHere = true;
-                loop.quit();
-            }
-        });
-        poll.start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        poll.stop();
-        poll.disconnect();
-        if (!quitHere) {
-            // The application is ending its event loops.
-            interrupted_ = true;
-        }
+void ScoreSaver::ShowWaitBox() {
+    if (!Waiting() || box_ != nullptr) {
+        return;
     }
-
-    // A long one says what it waits for and can be left for the next chance.
-    bool left = false;
-    if (!Finished() && !interrupted_) {
-        QMessageBox box(QMessageBox::Information, Shown("Čuvanje rezultata"),
-                        WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait),
-                        QMessageBox::NoButton, parent);
-        box.setObjectName(QStringLiteral("ScoreSaveWait"));
-        QPushButton* leave = box.addButton(Shown("Ne čekaj"), QMessageBox::RejectRole);
-        box.setEscapeButton(leave);
-        box_ = &box;
-        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-            if (Finished() || interrupted_) {
-                box.done(0);
-                return;
-            }
-            box.setText(WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait));
-        });
-        poll.start();
-        ExecOverOwner(box, OwnerWindow(parent));
-        poll.stop();
-        left = !Finished() && !interrupted_;
-    }
-
-    if (!Finished()) {
-        // Its result is taken by the next save or at the end of the program.
-        if (left) {
+    auto* box = new QMessageBox(QMessageBox::Information, Shown("Čuvanje rezultata"),
+                                WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait),
+                                QMessageBox::NoButton, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("ScoreSaveWait"));
+    QPushButton* leave = box->addButton(Shown("Ne čekaj"), QMessageBox::RejectRole);
+    box->setEscapeButton(leave);
+    box->setWindowModality(Qt::WindowModal);
+    box_ = box;
+    held_.LetThrough(box);
+    // Leaving the wait: its result is taken by the next save or at the end of the program.
+    connect(box, &QDialog::finished, this, [this] {
+        box_ = nullptr;
+        if (Waiting() && run_ != nullptr && !run_->Work.isFinished()) {
             run_->Control.Leave = true;
-            return Outcome::Left;
+            Finish(Outcome::Left);
         }
-        return Outcome::Interrupted;
+    });
+    TieToOwner(box, OwnerWindow(parent_));
+    box->open();
+}
+
+void ScoreSaver::ShowLockState() {
+    if (box_ != nullptr && run_ != nullptr) {
+        box_->setText(WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait));
+    }
+}
+
+void ScoreSaver::SaveEnded() {
+    if (!Waiting()) {
+        return;
     }
     Collect();
     if (last_.Saved) {
-        return Outcome::Saved;
+        Finish(Outcome::Saved);
+    } else if (last_.Left) {
+        Finish(Outcome::Left);
+    } else {
+        failure_ = QString::fromStdString(NotSavedText(last_));
+        Finish(Outcome::Failed);
     }
-    if (last_.Left) {
-        return Outcome::Left;
+}
+
+void ScoreSaver::Finish(Outcome outcome) {
+    tell_.stop();
+    if (box_ != nullptr) {
+        QMessageBox* box = box_;
+        box_ = nullptr;
+        box->disconnect(this);
+        box->close();
     }
-    failure_ = QString::fromStdString(NotSavedText(last_));
-    return Outcome::Failed;
+    held_.Release();
+    auto done = std::move(done_);
+    done_ = nullptr;
+    if (done) {
+        // Called from the event loop: whatever goes wrong after is reported, not let through.
+        Guarded([&] { done(outcome); });
+    }
 }
 
 ScoreKeeping::SaveResult ScoreSaver::SaveAtExit() {

@@ -13,14 +13,14 @@
 #include "Geometry.h"
 #include "KeyChords.h"
 #include "KeyFolding.h"
+#include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
-#include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "ScoreFlow.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
-#include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
 #include "TRulesBox.h"
@@ -45,7 +45,7 @@ namespace trivel {
 
 namespace design = geometry::game;
 
-TForm1::TForm1(ProgramWindows& windows, GameSession& session)
+TForm1::TForm1(MainWindowOwner& windows, GameSession& session)
     : windows_(windows), session_(session) {
     BuildWindow();
 }
@@ -414,7 +414,17 @@ std::array<TPictureControl*, MaxMisses> TForm1::GallowsStages() const {
 void TForm1::FormCreate() {
     BuildLetterBar();
     BuildBoard();
-    reading_ = std::make_unique<GameReading>(*this);
+    ReadControls read;
+    read.Client = client_;
+    read.Scale = scale_;
+    read.LetterBar = Panel1;
+    read.Gallows = GIFImage1;
+    read.KeyLegend = Image1;
+    read.GallowsStages = GallowsStages();
+    read.LetterPictures = LetterPictures;
+    read.UnderlineTiles = UnderlineTiles;
+    read.LetterButtons = LetterButtons;
+    reading_ = std::make_unique<GameReading>(read, session_.State());
     SetTexts();
 
     // Idle: the letter bar disabled, flat and released until Igra > Nova.
@@ -625,44 +635,13 @@ void TForm1::ShowNextTitle() {
 }
 
 void TForm1::EndGame() {
-    // Whatever happens to the score table below, the letter bar takes no more letters.
-    struct DisablesLetterBar {
-        TForm1* form;
-        ~DisablesLetterBar() { form->InitDugmice(false); }
-    } disables{this};
-    EnterScore();
-}
-
-void TForm1::EnterScore() {
-    const GameEnd end = session_.EndGame();
-    const std::uint8_t rank = end.MayEnterTable ? Ubaci(std::string(), end.Points) : 0;
-    if (rank == 0) {
-        Tabela1Click();
-        return;
+    // Whatever happens to the score table, the letter bar takes no more letters once it is done.
+    try {
+        windows_.Scores().EnterScore(this, [this] { InitDugmice(false); });
+    } catch (...) {
+        InitDugmice(false);
+        throw;
     }
-    // Saved at once, off this thread; a row the file cannot take yet waits in the game, shown
-    // as such, and the player names it all the same.
-    windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
-    if (windows_.Ending()) {
-        return;
-    }
-    // The name is saved the moment Enter confirms it, not when the window closes: a logout or a
-    // crash with the table still open must not lose it. Then the window shows the table as the
-    // file holds it, which other games may have changed meanwhile.
-    TForm4& table = windows_.Form4();
-    const QMetaObject::Connection saving =
-        connect(&table, &TForm4::NameEntered, this, [this, &table](const std::string& name) {
-            session_.NameRow(name);
-            if (windows_.Ending()) {
-                return;
-            }
-            windows_.SaveScores(&table, ProgramWindows::IfNotSaved::WaitForNextChance);
-            const ShownScores shown = session_.Shown();
-            table.ShowRows(shown.Table, shown.NamedRank, shown.Pending);
-        });
-    const ShownScores shown = session_.Shown();
-    table.ShowTable(shown.Table, shown.WaitingRank, shown.Pending);
-    disconnect(saving);
 }
 
 std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
@@ -670,17 +649,7 @@ std::uint8_t TForm1::Ubaci(const std::string& nameCp1250, std::uint16_t points) 
 }
 
 void TForm1::Tabela1Click() {
-    // A row still waiting (its save failed, or its wait for the lock was left) is tried again
-    // whenever the player looks at the table, so that the name is in the file, not only at exit.
-    if (session_.HasUnsavedScores()) {
-        windows_.SaveScores(this, ProgramWindows::IfNotSaved::WaitForNextChance);
-        if (windows_.Ending()) {
-            return;
-        }
-    }
-    session_.RereadScores();
-    const ShownScores shown = session_.Shown();
-    windows_.Form4().ShowTable(shown.Table, 0, shown.Pending);
+    windows_.Scores().ShowTable(this);
 }
 
 void TForm1::Kraj1Click() {
@@ -737,13 +706,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (!windows_.Ending() && session_.HasUnsavedScores()) {
-        // A save still running keeps the game open until it is done.
-        if (windows_.Saver().Busy()) {
-            return false;
-        }
-        // The scores that wait get one more chance, and the player's word before they go.
-        windows_.SaveScores(this, ProgramWindows::IfNotSaved::QuitWithout);
+    // The scores that wait are saved first; once that is over the window closes without a
+    // second question.
+    if (!savedForClose_ && !windows_.Scores().SaveAtClose(this, [this] {
+            savedForClose_ = true;
+            askBeforeClose_ = false;
+            close();
+        })) {
+        return false;
     }
     // The music stops before anything else goes; a second close request finds it gone.
     windows_.FreeMuzika();

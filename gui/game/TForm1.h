@@ -25,7 +25,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
               "each miss a game allows needs its own piece of the hanged man");
 
 class GameReading;
-class ProgramWindows;
+class MainWindowOwner;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -35,7 +35,7 @@ class TForm1 : public QMainWindow {
 public:
     // Builds the window's controls; it shows and asks `session`, and reaches the other windows
     // through `windows`.
-    TForm1(ProgramWindows& windows, GameSession& session);
+    TForm1(MainWindowOwner& windows, GameSession& session);
     ~TForm1() override;
 
     // The rest of the start-up once the session has read the data files: the caption with the
@@ -44,7 +44,7 @@ public:
 
     // Igra > Nova: a new game with its first title.
     void Nova1Click();
-    // Igra > Tabela: the score table, only shown.
+    // Igra > Tabela: the score table, only shown (ScoreFlow::ShowTable).
     void Tabela1Click();
     // Igra > Kraj: closes the window as its close box does (asking first when points would be
     // lost).
@@ -113,7 +113,9 @@ public:
     // points take in the table as last read: that rank, or 0 when the points do not enter. The
     // loss step saves it right after, off the window's thread.
     std::uint8_t Ubaci(const std::string& nameCp1250, std::uint16_t points);
-    // Frees the music first; answers whether the window may close.
+    // Answers whether the window may close. The scores that wait are saved first
+    // (ScoreFlow::SaveAtClose): false meanwhile, and the window closes by itself once that is
+    // over. Then the music is freed.
     bool FormCloseQuery();
 
     // The game as the session holds it.
@@ -192,9 +194,8 @@ private:
     void ShowScoreNotice(const std::string& text);
     void ShowNextTitle();
     void EndGame();
-    void EnterScore();
 
-    ProgramWindows& windows_;
+    MainWindowOwner& windows_;
     GameSession& session_;
     QWidget* client_ = nullptr;
     // Sets a control's place in design units, remembered so that ApplyScale can scale it.
@@ -217,6 +218,8 @@ private:
     std::array<LetterIndex, 49> slotLetters_{};
     bool iconSet_ = false;
     bool askBeforeClose_ = true;
+    // The scores that waited had their chance at this close: the close goes on.
+    bool savedForClose_ = false;
     // The music whose settling after a start updates the menu.
     const TMuzika* watchedMusic_ = nullptr;
 };

@@ -61,6 +61,7 @@ protected:
 
     void Click(const std::string& caption) {
         QTest::mouseClick(form_->LetterButtons[LetterOfCaption(caption)], Qt::LeftButton);
+        SettleScores(*windows_);
     }
 
     // Reads the main window the way an assistive tool does, looking only at the accessible tree.
@@ -132,6 +133,7 @@ TEST_F(GameReading, ReadsTheBoardTheGallowsAndEachTriedLetterThroughAWholeGame) 
         withNotice = Read();
         noticeText = ReadNames(modal, QAccessible::StaticText).join('|');
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
     });
     Click("D");
     std::map<QString, QString> solvedLetters = {{"A", Hit}, {"B", Miss}};
@@ -163,6 +165,7 @@ TEST_F(GameReading, ReadsTheBoardTheGallowsAndEachTriedLetterThroughAWholeGame) 
         }
         QTest::keyClicks(modal, "Ana");
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         rowsAfterName = ReadNames(modal, QAccessible::ListItem).mid(0, 2);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -201,6 +204,7 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     AnswerNextModal([&](QWidget* modal) {
         spokenWithNotice = sent.Spoken();
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
     });
     QTest::keyClick(form_, Qt::Key_D);
     // The next title waits until the reader is back in the game's window, or it would be cut
@@ -220,6 +224,7 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
         spokenWithTable = sent.Spoken();
         QTest::keyClicks(modal, "Ana");
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QTest::keyClick(form_, Qt::Key_N);

@@ -1,6 +1,8 @@
 // Test support for the main window.
 #include "GameTestSupport.h"
 
+#include "ProgramWindows.h"
+#include "ScoreFlow.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -42,6 +44,15 @@ void CancelPendingAnswers() {
         delete timer;
     }
     PendingAnswers().clear();
+}
+
+void SettleScores(ProgramWindows& windows) {
+    QApplication::processEvents();
+    while (windows.Scores().Waiting()) {
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    // The input held during the save is played now.
+    QApplication::processEvents();
 }
 
 void AnswerNextModal(std::function<void(QWidget*)> answer) {

@@ -98,6 +98,7 @@ protected:
 
     void Click(const std::string& caption) {
         QTest::mouseClick(Form1->LetterButtons[L(caption)], Qt::LeftButton);
+        SettleScores(*windows_);
     }
 
     // A character typed on the main window, as the keyboard delivers it: the text, the
@@ -106,6 +107,7 @@ protected:
               int key = Qt::Key_unknown) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QApplication::sendEvent(Form1, &press);
+        SettleScores(*windows_);
     }
 
     // The board's text for screen readers, laid over the board.
@@ -613,6 +615,7 @@ TEST_F(GameWindow, AnotherGamesRowIsShownAndKeptWhenThisGameEntersItsScore) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Form1->Tabela1->trigger();
+    SettleScores(*windows_);
     EXPECT_EQ(shownFromMenu, QString("Bob"));
 
     Form1->Nova1->trigger();
@@ -627,6 +630,7 @@ TEST_F(GameWindow, AnotherGamesRowIsShownAndKeptWhenThisGameEntersItsScore) {
             QTest::keyClick(modal, key[0]);
         }
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Click("B");
@@ -656,6 +660,7 @@ TEST_F(GameWindow, LostGameEntersTheTableAndTheNameIsOnDiskAfterRestart) {
             QTest::keyClick(modal, key[0]);
         }
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         // Enter saves the name at once; the window is still open.
         firstRowAfterEnter = ReadFile(folder_ + "Tabela.dat").substr(0, 14);
         QTest::keyClick(modal, Qt::Key_Escape);
@@ -696,6 +701,7 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheRowWaits) {
     AnswerNextModal([&](QWidget* modal) {
         shownAsWaiting = qobject_cast<TForm4*>(modal)->Pending()[0];
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Click("B");
@@ -821,6 +827,7 @@ TEST_F(GameWindow, ClosingFreesTheMusicOnceEvenWhenAskedTwice) {
     ASSERT_TRUE(Start({StariGrad}));
     EXPECT_NE(windows_->Muzika(), nullptr);
     Form1->Kraj1->trigger();
+    SettleScores(*windows_);
     EXPECT_EQ(windows_->Muzika(), nullptr);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(Form1->FormCloseQuery());
@@ -877,6 +884,7 @@ TEST_F(GameWindow, FailedDrawAfterAPointEndsTheGameThroughTheTable) {
             QTest::keyClick(modal, key[0]);
         }
         QTest::keyClick(modal, Qt::Key_Return);
+        SettleScores(*windows_);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Click("A");
@@ -988,6 +996,7 @@ TEST_F(GameWindow, EndingTheProgramAsksOnlyWhenARunningGameHasPoints) {
         switch (c.how) {
         case How::Kraj:
             Form1->Kraj1->trigger();
+            SettleScores(*windows_);
             break;
         case How::CloseBox:
             Form1->close();

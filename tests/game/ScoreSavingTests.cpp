@@ -199,12 +199,14 @@ protected:
                 beforeEnter();
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             if (typed.rank != 0) {
                 typed.colour = LabelColour(table->NameLabel(typed.rank));
             }
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+        SettleScores(*windows_);
         return typed;
     }
 
@@ -289,6 +291,7 @@ TEST_P(ScoreSavingAfterFailure, EveryScoreReachesTheFileOnceTheCauseIsGone) {
         expected.emplace_back("Bob", 3);
     } else if (then == Then::Quit) {
         Form1->Kraj1->trigger();
+        SettleScores(*windows_);
         EXPECT_FALSE(Form1->isVisible());
     }
     EXPECT_FALSE(windows_->Session().HasUnsavedScores());
@@ -361,6 +364,7 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
                 QTest::keyClick(modal, ch);
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             EXPECT_TRUE(table->Pending()[0]);
             EXPECT_EQ(LabelColour(table->PointLabel(1)), colors::Yellow);
             EXPECT_EQ(table->NameLabel(1)->text(), QStringLiteral("Ana"));
@@ -372,6 +376,7 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
         });
     });
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
     ASSERT_EQ(waitTexts.size(), 2u);
     EXPECT_TRUE(waitTexts[0].contains(QString::fromStdString(folder_ + ScoreFileName)));
     EXPECT_EQ(shownWhileTyping, colors::Lime);
@@ -381,10 +386,47 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     Cure(Failure::LockHeld);
     AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     Form1->Tabela1->trigger();
+    SettleScores(*windows_);
     EXPECT_FALSE(windows_->Session().HasUnsavedScores());
     EXPECT_EQ(FileRows(2),
               (std::vector<std::pair<std::string, int>>{{"Ana", 4}, {"Bezimenko", 0}}));
     EXPECT_FALSE(windows_->Form4().Pending()[0]);
+}
+
+// Keys typed while a save waits for the lock are held back and played once it ends, in their
+// order: Escape pressed right after Enter closes the table only after the name is in the file.
+// Dropped, the table would stay open; let through, it would close in the middle of the save.
+TEST_F(ScoreSaving, KeysTypedDuringASaveArePlayedAfterIt) {
+    Start();
+    windows_->Saver().LockWait = std::chrono::milliseconds(60'000);
+    windows_->Saver().TellAfter = std::chrono::milliseconds(60'000);
+    Form1->Nova1->trigger();
+    windows_->Session().StateForTests().Score = 2;
+    windows_->Session().StateForTests().Misses = 9;
+    bool openAfterEscape = false;
+    bool closedByFallback = false;
+    AnswerNextModal([&](QWidget* modal) {
+        Cause(Failure::LockHeld);
+        QTimer::singleShot(200, modal, [this] { Cure(Failure::LockHeld); });
+        // Should the Escape be lost, the table still closes, so that the test ends.
+        QTimer::singleShot(10'000, modal, [&closedByFallback, modal] {
+            closedByFallback = modal->isVisible();
+            modal->close();
+        });
+        for (const char ch : std::string("Ana")) {
+            QTest::keyClick(modal, ch);
+        }
+        QTest::keyClick(modal, Qt::Key_Return);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        openAfterEscape = modal->isVisible();
+    });
+    QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_FALSE(closedByFallback);
+    EXPECT_FALSE(windows_->Form4().isVisible());
+    EXPECT_FALSE(windows_->Session().HasUnsavedScores());
+    EXPECT_EQ(FileRows(1)[0], (std::pair<std::string, int>{"Ana", 2}));
 }
 
 // Another game puts better scores in while the name is typed: after Enter the window shows the
@@ -442,9 +484,11 @@ TEST_F(ScoreSaving, NameTheTableCannotHoldKeepsTheDefaultNameAndIsTold) {
                 QApplication::sendEvent(modal, &press);
             }
             QTest::keyClick(modal, Qt::Key_Return);
+            SettleScores(*windows_);
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+        SettleScores(*windows_);
         EXPECT_EQ(FileRows(1)[0], (std::pair<std::string, int>{c.stored, points}));
         if (c.toldStart == nullptr) {
             EXPECT_TRUE(told_.empty());
@@ -477,6 +521,7 @@ TEST_F(ScoreSaving, CloseButtonOpensUnlitAfterItClosedTheTable) {
             QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         });
         Form1->Tabela1->trigger();
+        SettleScores(*windows_);
         EXPECT_FALSE(table.isVisible());
         EXPECT_EQ(shownAtOpening, normal) << "opening " << opening;
     }

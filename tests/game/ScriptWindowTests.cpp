@@ -171,6 +171,7 @@ TEST_F(ScriptWindow, CyrillicBarInAzbukaOrderPlaysEachButtonsOwnLetter) {
     for (const char* key : {"s", "т", "A", "Р"}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(key));
         QApplication::sendEvent(Form1, &press);
+        SettleScores(*windows_);
     }
     EXPECT_EQ(Form1->State().LettersLeft, 3); // I, G, D
     EXPECT_EQ(Form1->State().Misses, 1);
@@ -182,7 +183,9 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     ASSERT_TRUE(Start("C.UTF-8"));
     Form1->Nova1->trigger();
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("A")], Qt::LeftButton);
+    SettleScores(*windows_);
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
     const GameState before = Form1->State();
     const QImage latinA = SlotImage(3);
 
@@ -206,6 +209,7 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
 
     // Playing on in Cyrillic: Т is found and drawn in Cyrillic (it looks like T, as А like A).
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("T")], Qt::LeftButton);
+    SettleScores(*windows_);
     EXPECT_EQ(SlotImage(2),
               art::Letter(LetterOfCaption("T"), {.script = Script::Cyrillic}).toImage());
 
@@ -269,6 +273,7 @@ TEST_F(ScriptWindow, ScoreTableShowsStoredNamesInCyrillicAndKeepsTheFile) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     Form1->Tabela1->trigger();
+    SettleScores(*windows_);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0], QString::fromUtf8("Љиља"));
     EXPECT_EQ(names[1], QString::fromUtf8("Wayne"));
@@ -294,7 +299,9 @@ TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
     ASSERT_TRUE(Start("sr_RS.UTF-8"));
     Form1->Nova1->trigger();
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("A")], Qt::LeftButton);
+    SettleScores(*windows_);
     QTest::mouseClick(Form1->LetterButtons[LetterOfCaption("B")], Qt::LeftButton);
+    SettleScores(*windows_);
     windows_->AboutBox();
     windows_->Form4();
     windows_->Form6();
