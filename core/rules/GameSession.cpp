@@ -181,7 +181,7 @@ GameEnd GameSession::EndGame() {
 std::uint8_t GameSession::Ubaci(const std::string& nameCp1250, std::uint16_t points) {
     ScoreKeeping& scores = scores_.value();
     const std::uint8_t rank = scores.Enter(points, nameCp1250);
-    state_.NewRank = scores.Shown().WaitingRank;
+    state_.NewRank = scores.WithWaitingRows().WaitingRank;
     return rank;
 }
 
@@ -210,13 +210,13 @@ void GameSession::EndForSessionEnd(const std::string& nameCp1250) {
 
 ScoreKeeping::SaveResult GameSession::SaveScores(UpdateControl* control) {
     ScoreKeeping::SaveResult result = scores_.value().Save(control);
-    state_.NewRank = scores_->Shown().WaitingRank;
+    state_.NewRank = scores_->WithWaitingRows().WaitingRank;
     return result;
 }
 
 void GameSession::ApplyScoreSave(const ScoreKeeping::SaveResult& result) {
     scores_.value().ApplySave(result);
-    state_.NewRank = scores_->Shown().WaitingRank;
+    state_.NewRank = scores_->WithWaitingRows().WaitingRank;
 }
 
 } // namespace trivel

@@ -140,7 +140,7 @@ public:
     void ApplyScoreSave(const ScoreKeeping::SaveResult& result);
     bool HasUnsavedScores() const { return scores_ && scores_->HasPending(); }
     // The table as last read, with the scores that wait shown where they would stand.
-    ShownScores Shown() const { return scores_.value().Shown(); }
+    TableWithWaitingRows WithWaitingRows() const { return scores_.value().WithWaitingRows(); }
     // Forgets the scores that wait (the player leaves without them, told so).
     void DropUnsavedScores() { scores_.value().DropPending(); }
 

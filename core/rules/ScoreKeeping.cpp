@@ -45,7 +45,7 @@ int RowOf(const ScoreTable& table, const PendingScore& score) {
 }
 
 // Puts a row in at `rank` of a table and its flags alike.
-void InsertShown(ShownScores& shown, const PendingScore& score, std::uint8_t rank) {
+void InsertShown(TableWithWaitingRows& shown, const PendingScore& score, std::uint8_t rank) {
     InsertScore(shown.Table, score.Named ? score.NameCp1250 : std::string(), score.Points, rank);
     const std::size_t at = rank - 1u;
     std::copy_backward(shown.Pending.begin() + static_cast<std::ptrdiff_t>(at),
@@ -65,8 +65,8 @@ const ScoreTable& ScoreKeeping::Reread() {
     return table_;
 }
 
-ShownScores ScoreKeeping::Shown() const {
-    ShownScores shown;
+TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
+    TableWithWaitingRows shown;
     shown.Table = table_;
     const PendingScore* waiting = nullptr;
     for (const PendingScore& score : pending_) {
@@ -101,7 +101,7 @@ ShownScores ScoreKeeping::Shown() const {
 }
 
 std::uint8_t ScoreKeeping::Enter(std::uint16_t points, const std::string& nameCp1250) {
-    const std::uint8_t rank = RankOfScore(Shown().Table, points);
+    const std::uint8_t rank = RankOfScore(WithWaitingRows().Table, points);
     if (rank == 0) {
         return 0;
     }

@@ -31,7 +31,7 @@ struct PendingScore {
 
 // The rows to show: the table as the file holds it, with the scores that wait merged in where
 // they would stand.
-struct ShownScores {
+struct TableWithWaitingRows {
     ScoreTable Table{};
     // By rank - 1: the row is not (as shown) in the file yet.
     std::array<bool, ScoreRows> Pending{};
@@ -57,10 +57,12 @@ public:
     const ScoreTable& Reread();
 
     // Table() with the scores that wait shown where they would stand.
-    ShownScores Shown() const;
+    TableWithWaitingRows WithWaitingRows() const;
     // The rank (1..20) at which `points` would enter the shown table, 0 when they do not beat
     // its rank 20. The save decides again against the file.
-    std::uint8_t RankOf(std::uint16_t points) const { return RankOfScore(Shown().Table, points); }
+    std::uint8_t RankOf(std::uint16_t points) const {
+        return RankOfScore(WithWaitingRows().Table, points);
+    }
 
     // --- scores that wait, and their save ----------------------------------------------------
 

@@ -38,10 +38,10 @@ GameReading::GameReading(const ReadControls& controls, const GameState& state)
         access::KeepFromReaders(controls_.LetterPictures[static_cast<std::size_t>(s)]);
         access::KeepFromReaders(controls_.UnderlineTiles[static_cast<std::size_t>(s)]);
     }
-    board_ = new TReadingText(controls_.Client);
+    board_ = new ReadingText(controls_.Client);
     board_->setGeometry(geometry::Scaled(geometry::game::BoardArea, controls_.Scale));
     board_->show();
-    announcer_ = new TAnnouncer(controls_.Client);
+    announcer_ = new Announcer(controls_.Client);
     announcer_->setGeometry(AnnouncerArea);
     announcer_->SetReadingHome(board_);
     announcer_->show();

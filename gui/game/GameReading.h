@@ -11,9 +11,9 @@ class QWidget;
 
 namespace trivel {
 
-class TAnnouncer;
+class Announcer;
 class TPictureControl;
-class TReadingText;
+class ReadingText;
 class TSpeedButton;
 
 // The main window's controls that are read, handed over once they are built, so that the reading
@@ -51,16 +51,16 @@ public:
     // Says that a title starts, with its board.
     void SayNewTitle();
 
-    TReadingText* Board() const { return board_; }
-    TAnnouncer* Announcer() const { return announcer_; }
+    ReadingText* Board() const { return board_; }
+    Announcer* Voice() const { return announcer_; }
 
 private:
     void Say(const std::string& text);
 
     ReadControls controls_;
     const GameState& state_;
-    TReadingText* board_ = nullptr;
-    TAnnouncer* announcer_ = nullptr;
+    ReadingText* board_ = nullptr;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace trivel

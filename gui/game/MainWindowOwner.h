@@ -10,7 +10,7 @@ class TAboutBox;
 class TForm4;
 class TForm6;
 class TMuzika;
-class TRulesBox;
+class RulesWindow;
 
 class ScoreFlow;
 
@@ -28,7 +28,7 @@ public:
     virtual TAboutBox& AboutBox() = 0;
     virtual TForm4& Form4() = 0;
     virtual TForm6& Form6() = 0;
-    virtual TRulesBox& RulesBox() = 0;
+    virtual RulesWindow& Rules() = 0;
 
     // The scores' way from a finished game into the table, and their saves.
     virtual ScoreFlow& Scores() = 0;

@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "MessageBox.h"
 #include "MusicSetting.h"
+#include "RulesWindow.h"
 #include "ScriptText.h"
 #include "SettingKeys.h"
 #include "TAboutBox.h"
@@ -13,7 +14,6 @@
 #include "TForm4.h"
 #include "TForm6.h"
 #include "TMuzika.h"
-#include "TRulesBox.h"
 
 #include <QCoreApplication>
 
@@ -68,7 +68,7 @@ ProgramWindows::~ProgramWindows() {
     // children and are destroyed before it. The window's size is remembered for the next start.
     FreeMuzika();
     RememberWindowShape();
-    rulesBox_.reset();
+    rules_.reset();
     form6_.reset();
     form4_.reset();
     aboutBox_.reset();
@@ -203,11 +203,11 @@ TForm6& ProgramWindows::Form6() {
     return *form6_;
 }
 
-TRulesBox& ProgramWindows::RulesBox() {
-    if (!rulesBox_) {
-        rulesBox_ = std::make_unique<TRulesBox>(form1_.get());
+RulesWindow& ProgramWindows::Rules() {
+    if (!rules_) {
+        rules_ = std::make_unique<RulesWindow>(form1_.get());
     }
-    return *rulesBox_;
+    return *rules_;
 }
 
 void ProgramWindows::RememberMusic(bool on) {

@@ -19,7 +19,7 @@ class TAboutBox;
 class TForm1;
 class TForm4;
 class TForm6;
-class TRulesBox;
+class RulesWindow;
 struct DataFolders;
 
 class ProgramWindows : public MainWindowOwner {
@@ -63,7 +63,7 @@ public:
     TAboutBox& AboutBox() override;
     TForm4& Form4() override;
     TForm6& Form6() override;
-    TRulesBox& RulesBox() override;
+    RulesWindow& Rules() override;
 
     // Remembers the player's Muzika choice for the next start.
     void RememberMusic(bool on) override;
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<TForm6> form6_;
-    std::unique_ptr<TRulesBox> rulesBox_;
+    std::unique_ptr<RulesWindow> rules_;
 };
 
 } // namespace trivel

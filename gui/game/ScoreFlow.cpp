@@ -61,11 +61,11 @@ void ScoreFlow::NameWaitingRow() {
                 if (owner_.Ending()) {
                     return;
                 }
-                const ShownScores shown = session_.Shown();
+                const TableWithWaitingRows shown = session_.WithWaitingRows();
                 table.ShowRows(shown.Table, shown.NamedRank, shown.Pending);
             });
         });
-    const ShownScores shown = session_.Shown();
+    const TableWithWaitingRows shown = session_.WithWaitingRows();
     table.ShowTable(shown.Table, shown.WaitingRank, shown.Pending);
     QObject::disconnect(saving);
 }
@@ -89,7 +89,7 @@ void ScoreFlow::ShowTable(QWidget* window, std::function<void()> after) {
 
 void ScoreFlow::ShowRereadTable() {
     session_.RereadScores();
-    const ShownScores shown = session_.Shown();
+    const TableWithWaitingRows shown = session_.WithWaitingRows();
     owner_.Form4().ShowTable(shown.Table, 0, shown.Pending);
 }
 

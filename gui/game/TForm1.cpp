@@ -17,13 +17,13 @@
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "QuestionBox.h"
+#include "RulesWindow.h"
 #include "ScoreFlow.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
 #include "TAboutBox.h"
 #include "TForm6.h"
 #include "TMuzika.h"
-#include "TRulesBox.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -123,7 +123,7 @@ void TForm1::BuildWindow() {
         if (item->menu() != nullptr) {
             connect(item->menu(), &QMenu::aboutToHide, this, [this] {
                 if (reading_ != nullptr) {
-                    reading_->Announcer()->TakeReadingFocusSoon();
+                    reading_->Voice()->TakeReadingFocusSoon();
                 }
             });
         }
@@ -264,7 +264,7 @@ void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Back from another window or a dialog: the reader comes back to what the game says.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && reading_ != nullptr) {
-        reading_->Announcer()->TakeReadingFocusSoon();
+        reading_->Voice()->TakeReadingFocusSoon();
     }
     if (event->type() == QEvent::WindowStateChange) {
         // The item follows the window, whichever way it went full screen or left it.
@@ -666,7 +666,7 @@ void TForm1::Oprogramu1Click() {
 }
 
 void TForm1::PravilaIgre1Click() {
-    TRulesBox& rules = windows_.RulesBox();
+    RulesWindow& rules = windows_.Rules();
     rules.SetScoreFile(QString::fromStdString(session_.ScoreFilePath()));
     rules.exec();
 }

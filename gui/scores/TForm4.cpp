@@ -56,7 +56,7 @@ bool StartsDrag(const QMouseEvent* event) {
 // Under Wayland a window of its own, so that the compositor moves it when the player drags it (a
 // popup stays where it was put).
 TForm4::TForm4(QWidget* parent)
-    : TBorderlessForm(design::Client, parent, OnWaylandAs::MovableWindow) {
+    : BorderlessForm(design::Client, parent, OnWaylandAs::MovableWindow) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Navy);
@@ -134,7 +134,7 @@ void TForm4::FormCreate() {
 
     // Says nothing of its own: it holds where the reader's focus returns when a box over the
     // table closes ("Zatvori" once the name is in).
-    announcer_ = new TAnnouncer(this);
+    announcer_ = new Announcer(this);
     announcer_->setGeometry(0, 0, 0, 0);
     SetTexts();
 }
@@ -161,7 +161,7 @@ void TForm4::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         SetTexts();
     }
-    TBorderlessForm::changeEvent(event);
+    BorderlessForm::changeEvent(event);
 }
 
 void TForm4::TakeCloseLooks() {
@@ -309,11 +309,11 @@ bool TForm4::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
     }
-    return TBorderlessForm::event(event);
+    return BorderlessForm::event(event);
 }
 
 void TForm4::showEvent(QShowEvent* event) {
-    TBorderlessForm::showEvent(event);
+    BorderlessForm::showEvent(event);
     // Without a window manager activation may never come; the guard keeps this to one fill.
     FormActivate();
 }
@@ -474,14 +474,14 @@ void TForm4::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    TBorderlessForm::closeEvent(event);
+    BorderlessForm::closeEvent(event);
 }
 
 void TForm4::done(int result) {
     if (!FormCloseQuery()) {
         return;
     }
-    TBorderlessForm::done(result);
+    BorderlessForm::done(result);
 }
 
 void TForm4::StartDrag(QMouseEvent* event, int clientX, int clientY) {
@@ -538,7 +538,7 @@ void TForm4::LabelMouseUp(QLabel*, QMouseEvent*) {
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label == nullptr || label->parent() != this) {
-        return TBorderlessForm::eventFilter(watched, event);
+        return BorderlessForm::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -552,7 +552,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
         LabelMouseUp(label, static_cast<QMouseEvent*>(event));
         return true;
     default:
-        return TBorderlessForm::eventFilter(watched, event);
+        return BorderlessForm::eventFilter(watched, event);
     }
 }
 

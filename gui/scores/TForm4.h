@@ -14,11 +14,11 @@ class QMouseEvent;
 
 namespace trivel {
 
-class TAnnouncer;
+class Announcer;
 class TMojaImage;
 class TPictureControl;
 
-class TForm4 : public TBorderlessForm {
+class TForm4 : public BorderlessForm {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
@@ -132,7 +132,7 @@ private:
     TPictureControl* gifImage3_ = nullptr;
     TMojaImage* mojaImage1_ = nullptr;
     TPictureControl* gifImage4_ = nullptr;
-    TAnnouncer* announcer_ = nullptr;
+    Announcer* announcer_ = nullptr;
 
     bool dragging_ = false;
     std::uint16_t dragX_ = 0;

@@ -74,12 +74,12 @@ public:
 // Text read over a picture.
 class ReadingTextInterface : public TextWidgetInterface {
 public:
-    explicit ReadingTextInterface(TReadingText* reading)
+    explicit ReadingTextInterface(ReadingText* reading)
         : TextWidgetInterface(reading, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<TReadingText*>(widget())->Text();
+            return static_cast<ReadingText*>(widget())->Text();
         }
         return TextWidgetInterface::text(t);
     }
@@ -132,10 +132,10 @@ QAccessibleInterface* GameInterfaces(const QString& className, QObject* object) 
             return make(widget);
         }
     }
-    if (className == QLatin1String("trivel::TReadingText")) {
-        return new ReadingTextInterface(static_cast<TReadingText*>(widget));
+    if (className == QLatin1String("trivel::ReadingText")) {
+        return new ReadingTextInterface(static_cast<ReadingText*>(widget));
     }
-    if (className == QLatin1String("trivel::TBorderlessForm")) {
+    if (className == QLatin1String("trivel::BorderlessForm")) {
         return new ContainerInterface(widget, QAccessible::Dialog);
     }
     if (className == QLatin1String("QLabel") && widget->property(TypingProperty).isValid()) {
@@ -317,13 +317,13 @@ void AnnounceTextChange(QWidget* widget, const QString& before, const QString& a
 
 namespace trivel {
 
-TReadingText::TReadingText(QWidget* parent) : QWidget(parent) {
+ReadingText::ReadingText(QWidget* parent) : QWidget(parent) {
     access::InstallInterfaces();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TReadingText::SetText(const QString& text) {
+void ReadingText::SetText(const QString& text) {
     const QString before = text_;
     text_ = text;
     access::AnnounceTextChange(this, before, text_);

@@ -123,10 +123,10 @@ namespace trivel {
 
 // Text that only assistive tools read, standing over a picture that shows the same thing (the
 // board's letters): it draws nothing, lets the mouse through and never takes the focus.
-class TReadingText : public QWidget {
+class ReadingText : public QWidget {
     Q_OBJECT
 public:
-    explicit TReadingText(QWidget* parent = nullptr);
+    explicit ReadingText(QWidget* parent = nullptr);
 
     const QString& Text() const { return text_; }
     // Sets the text and announces the change to assistive tools.

@@ -14,12 +14,12 @@ namespace {
 
 class AnnouncerInterface : public QAccessibleWidget {
 public:
-    explicit AnnouncerInterface(TAnnouncer* announcer)
+    explicit AnnouncerInterface(Announcer* announcer)
         : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<TAnnouncer*>(widget())->Said();
+            return static_cast<Announcer*>(widget())->Said();
         }
         return QAccessibleWidget::text(t);
     }
@@ -35,23 +35,23 @@ public:
 
 class AnnouncementInterface : public QAccessibleWidget {
 public:
-    explicit AnnouncementInterface(TAnnouncement* announcement)
+    explicit AnnouncementInterface(Announcement* announcement)
         : QAccessibleWidget(announcement, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<TAnnouncement*>(widget())->Text();
+            return static_cast<Announcement*>(widget())->Text();
         }
         return QAccessibleWidget::text(t);
     }
 };
 
 QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("trivel::TAnnouncer")) {
-        return new AnnouncerInterface(static_cast<TAnnouncer*>(object));
+    if (className == QLatin1String("trivel::Announcer")) {
+        return new AnnouncerInterface(static_cast<Announcer*>(object));
     }
-    if (className == QLatin1String("trivel::TAnnouncement")) {
-        return new AnnouncementInterface(static_cast<TAnnouncement*>(object));
+    if (className == QLatin1String("trivel::Announcement")) {
+        return new AnnouncementInterface(static_cast<Announcement*>(object));
     }
     return nullptr;
 }
@@ -83,7 +83,7 @@ void SendNameChange(QWidget* widget) {
 
 } // namespace
 
-TAnnouncement::TAnnouncement(TAnnouncer* announcer) : QWidget(announcer) {
+Announcement::Announcement(Announcer* announcer) : QWidget(announcer) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -92,23 +92,23 @@ TAnnouncement::TAnnouncement(TAnnouncer* announcer) : QWidget(announcer) {
     hide();
 }
 
-TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     InstallFactory();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    for (TAnnouncement*& notification : notifications_) {
-        notification = new TAnnouncement(this);
+    for (Announcement*& notification : notifications_) {
+        notification = new Announcement(this);
     }
 }
 
-void TAnnouncer::resizeEvent(QResizeEvent* event) {
+void Announcer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    for (TAnnouncement* notification : notifications_) {
+    for (Announcement* notification : notifications_) {
         notification->setGeometry(rect());
     }
 }
 
-bool TAnnouncer::WindowIsPlayers() const {
+bool Announcer::WindowIsPlayers() const {
     // A dialog speaks while it shows: under Wayland it is a popup, never active, the window under
     // it keeping the keys. A main window speaks once it is active again, after what a reader says
     // of its return.
@@ -118,7 +118,7 @@ bool TAnnouncer::WindowIsPlayers() const {
            !DialogOver(top);
 }
 
-void TAnnouncer::Say(const QString& text) {
+void Announcer::Say(const QString& text) {
     said_ = text;
     waiting_ = true;
     if (!holding_ && WindowIsPlayers()) {
@@ -126,9 +126,9 @@ void TAnnouncer::Say(const QString& text) {
     }
 }
 
-void TAnnouncer::Speak() {
+void Announcer::Speak() {
     waiting_ = false;
-    TAnnouncement* notification = notifications_[next_];
+    Announcement* notification = notifications_[next_];
     next_ = (next_ + 1) % notifications_.size();
     notification->SetText(said_);
     SendNameChange(this);
@@ -138,7 +138,7 @@ void TAnnouncer::Speak() {
     access::Send(shown);
 }
 
-void TAnnouncer::TakeReadingFocus() {
+void Announcer::TakeReadingFocus() {
     if (!WindowIsPlayers()) {
         return;
     }
@@ -148,7 +148,7 @@ void TAnnouncer::TakeReadingFocus() {
     }
 }
 
-void TAnnouncer::TakeReadingFocusSoon() {
+void Announcer::TakeReadingFocusSoon() {
     holding_ = true;
     QTimer::singleShot(0, this, [this] {
         holding_ = false;
@@ -161,7 +161,7 @@ void ReturnReadingFocus(QWidget* window) {
         return;
     }
     // The window's own, not one of a dialog it owns.
-    for (TAnnouncer* announcer : window->findChildren<TAnnouncer*>()) {
+    for (Announcer* announcer : window->findChildren<Announcer*>()) {
         if (announcer->window() == window) {
             announcer->TakeReadingFocusSoon();
             return;

@@ -9,7 +9,7 @@
 
 namespace trivel {
 
-class TAnnouncement;
+class Announcement;
 
 // A status bar that draws nothing, lets the mouse through and never takes the keys, holding a few
 // notifications. Saying a text names the next notification with it and tells readers it has
@@ -18,10 +18,10 @@ class TAnnouncement;
 // text, and a reader has nothing to speak then; it has no announcement event.) They take turns
 // because a reader asks for the name only when it gets round to the event, and drops an event
 // when a newer one of the same object waits: quick letters would be lost, or one said twice.
-class TAnnouncer : public QWidget {
+class Announcer : public QWidget {
     Q_OBJECT
 public:
-    explicit TAnnouncer(QWidget* parent);
+    explicit Announcer(QWidget* parent);
 
     // Says `text`, now when the window is the player's, else once the reader's focus is back in
     // it (a reader speaks a returning window after what was said during its return, and would cut
@@ -48,7 +48,7 @@ private:
     bool WindowIsPlayers() const;
     void Speak();
 
-    std::array<TAnnouncement*, 4> notifications_{};
+    std::array<Announcement*, 4> notifications_{};
     std::size_t next_ = 0;
     QWidget* home_ = nullptr;
     QString said_;
@@ -57,10 +57,10 @@ private:
 };
 
 // A notification an announcer holds; its name is what it was last given to say.
-class TAnnouncement : public QWidget {
+class Announcement : public QWidget {
     Q_OBJECT
 public:
-    explicit TAnnouncement(TAnnouncer* announcer);
+    explicit Announcement(Announcer* announcer);
 
     const QString& Text() const { return text_; }
     void SetText(const QString& text) { text_ = text; }

@@ -105,8 +105,8 @@ namespace {
 // closing animation was over; Weston drops every key typed until then (0.3 to 1 s), so a quick
 // player lost the first letters of the next title. (A popup with a grab of its own would be
 // dismissed by a click on another program, leaving the table waiting for a name it cannot show.)
-Qt::WindowFlags BorderlessFlags(TBorderlessForm::OnWaylandAs onWayland) {
-    const bool popup = OnWayland() && onWayland == TBorderlessForm::OnWaylandAs::Popup;
+Qt::WindowFlags BorderlessFlags(BorderlessForm::OnWaylandAs onWayland) {
+    const bool popup = OnWayland() && onWayland == BorderlessForm::OnWaylandAs::Popup;
     return (popup ? Qt::ToolTip : Qt::Dialog) | Qt::FramelessWindowHint;
 }
 
@@ -128,14 +128,14 @@ bool IsKey(const QEvent* event) {
 }
 } // namespace
 
-TBorderlessForm::TBorderlessForm(QSize clientSize, QWidget* parent, OnWaylandAs onWayland)
+BorderlessForm::BorderlessForm(QSize clientSize, QWidget* parent, OnWaylandAs onWayland)
     : QDialog(parent, BorderlessFlags(onWayland)), designSize_(clientSize) {
     access::InstallInterfaces();
     setFixedSize(clientSize);
     setModal(true);
 }
 
-void TBorderlessForm::SetScale(double factor) {
+void BorderlessForm::SetScale(double factor) {
     factor = std::max(1.0, factor);
     if (factor == scale_) {
         return;
@@ -148,9 +148,9 @@ void TBorderlessForm::SetScale(double factor) {
     ApplyScale(factor, factor * ratio);
 }
 
-void TBorderlessForm::ApplyScale(double, double) {}
+void BorderlessForm::ApplyScale(double, double) {}
 
-bool TBorderlessForm::event(QEvent* event) {
+bool BorderlessForm::event(QEvent* event) {
     // A key that still reaches the dialog once it has closed belongs to the window below it.
     if (IsKey(event) && !isVisible() && parentWidget() != nullptr) {
         if (QWidget* owner = parentWidget()->window(); owner != this) {
@@ -162,7 +162,7 @@ bool TBorderlessForm::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
+bool BorderlessForm::eventFilter(QObject* watched, QEvent* event) {
     // Under Wayland the dialog is modal by this filter rather than by Qt, which would drop the keys
     // that arrive at the main window's surface: they are the dialog's, and the rest of the input
     // of the other windows (clicks, shortcuts, a close) waits until the dialog closes.
@@ -175,7 +175,7 @@ bool TBorderlessForm::eventFilter(QObject* watched, QEvent* event) {
     return HoldInputForPopup(*this, watched, event) || QDialog::eventFilter(watched, event);
 }
 
-bool TBorderlessForm::Ours(QObject* watched) const {
+bool BorderlessForm::Ours(QObject* watched) const {
     // A window of ours, or a box shown over it (a message while the table shows).
     for (QWidget* widget = WidgetOf(watched); widget != nullptr; widget = widget->parentWidget()) {
         if (widget == this) {
@@ -185,7 +185,7 @@ bool TBorderlessForm::Ours(QObject* watched) const {
     return false;
 }
 
-void TBorderlessForm::setVisible(bool visible) {
+void BorderlessForm::setVisible(bool visible) {
     if (visible && OnWayland()) {
         // exec() asks for Qt's modality; the filter above gives it instead (see BorderlessFlags).
         setAttribute(Qt::WA_ShowModal, false);
@@ -194,7 +194,7 @@ void TBorderlessForm::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
-void TBorderlessForm::showEvent(QShowEvent* event) {
+void BorderlessForm::showEvent(QShowEvent* event) {
     if (OnWayland()) {
         qApp->installEventFilter(this);
     }
@@ -230,7 +230,7 @@ void TBorderlessForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TBorderlessForm::hideEvent(QHideEvent* event) {
+void BorderlessForm::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
     access::ClearReadingFocus(this);
     QDialog::hideEvent(event);

@@ -33,15 +33,15 @@ int ExecOverOwner(QDialog& box, QWidget* owner);
 // screen when it has none; under Wayland a popup of the main window, centred over it, so that the
 // compositor keeps it there, and the main window keeps the keyboard, handing the dialog its keys.
 // It opens at the factor the main window is shown at (SetScale).
-class TBorderlessForm : public QDialog {
+class BorderlessForm : public QDialog {
     Q_OBJECT
 public:
     // How the window is made under Wayland: a popup of the main window (the main window keeps
     // the keyboard), or a window of its own that the compositor moves when the player drags it.
     enum class OnWaylandAs { Popup, MovableWindow };
 
-    TBorderlessForm(QSize clientSize, QWidget* parent = nullptr,
-                    OnWaylandAs onWayland = OnWaylandAs::Popup);
+    BorderlessForm(QSize clientSize, QWidget* parent = nullptr,
+                   OnWaylandAs onWayland = OnWaylandAs::Popup);
 
     void setVisible(bool visible) override;
 

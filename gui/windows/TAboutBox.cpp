@@ -13,7 +13,7 @@
 
 namespace trivel {
 
-TAboutBox::TAboutBox(QWidget* parent) : TBorderlessForm(geometry::about::Client, parent) {
+TAboutBox::TAboutBox(QWidget* parent) : BorderlessForm(geometry::about::Client, parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Maroon);
     setPalette(palette);
@@ -40,7 +40,7 @@ void TAboutBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         SetTexts();
     }
-    TBorderlessForm::changeEvent(event);
+    BorderlessForm::changeEvent(event);
 }
 
 void TAboutBox::ApplyScale(double factor, double pictureScale) {

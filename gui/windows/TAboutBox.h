@@ -7,7 +7,7 @@ namespace trivel {
 
 class TPictureControl;
 
-class TAboutBox : public TBorderlessForm {
+class TAboutBox : public BorderlessForm {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);

@@ -18,7 +18,7 @@
 
 namespace trivel {
 
-TForm6::TForm6(QWidget* parent) : TBorderlessForm(geometry::notice::Client, parent) {
+TForm6::TForm6(QWidget* parent) : BorderlessForm(geometry::notice::Client, parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Yellow);
     setPalette(palette);
@@ -51,7 +51,7 @@ void TForm6::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         SetTexts();
     }
-    TBorderlessForm::changeEvent(event);
+    BorderlessForm::changeEvent(event);
 }
 
 void TForm6::ApplyScale(double factor, double pictureScale) {
@@ -79,13 +79,13 @@ bool TForm6::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return TBorderlessForm::eventFilter(watched, event);
+    return BorderlessForm::eventFilter(watched, event);
 }
 
 void TForm6::showEvent(QShowEvent* event) {
     // The label's width follows the text the game has just set.
     Label1->adjustSize();
-    TBorderlessForm::showEvent(event);
+    BorderlessForm::showEvent(event);
 }
 
 void TForm6::keyPressEvent(QKeyEvent* event) {

@@ -9,7 +9,7 @@ namespace trivel {
 
 class TPictureControl;
 
-class TForm6 : public TBorderlessForm {
+class TForm6 : public BorderlessForm {
     Q_OBJECT
 public:
     explicit TForm6(QWidget* parent = nullptr);

@@ -231,8 +231,8 @@ TEST_F(Session, FailedSaveOfTheNewRowKeepsItWaitingForTheNextSave) {
               "Rezultat nije sačuvan: " + folder_ + ScoreFileName + ": ne postoji");
     EXPECT_TRUE(session_.HasUnsavedScores());
     EXPECT_EQ(session_.Scores()[0].Points(), 0);
-    EXPECT_EQ(session_.Shown().Table[0].Points(), 3);
-    EXPECT_TRUE(session_.Shown().Pending[0]);
+    EXPECT_EQ(session_.WithWaitingRows().Table[0].Points(), 3);
+    EXPECT_TRUE(session_.WithWaitingRows().Pending[0]);
     EXPECT_EQ(ReadFile(folder_ + ScoreFileName), before);
 
     ASSERT_TRUE(session_.SaveScores().Saved);

@@ -11,6 +11,7 @@
 #include "PictureControl.h"
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "RulesWindow.h"
 #include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "SpeedButton.h"
@@ -20,7 +21,6 @@
 #include "TForm6.h"
 #include "TMojaImage.h"
 #include "TMuzika.h"
-#include "TRulesBox.h"
 
 #include "ScriptedPlayer.h"
 
@@ -111,7 +111,7 @@ protected:
     }
 
     // The board's text for screen readers, laid over the board.
-    QWidget* ReadingBoard() const { return Form1->Client()->findChild<TReadingText*>(); }
+    QWidget* ReadingBoard() const { return Form1->Client()->findChild<ReadingText*>(); }
 
     int VisiblePieces() const {
         int shown = 0;
@@ -1084,7 +1084,7 @@ TEST_F(GameWindow, LostGameDrawsTheLettersNeverFoundInASecondColour) {
         EXPECT_EQ(count(slot, false), 0) << "slot " << slot;
     }
 
-    const auto* board = Form1->findChild<TReadingText*>();
+    const auto* board = Form1->findChild<ReadingText*>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->accessibleDescription(),
               QString::fromUtf8("Nepronađena slova: D, G, I, R, T"));
@@ -1122,7 +1122,7 @@ TEST_F(GameWindow, RulesOpenWithF1AndNameTheScoreFileOfThisRun) {
     QString text;
     QString title;
     AnswerNextModal([&](QWidget* modal) {
-        if (auto* rules = qobject_cast<TRulesBox*>(modal)) {
+        if (auto* rules = qobject_cast<RulesWindow*>(modal)) {
             text = rules->Text->toPlainText();
             title = rules->windowTitle();
         }

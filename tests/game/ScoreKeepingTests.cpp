@@ -150,7 +150,7 @@ TEST_F(Keeping, WaitingScoresAreShownWhereTheyWouldStand) {
     ScoreKeeping game = Game();
     game.Insert("Boj", 9);
     game.Enter(5);
-    ShownScores shown = game.Shown();
+    TableWithWaitingRows shown = game.WithWaitingRows();
     EXPECT_EQ(shown.WaitingRank, 2);
     EXPECT_EQ(shown.Table[1].Points(), 5);
     EXPECT_EQ(EntryNameCp1250(shown.Table[1]), "");
@@ -160,14 +160,14 @@ TEST_F(Keeping, WaitingScoresAreShownWhereTheyWouldStand) {
     EXPECT_FALSE(shown.Pending[2]);
 
     game.NameWaiting("Ana");
-    shown = game.Shown();
+    shown = game.WithWaitingRows();
     EXPECT_EQ(shown.WaitingRank, 0);
     EXPECT_EQ(shown.NamedRank, 2);
     EXPECT_EQ(EntryNameCp1250(shown.Table[1]), "Ana");
     EXPECT_TRUE(shown.Pending[1]);
 
     ASSERT_TRUE(game.Save().Saved);
-    shown = game.Shown();
+    shown = game.WithWaitingRows();
     EXPECT_EQ(shown.NamedRank, 2);
     EXPECT_EQ(shown.Pending, (std::array<bool, ScoreRows>{}));
 }

@@ -10,6 +10,7 @@
 #include "PictureControl.h"
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "RulesWindow.h"
 #include "ScoreTable.h"
 #include "Script.h"
 #include "ScriptText.h"
@@ -18,7 +19,6 @@
 #include "TForm1.h"
 #include "TForm4.h"
 #include "TForm6.h"
-#include "TRulesBox.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -201,7 +201,7 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     // The found A is drawn again in Cyrillic (А looks like A, so compare with the drawing itself).
     EXPECT_EQ(SlotImage(3), art::Letter(1, {.script = Script::Cyrillic}).toImage());
     EXPECT_EQ(SlotImage(9), art::Letter(1, {.script = Script::Cyrillic}).toImage());
-    const auto* board = Form1->findChild<TReadingText*>();
+    const auto* board = Form1->findChild<ReadingText*>();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Text(), QString::fromUtf8("_ _ А _ _  _ _ А _"));
     EXPECT_EQ(Form1->GIFImage1->accessibleName(), QString::fromUtf8("Промашаји: 1 од 10"));
@@ -305,7 +305,7 @@ TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
     windows_->AboutBox();
     windows_->Form4();
     windows_->Form6();
-    windows_->RulesBox();
+    windows_->Rules();
 
     std::vector<std::pair<QString, QString>> texts; // where, what
     auto add = [&texts](const QString& where, const QString& text) {
@@ -338,7 +338,7 @@ TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
             add(where + " action", action->text());
             add(where + " action tip", action->toolTip());
         }
-        if (auto* reading = qobject_cast<TReadingText*>(widget)) {
+        if (auto* reading = qobject_cast<ReadingText*>(widget)) {
             add(where + " reading", reading->Text());
         }
     }

@@ -10,10 +10,10 @@ class QTextBrowser;
 
 namespace trivel {
 
-class TRulesBox : public QDialog {
+class RulesWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TRulesBox(QWidget* parent = nullptr);
+    explicit RulesWindow(QWidget* parent = nullptr);
 
     // The score table file of this run, shown as it is (an installed game keeps it in the
     // player's data folder, a portable one beside the program).

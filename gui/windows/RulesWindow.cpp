@@ -1,5 +1,5 @@
 // The rules window: one read-only text, readable by screen readers, and a close button.
-#include "TRulesBox.h"
+#include "RulesWindow.h"
 
 #include "Forms.h"
 #include "KeyFolding.h"
@@ -42,7 +42,7 @@ std::vector<SubstituteKeys> SubstituteKeyTable() {
     return table;
 }
 
-TRulesBox::TRulesBox(QWidget* parent) : QDialog(parent) {
+RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     setModal(true);
     resize(520, 460);
     Text = new QTextBrowser(this);
@@ -56,16 +56,16 @@ TRulesBox::TRulesBox(QWidget* parent) : QDialog(parent) {
     SetTexts();
 }
 
-void TRulesBox::SetScoreFile(const QString& path) {
+void RulesWindow::SetScoreFile(const QString& path) {
     scoreFile_ = path;
     SetTexts();
 }
 
-QString TRulesBox::RulesHtml() const {
+QString RulesWindow::RulesHtml() const {
     return Text->toHtml();
 }
 
-void TRulesBox::SetTexts() {
+void RulesWindow::SetTexts() {
     setWindowTitle(Shown("Pravila igre"));
     Zatvori->setText(Shown("&Zatvori"));
     Text->setAccessibleName(Shown("Pravila igre"));
@@ -102,7 +102,7 @@ void TRulesBox::SetTexts() {
             .arg(keyRows, scoreFile));
 }
 
-void TRulesBox::changeEvent(QEvent* event) {
+void RulesWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         SetTexts();
     }
