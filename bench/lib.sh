@@ -17,6 +17,13 @@ bench_cleanup() {
     rm -rf "$work"
 }
 
+# bench_music_build BUILD_DIR: the build folder, with its music harness and its game.
+bench_music_build() {
+    build=$(cd "$1" && pwd)
+    harness=$build/bench/music-harness
+    game=$build/Trivel/trivel
+}
+
 # bench_soundfont: SOUNDFONT as given, else FluidR3_GM.sf2, else TimGM6mb.sf2.
 bench_soundfont() {
     if [ -z "${SOUNDFONT:-}" ]; then

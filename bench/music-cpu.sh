@@ -21,12 +21,10 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/lib.sh
 source "$repo/bench/lib.sh"
-build=$(cd "${1:-$repo/build}" && pwd)
+bench_music_build "${1:-$repo/build}"
 measured=${SECONDS_MEASURED:-30}
 warmup=${WARMUP:-5}
 piece=${PIECE:-$build/Trivel/Muzika/keep_on_rolling.mid}
-harness=$build/bench/music-harness
-game=$build/Trivel/trivel
 ticks=$(getconf CLK_TCK)
 
 bench_soundfont

@@ -19,11 +19,9 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=bench/lib.sh
 source "$repo/bench/lib.sh"
-build=$(cd "${1:-$repo/build}" && pwd)
+bench_music_build "${1:-$repo/build}"
 played=${SECONDS_PLAYED:-20}
 per_piece=${SECONDS_PER_PIECE:-3}
-harness=$build/bench/music-harness
-game=$build/Trivel/trivel
 
 bench_soundfont
 bench_require music-memory "${SOUNDFONT:-}" "$harness" "$game"
