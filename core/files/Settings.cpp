@@ -1,4 +1,5 @@
-// The settings file's text (parse, change, render) and its locked read-change-save.
+// The settings file's text (parse, change, render), its locked read-change-save and the thread
+// that makes it.
 #include "Settings.h"
 
 #include "DataFile.h"
@@ -6,11 +7,15 @@
 #include "FileError.h"
 #include "LockedUpdate.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace trivel {
@@ -21,8 +26,12 @@ namespace {
 // somebody else's, and the setting then stays in memory rather than the game waiting: 200 tries,
 // one every LockRetryPause.
 constexpr auto SettingsLockWait = 200 * LockRetryPause;
+static_assert(SettingsExitWait == SettingsLockWait, "the end waits for the lock once");
 
 constexpr const char* TooLargeReason = "datoteka je veća od 64 KiB, pa nije datoteka podešavanja";
+// A file the game would refuse at its next start is never written: the change stays in memory.
+constexpr const char* WouldGrowTooLargeReason =
+    "posle ove promene datoteka bi bila veća od 64 KiB, a takvu igra ne čita";
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -239,90 +248,225 @@ std::size_t SettingsText::FirstDamagedLine() const {
     return 0;
 }
 
-Settings::Settings(SettingsPlace place, Report report)
-    : place_(std::move(place)), report_(std::move(report)) {}
+namespace {
 
-Settings::Settings() : inMemoryOnly_(true) {}
+// One key's value as it waits for the writer.
+struct WaitingChange {
+    std::string Key;
+    std::string Value;
+};
 
-void Settings::Say(const std::string& line) const {
-    if (report_) {
-        report_(line);
+void Apply(SettingsText& text, const std::vector<WaitingChange>& changes) {
+    for (const WaitingChange& change : changes) {
+        text.Set(change.Key, change.Value);
+    }
+}
+
+// The locked read-change-save of `changes`; the reason it failed, or nothing when it was saved.
+std::optional<std::string> Save(const SettingsPlace& place,
+                                const std::vector<WaitingChange>& changes, LockControl& control) {
+    const std::string path = place.Path();
+    try {
+        MakeSettingsFolder(place);
+        LockedFileKind kind;
+        kind.OpenOrCreate = OpenOrCreate;
+        kind.MaxBytes = MaxSettingsFileSize;
+        kind.TooLarge = TooLargeReason;
+        LockedUpdate(
+            path, kind,
+            [&changes, &path](std::string& bytes) {
+                SettingsText now = SettingsText::Parse(bytes);
+                Apply(now, changes);
+                bytes = now.Render();
+                if (bytes.size() > MaxSettingsFileSize) {
+                    throw FileError::Named(path, WouldGrowTooLargeReason);
+                }
+                return true;
+            },
+            control);
+        return std::nullopt;
+    } catch (const FileError& error) {
+        return std::string(error.what());
+    }
+}
+
+} // namespace
+
+// What the settings and their writer share; every member after `mutex` is guarded by it.
+struct Settings::Shared {
+    Shared(SettingsPlace where, Report say, bool memoryOnly)
+        : place(std::move(where)), report(std::move(say)), inMemoryOnly(memoryOnly) {}
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    ~Shared();
+
+    void Say(const std::string& line) const;
+    // The writer's loop: until the end, every change that waits is saved.
+    void Write();
+    bool Idle() const { return waiting.empty() && !writing; }
+
+    const SettingsPlace place;
+    const Report report;
+    const bool inMemoryOnly;
+    // Only the writer waits on it; Leave is set by the end that gives up.
+    LockControl control{SettingsLockWait};
+
+    mutable std::mutex mutex;
+    std::condition_variable changed; // a change waits, or the end came
+    std::condition_variable saved;   // the writer finished a save
+    SettingsText text;
+    std::vector<WaitingChange> waiting; // given, not yet taken by the writer
+    std::vector<WaitingChange> taken;   // being saved (read by Load while the writer saves)
+    bool writing = false;
+    bool ending = false;
+    bool failedSinceFlush = false;
+    bool saveFailureReported = false;
+    std::thread writer;
+};
+
+void Settings::Shared::Say(const std::string& line) const {
+    if (report) {
+        report(line);
     } else {
         std::cerr << "trivel: " << line << std::endl;
     }
 }
 
+void Settings::Shared::Write() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return ending || !waiting.empty(); });
+        if (waiting.empty()) {
+            return;
+        }
+        taken = std::move(waiting);
+        waiting.clear();
+        writing = true;
+        lock.unlock();
+        const std::optional<std::string> failure = Save(place, taken, control);
+        lock.lock();
+        if (failure) {
+            failedSinceFlush = true;
+            if (!saveFailureReported) {
+                saveFailureReported = true;
+                // Outside the lock: a report may ask the settings for something.
+                lock.unlock();
+                Say(*failure + "; podešavanje važi do kraja igre, ali nije sačuvano");
+                lock.lock();
+            }
+        }
+        taken.clear();
+        writing = false;
+        saved.notify_all();
+    }
+}
+
+Settings::Shared::~Shared() {
+    std::unique_lock lock(mutex);
+    if (!writer.joinable()) {
+        return;
+    }
+    ending = true;
+    changed.notify_all();
+    if (!saved.wait_for(lock, SettingsExitWait, [this] { return Idle(); })) {
+        // The lock is still held by somebody else: the game ends without these changes rather
+        // than wait on. Whatever waits then gets the lock at once or not at all.
+        control.Leave = true;
+    }
+    lock.unlock();
+    writer.join();
+}
+
+Settings::Settings(SettingsPlace place, Report report)
+    : shared_(std::make_unique<Shared>(std::move(place), std::move(report), false)) {}
+
+Settings::Settings() : shared_(std::make_unique<Shared>(SettingsPlace{}, Report{}, true)) {}
+
+Settings::Settings(Settings&&) noexcept = default;
+Settings& Settings::operator=(Settings&&) noexcept = default;
+Settings::~Settings() = default;
+
+const SettingsPlace& Settings::Place() const {
+    return shared_->place;
+}
+
 void Settings::Load() {
-    text_ = SettingsText();
-    if (inMemoryOnly_ || place_.Folder.empty()) {
-        return;
-    }
-    const std::string path = place_.Path();
-    try {
-        const UniqueFd file = OpenDataFile(path);
-        text_ = SettingsText::Parse(
-            ReadWholeUpTo(file.Get(), path, MaxSettingsFileSize, TooLargeReason));
-    } catch (const FileError& error) {
-        if (error.Code() != ENOENT) {
-            Say(std::string(error.what()) + "; podešavanja su podrazumevana");
+    SettingsText read;
+    const SettingsPlace& place = shared_->place;
+    if (!shared_->inMemoryOnly && !place.Folder.empty()) {
+        const std::string path = place.Path();
+        try {
+            const UniqueFd file = OpenDataFile(path);
+            read = SettingsText::Parse(
+                ReadWholeUpTo(file.Get(), path, MaxSettingsFileSize, TooLargeReason));
+            if (const std::size_t damaged = read.DamagedLineCount(); damaged != 0) {
+                std::string line = path + ": red " + std::to_string(read.FirstDamagedLine()) +
+                                   " nije podešavanje oblika ključ=vrednost";
+                if (damaged > 1) {
+                    line += " (ni još " + std::to_string(damaged - 1) + ")";
+                }
+                shared_->Say(line + "; ne koristi se, a ostaje u datoteci");
+            }
+        } catch (const FileError& error) {
+            read = SettingsText();
+            if (error.Code() != ENOENT) {
+                shared_->Say(std::string(error.what()) + "; podešavanja su podrazumevana");
+            }
         }
-        return;
     }
-    if (const std::size_t damaged = text_.DamagedLineCount(); damaged != 0) {
-        std::string line = path + ": red " + std::to_string(text_.FirstDamagedLine()) +
-                           " nije podešavanje oblika ključ=vrednost";
-        if (damaged > 1) {
-            line += " (ni još " + std::to_string(damaged - 1) + ")";
-        }
-        Say(line + "; ne koristi se, a ostaje u datoteci");
-    }
+    const std::lock_guard lock(shared_->mutex);
+    Apply(read, shared_->taken);
+    Apply(read, shared_->waiting);
+    shared_->text = std::move(read);
 }
 
 std::optional<std::string> Settings::Get(std::string_view key) const {
-    return text_.Get(key);
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->text.Get(key);
 }
 
-bool Settings::Set(std::string_view key, std::string_view value) {
-    return SetMany({{key, std::string(value)}});
+void Settings::Set(std::string_view key, std::string_view value) {
+    SetMany({{key, std::string(value)}});
 }
 
-bool Settings::SetMany(const std::vector<SettingChange>& changes) {
+void Settings::SetMany(const std::vector<SettingChange>& changes) {
+    Shared& shared = *shared_;
+    const std::lock_guard lock(shared.mutex);
     // All or none: a key that would not read back leaves memory as it was.
-    SettingsText changed = text_;
+    SettingsText changed = shared.text;
     for (const SettingChange& change : changes) {
         changed.Set(change.Key, change.Value);
     }
-    text_ = std::move(changed);
-    if (inMemoryOnly_ || changes.empty()) {
-        return true;
+    shared.text = std::move(changed);
+    if (shared.inMemoryOnly || changes.empty()) {
+        return;
     }
-    const std::string path = place_.Path();
-    try {
-        MakeSettingsFolder(place_);
-        LockedFileKind kind;
-        kind.OpenOrCreate = OpenOrCreate;
-        kind.MaxBytes = MaxSettingsFileSize;
-        kind.TooLarge = TooLargeReason;
-        LockControl control(SettingsLockWait);
-        LockedUpdate(
-            path, kind,
-            [&changes](std::string& bytes) {
-                SettingsText now = SettingsText::Parse(bytes);
-                for (const SettingChange& change : changes) {
-                    now.Set(change.Key, change.Value);
-                }
-                bytes = now.Render();
-                return true;
-            },
-            control);
-        return true;
-    } catch (const FileError& error) {
-        if (!saveFailureReported_) {
-            saveFailureReported_ = true;
-            Say(std::string(error.what()) + "; podešavanje važi do kraja igre, ali nije sačuvano");
+    // A key already waiting takes its new value in its place: applied in order, that is the same
+    // file as applying both, and what waits never grows past the keys there are.
+    for (const SettingChange& change : changes) {
+        auto same = std::find_if(shared.waiting.begin(), shared.waiting.end(),
+                                 [&change](const WaitingChange& w) { return w.Key == change.Key; });
+        if (same != shared.waiting.end()) {
+            same->Value = change.Value;
+        } else {
+            shared.waiting.push_back({std::string(change.Key), change.Value});
         }
+    }
+    if (!shared.writer.joinable()) {
+        shared.writer = std::thread([&shared] { shared.Write(); });
+    }
+    shared.changed.notify_one();
+}
+
+bool Settings::Flush(std::chrono::milliseconds wait) {
+    Shared& shared = *shared_;
+    std::unique_lock lock(shared.mutex);
+    if (!shared.saved.wait_for(lock, wait, [&shared] { return shared.Idle(); })) {
         return false;
     }
+    const bool allSaved = !shared.failedSinceFlush;
+    shared.failedSinceFlush = false;
+    return allSaved;
 }
 
 } // namespace trivel

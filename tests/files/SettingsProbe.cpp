@@ -9,8 +9,21 @@
 // after "report: ". Exit code 0 when every call saved, 1 when one did not, 2 for a usage error.
 #include "Settings.h"
 
+#include <chrono>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// Far longer than a save waits for the lock: each call's save has ended by then.
+constexpr std::chrono::seconds SaveEnded{60};
+
+bool SetAndFlush(trivel::Settings& settings, const std::string& key, const std::string& value) {
+    settings.Set(key, value);
+    return settings.Flush(SaveEnded);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -30,13 +43,13 @@ int main(int argc, char** argv) {
     if (command == "set" && (argc == 5 || argc == 6)) {
         const std::string value = argv[4];
         if (argc == 5) {
-            const bool saved = settings.Set(key, value);
+            const bool saved = SetAndFlush(settings, key, value);
             std::cout << (saved ? "saved" : "not saved") << "\n";
             return saved ? 0 : 1;
         }
         const int times = std::stoi(argv[5]);
         for (int i = 0; i < times; ++i) {
-            if (!settings.Set(key, value + std::to_string(i))) {
+            if (!SetAndFlush(settings, key, value + std::to_string(i))) {
                 std::cout << "not saved\n";
                 return 1;
             }

@@ -1,5 +1,6 @@
 // Tests of the settings file: its text kept line for line, the round trip, damaged and unreadable
-// files, the folder made on demand, a read-only file as nobody, and two games saving at once.
+// files, the folder made on demand, a read-only file as nobody, two games saving at once, changes
+// made while another program holds the lock, the end of the settings and the size limit.
 #include "DataFolders.h"
 #include "FileSetups.h"
 #include "SaveFile.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +29,20 @@ namespace {
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
+
+// Far longer than a save waits for the lock: a Flush given this much has seen its save end.
+constexpr std::chrono::seconds SaveEnded{60};
+
+// A change and the wait for the writer to save it: whether it was saved.
+bool SetAndFlush(Settings& settings, std::string_view key, std::string_view value) {
+    settings.Set(key, value);
+    return settings.Flush(SaveEnded);
+}
+
+bool SetManyAndFlush(Settings& settings, const std::vector<SettingChange>& changes) {
+    settings.SetMany(changes);
+    return settings.Flush(SaveEnded);
+}
 
 // Settings of `folder` whose reports are collected in `reports`.
 Settings SettingsIn(const std::string& folder, std::vector<std::string>& reports,
@@ -132,7 +150,7 @@ TEST(Settings, SavedValueIsReadByTheNextStartWithUnknownKeysKept) {
         Settings settings = SettingsIn(folder.Path(), reports);
         settings.Load();
         EXPECT_EQ(settings.Get("script"), std::nullopt);
-        EXPECT_TRUE(settings.Set("script", "cirilica"));
+        EXPECT_TRUE(SetAndFlush(settings, "script", "cirilica"));
         EXPECT_EQ(settings.Get("script"), "cirilica");
     }
     Settings next = SettingsIn(folder.Path(), reports);
@@ -153,9 +171,9 @@ TEST(Settings, SaveKeepsWhatAnotherGameSavedMeanwhile) {
     Settings second = SettingsIn(folder.Path(), reports);
     first.Load();
     second.Load();
-    ASSERT_TRUE(first.Set("music", "off"));
-    ASSERT_TRUE(second.Set("script", "cirilica"));
-    ASSERT_TRUE(first.Set("fullscreen", "on"));
+    ASSERT_TRUE(SetAndFlush(first, "music", "off"));
+    ASSERT_TRUE(SetAndFlush(second, "script", "cirilica"));
+    ASSERT_TRUE(SetAndFlush(first, "fullscreen", "on"));
     EXPECT_EQ(ReadFile(folder / SettingsFileName), "music=off\nscript=cirilica\nfullscreen=on\n");
 }
 
@@ -180,7 +198,7 @@ TEST(Settings, DamagedFileGivesDefaultsForWhatItDoesNotSayWithOneLineAndIsKept) 
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(folder / SettingsFileName), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find("red 1"), std::string::npos) << reports[0];
-    EXPECT_TRUE(settings.Set("music", "off"));
+    EXPECT_TRUE(SetAndFlush(settings, "music", "off"));
     EXPECT_EQ(ReadFile(folder / SettingsFileName), damaged + "music=off\n");
 }
 
@@ -217,8 +235,8 @@ TEST(Settings, UnreadableFileGivesDefaultsWithOneLine) {
         ASSERT_EQ(reports.size(), 1u) << c.Name;
         EXPECT_NE(reports[0].find(c.ReportPart), std::string::npos) << c.Name << ": " << reports[0];
 
-        EXPECT_FALSE(settings.Set("script", "cirilica")) << c.Name;
-        EXPECT_FALSE(settings.Set("music", "off")) << c.Name;
+        EXPECT_FALSE(SetAndFlush(settings, "script", "cirilica")) << c.Name;
+        EXPECT_FALSE(SetAndFlush(settings, "music", "off")) << c.Name;
         EXPECT_EQ(settings.Get("script"), "cirilica") << c.Name; // for the rest of the run
         EXPECT_EQ(reports.size(), 2u) << c.Name;                 // the failing save said once
         EXPECT_EQ(folder.Names(), std::vector<std::string>{SettingsFileName}) << c.Name;
@@ -231,7 +249,7 @@ TEST(Settings, FolderIsMadeOnTheFirstSaveBelowABaseThatExists) {
     Settings settings = SettingsIn(home / ".config/trivel", reports, home.Path() + "/");
     settings.Load();
     EXPECT_TRUE(home.Names().empty());
-    ASSERT_TRUE(settings.Set("script", "cirilica"));
+    ASSERT_TRUE(SetAndFlush(settings, "script", "cirilica"));
     EXPECT_EQ(ReadFile(home / ".config/trivel/trivel.conf"), "script=cirilica\n");
     EXPECT_EQ(test::ModeOf(home / ".config/trivel"), S_IFDIR | 0700u);
     EXPECT_TRUE(reports.empty());
@@ -242,7 +260,7 @@ TEST(Settings, MissingHomeIsReportedAndNothingIsMade) {
     std::vector<std::string> reports;
     Settings settings = SettingsIn(root / "gone/.config/trivel", reports, root / "gone/");
     settings.Load();
-    EXPECT_FALSE(settings.Set("script", "cirilica"));
+    EXPECT_FALSE(SetAndFlush(settings, "script", "cirilica"));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("ne postoji"), std::string::npos) << reports[0];
     EXPECT_TRUE(root.Names().empty());
@@ -254,14 +272,14 @@ TEST(Settings, SeveralKeysAreSavedTogetherInOneLockedWrite) {
     TempFolder folder;
     std::vector<std::string> reports;
     Settings settings = SettingsIn(folder.Path(), reports);
-    ASSERT_TRUE(settings.Set("window", "uvecan"));
+    ASSERT_TRUE(SetAndFlush(settings, "window", "uvecan"));
     int saves = 0;
     const SaveHook previous = SetSaveHookForTests([&saves](SaveStep step, const std::string&) {
         saves += step == SaveStep::FolderSync ? 1 : 0;
         return 0;
     });
-    const bool saved = settings.SetMany(
-        {{"window", "normalan"}, {"window-width", "900"}, {"window-height", "700"}});
+    const bool saved = SetManyAndFlush(
+        settings, {{"window", "normalan"}, {"window-width", "900"}, {"window-height", "700"}});
     SetSaveHookForTests(previous);
     EXPECT_TRUE(saved);
     EXPECT_EQ(saves, 1);
@@ -272,7 +290,7 @@ TEST(Settings, SeveralKeysAreSavedTogetherInOneLockedWrite) {
     TempFolder root;
     Settings homeless = SettingsIn(root / "gone/.config/trivel", reports, root / "gone/");
     homeless.Load();
-    EXPECT_FALSE(homeless.SetMany({{"window", "ceo-ekran"}, {"window-width", "1024"}}));
+    EXPECT_FALSE(SetManyAndFlush(homeless, {{"window", "ceo-ekran"}, {"window-width", "1024"}}));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(homeless.Get("window"), "ceo-ekran");
     EXPECT_EQ(homeless.Get("window-width"), "1024");
@@ -388,7 +406,7 @@ TEST(Settings, TwoGamesSavingDifferentKeysAtOnceNeverUndoEachOther) {
             settings.Load();
             int seen = -1;
             for (int i = 0; i < times; ++i) {
-                if (!settings.Set(key, std::to_string(i))) {
+                if (!SetAndFlush(settings, key, std::to_string(i))) {
                     ::_exit(1);
                 }
                 Settings now(place, [](const std::string&) {});
@@ -416,6 +434,139 @@ TEST(Settings, TwoGamesSavingDifferentKeysAtOnceNeverUndoEachOther) {
     EXPECT_EQ(after.Get("script"), std::to_string(times - 1));
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(folder.Names(), std::vector<std::string>{SettingsFileName}); // no temporary left
+}
+
+// Another program's flock on the settings file, held from construction to Release.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_GE(fd_, 0) << path;
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    ~HeldLock() { Release(); }
+    void Release() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A change made while another program holds the lock returns before the lock is let go (were it
+// to wait, the file would be changed here or the change lost), holds in memory at once, and
+// reaches the file once the lock is free: the changes that waited together in one save, each key
+// with its last value.
+TEST(Settings, ChangesWhileTheLockIsHeldReturnAtOnceAndAreSavedTogetherAfter) {
+    TempFolder folder;
+    const std::string path = folder / SettingsFileName;
+    WriteFile(path, "script=latinica\n");
+    std::vector<std::string> reports;
+    Settings settings = SettingsIn(folder.Path(), reports);
+    settings.Load();
+    int saves = 0;
+    const SaveHook previous = SetSaveHookForTests([&saves](SaveStep step, const std::string&) {
+        saves += step == SaveStep::FolderSync ? 1 : 0;
+        return 0;
+    });
+
+    HeldLock lock(path);
+    settings.Set("script", "cirilica");
+    settings.Set("music", "ne");
+    settings.SetMany({{"window", "uvecan"}, {"window-width", "900"}});
+    settings.Set("music", "da");
+    EXPECT_EQ(settings.Get("script"), "cirilica");
+    EXPECT_EQ(settings.Get("music"), "da");
+    EXPECT_EQ(settings.Get("window-width"), "900");
+    EXPECT_EQ(ReadFile(path), "script=latinica\n"); // still locked: nothing written yet
+    lock.Release();
+
+    EXPECT_TRUE(settings.Flush(SaveEnded));
+    SetSaveHookForTests(previous);
+    EXPECT_EQ(ReadFile(path), "script=cirilica\nmusic=da\nwindow=uvecan\nwindow-width=900\n");
+    // The first change may have been taken before the others came; those wait as one save.
+    EXPECT_GE(saves, 1);
+    EXPECT_LE(saves, 2);
+    EXPECT_TRUE(reports.empty());
+}
+
+struct EndCase {
+    const char* Name;
+    bool LockHeld;
+    std::string File;
+    std::size_t Reports;
+};
+
+// The settings' end writes the change still waiting; when another program keeps the lock, it
+// gives up after one wait for it, says so once, and leaves the file as it was.
+TEST(Settings, TheEndWritesTheWaitingChangeOrGivesUpOnAHeldLock) {
+    const EndCase cases[] = {
+        {"lock free", false, "script=cirilica\nmusic=ne\n", 0},
+        {"lock held throughout", true, "script=latinica\n", 1},
+    };
+    for (const EndCase& c : cases) {
+        TempFolder folder;
+        const std::string path = folder / SettingsFileName;
+        WriteFile(path, "script=latinica\n");
+        std::vector<std::string> reports;
+        {
+            std::optional<HeldLock> lock;
+            if (c.LockHeld) {
+                lock.emplace(path);
+            }
+            Settings settings = SettingsIn(folder.Path(), reports);
+            settings.Load();
+            settings.Set("script", "cirilica");
+            settings.Set("music", "ne");
+        }
+        EXPECT_EQ(ReadFile(path), c.File) << c.Name;
+        ASSERT_EQ(reports.size(), c.Reports) << c.Name;
+        if (c.Reports != 0) {
+            EXPECT_NE(reports[0].find("nije sačuvano"), std::string::npos) << reports[0];
+        }
+    }
+}
+
+// The game writes no file it would refuse at its next start. A file of exactly the limit is read;
+// a change that would grow it past the limit holds for the run only, said once; a change that
+// keeps it within the limit is saved.
+TEST(Settings, FileAtTheSizeLimitIsReadAndNeverGrownPastIt) {
+    TempFolder folder;
+    const std::string path = folder / SettingsFileName;
+    const std::string first = "script=latinica\n";
+    std::string full =
+        first + "#" + std::string(MaxSettingsFileSize - first.size() - 2, 'x') + "\n";
+    ASSERT_EQ(full.size(), MaxSettingsFileSize);
+    WriteFile(path, full);
+    std::vector<std::string> reports;
+    Settings settings = SettingsIn(folder.Path(), reports);
+    settings.Load();
+    EXPECT_EQ(settings.Get("script"), "latinica");
+    EXPECT_TRUE(reports.empty());
+
+    EXPECT_FALSE(SetAndFlush(settings, "music", "ne"));
+    EXPECT_FALSE(SetManyAndFlush(settings, {{"window", "uvecan"}, {"script", "cirilica"}}));
+    EXPECT_EQ(ReadFile(path), full);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(path), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("64 KiB"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("nije sačuvano"), std::string::npos) << reports[0];
+    EXPECT_EQ(settings.Get("music"), "ne");
+    EXPECT_EQ(settings.Get("window"), "uvecan");
+
+    // A value of the same length keeps the file at the limit.
+    EXPECT_TRUE(SetAndFlush(settings, "script", "cirilica"));
+    full.replace(0, first.size(), "script=cirilica\n");
+    EXPECT_EQ(ReadFile(path), full);
+    Settings next = SettingsIn(folder.Path(), reports);
+    next.Load();
+    EXPECT_EQ(next.Get("script"), "cirilica");
+    EXPECT_EQ(next.Get("music"), std::nullopt);
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 } // namespace
