@@ -1247,6 +1247,7 @@ TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
     EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
     EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);
     EXPECT_FALSE(player->DeviceOpen()) << "music off keeps the audio output open";
+    windows_->Settings().Flush(std::chrono::seconds(60)); // the writer has saved it
     EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "music=ne\n");
 
     Form1->Muzika1->trigger();

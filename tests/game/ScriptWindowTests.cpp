@@ -205,6 +205,7 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->Text(), QString::fromUtf8("_ _ А _ _  _ _ А _"));
     EXPECT_EQ(Form1->GIFImage1->accessibleName(), QString::fromUtf8("Промашаји: 1 од 10"));
+    windows_->Settings().Flush(std::chrono::seconds(60)); // the writer has saved it
     EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "script=cirilica\n");
 
     // Playing on in Cyrillic: Т is found and drawn in Cyrillic (it looks like T, as А like A).
@@ -217,6 +218,7 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
     EXPECT_EQ(BarCaptionsLeftToRight(), LatinBar);
     EXPECT_EQ(SlotImage(3), latinA);
     EXPECT_EQ(board->Text(), QString::fromUtf8("_ T A _ _  _ _ A _"));
+    windows_->Settings().Flush(std::chrono::seconds(60)); // the writer has saved it
     EXPECT_EQ(ReadFile(folder_ + "trivel.conf"), "script=latinica\n");
     EXPECT_TRUE(Form1->State().GameActive);
 
