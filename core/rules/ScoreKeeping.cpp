@@ -132,12 +132,16 @@ TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
     }
     if (lastNamed_.Points != 0) {
         shown.NamedRank = RankOwnedBy(owners, lastNamed_.Mark);
-        const std::uint8_t saved = lastNamed_.Rank;
+        // Still waiting: shown where it waits, or not at all.
+        const bool waits =
+            std::any_of(pending_.begin(), pending_.end(),
+                        [&](const PendingScore& score) { return score.Mark == lastNamed_.Mark; });
+        const std::uint8_t saved = waits ? 0 : lastNamed_.Rank;
         if (shown.NamedRank == 0 && saved != 0 && LooksLike(shown.Table[saved - 1u], lastNamed_)) {
             // Where the save that named it wrote it, unless other games moved it since.
             shown.NamedRank = saved;
         }
-        for (std::size_t at = 0; shown.NamedRank == 0 && at < shown.Table.size(); ++at) {
+        for (std::size_t at = 0; !waits && shown.NamedRank == 0 && at < shown.Table.size(); ++at) {
             if (owners[at] == nullptr && LooksLike(shown.Table[at], lastNamed_)) {
                 shown.NamedRank = static_cast<std::uint8_t>(at + 1);
             }

@@ -168,7 +168,7 @@ TEST_F(Keeping, NameFindsItsOwnRowWhateverOtherGamesDidMeanwhile) {
 // one. Earlier a name of 10 letters left only the filler to tell the rows apart, and a row with
 // the same filler was taken for the score's own: the save said saved, the score was lost.
 TEST_F(Keeping, RetriedSaveTakesNoOtherRowOfTheSameNameAndPointsForItsOwn) {
-    for (const std::string name : {"Ana", "Aleksanda", "Aleksandar"}) {
+    for (const char* name : {"Ana", "Aleksanda", "Aleksandar"}) {
         for (const bool inFile : {false, true}) {
             SaveScoreTable(path_, DefaultScoreTable());
             ScoreKeeping game = Game();
@@ -181,8 +181,8 @@ TEST_F(Keeping, RetriedSaveTakesNoOtherRowOfTheSameNameAndPointsForItsOwn) {
             const RowMark mark = game.Pending().at(0).Mark;
             const ScoreTable ownRowFirst = game.Table();
             for (const int filler : {0, 1, 0x7F, 0xFF, int{mark.Bytes.back()}}) {
-                SCOPED_TRACE(name + (inFile ? ", in the file" : ", not in the file") + ", filler " +
-                             std::to_string(filler));
+                SCOPED_TRACE(std::string(name) + (inFile ? ", in the file" : ", not in the file") +
+                             ", filler " + std::to_string(filler));
                 // Ten of the other games scored before this one, nine after.
                 ScoreTable table = DefaultScoreTable();
                 for (std::size_t at = 0; at < 19; ++at) {
@@ -409,4 +409,3 @@ TEST_F(Keeping, TiedRowsOfThreeGamesKeepTheirNamesAndOrder) {
 }
 
 } // namespace
-
