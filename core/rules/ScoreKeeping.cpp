@@ -6,32 +6,18 @@
 #include "FileError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace trivel {
 
 namespace {
 
-// A row holds the score when it has its points and its mark, where a name does not cover the
-// mark: an empty name, or the score's own name over the start of it.
+// A row holds the score when it has its points and its whole mark under an empty name. A named
+// row is never taken for the score's own: once named, the score no longer waits (or the save knows
+// what it wrote, UncertainWrite), and a name may leave as little of the mark as the filler, which
+// other games' rows of the same name and points share one time in 256.
 bool Holds(const TScoreEntry& row, const PendingScore& score) {
-    if (row.Points() != score.Points) {
-        return false;
-    }
-    std::size_t covered = 0;
-    if (row.NameLength != 0) {
-        if (!score.Named || EntryNameCp1250(row) != score.NameCp1250) {
-            return false;
-        }
-        covered = std::min<std::size_t>(row.NameLength, NameCapacity);
-    }
-    const RowMark mark = RowMarkOf(row);
-    for (std::size_t i = 0; i < mark.Bytes.size(); ++i) {
-        const bool underName = i + 1 < mark.Bytes.size() && RowMarkNameOffset + i < covered;
-        if (!underName && mark.Bytes[i] != score.Mark.Bytes[i]) {
-            return false;
-        }
-    }
-    return true;
+    return row.Points() == score.Points && row.NameLength == 0 && RowMarkOf(row) == score.Mark;
 }
 
 // The row of the table that holds this score, -1 for none.
@@ -44,13 +30,61 @@ int RowOf(const ScoreTable& table, const PendingScore& score) {
     return -1;
 }
 
+// Only to light the row named last once the file holds it: its points, its name and the part of
+// its mark the name leaves. Rows of the same name and points that look alike may be lit in its
+// place, which changes nothing shown but which of equal rows is lit.
+bool LooksLike(const TScoreEntry& row, const PendingScore& score) {
+    if (row.Points() != score.Points || EntryNameCp1250(row) != score.NameCp1250) {
+        return false;
+    }
+    const std::size_t covered = std::min<std::size_t>(row.NameLength, NameCapacity);
+    const RowMark mark = RowMarkOf(row);
+    for (std::size_t i = 0; i < mark.Bytes.size(); ++i) {
+        const bool underName = i + 1 < mark.Bytes.size() && RowMarkNameOffset + i < covered;
+        if (!underName && mark.Bytes[i] != score.Mark.Bytes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameTable(const ScoreTable& a, const ScoreTable& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(ScoreTable)) == 0;
+}
+
+// The rows of the shown table that are this game's scores that wait, by rank - 1.
+using WaitingOwners = std::array<const PendingScore*, ScoreRows>;
+
 // Puts a row in at `rank` of a table and its flags alike.
-void InsertShown(TableWithWaitingRows& shown, const PendingScore& score, std::uint8_t rank) {
+void InsertShown(TableWithWaitingRows& shown, WaitingOwners& owners, const PendingScore& score,
+                 std::uint8_t rank) {
     InsertScore(shown.Table, score.Named ? score.NameCp1250 : std::string(), score.Points, rank);
     const std::size_t at = rank - 1u;
     std::copy_backward(shown.Pending.begin() + static_cast<std::ptrdiff_t>(at),
                        shown.Pending.end() - 1, shown.Pending.end());
+    std::copy_backward(owners.begin() + static_cast<std::ptrdiff_t>(at), owners.end() - 1,
+                       owners.end());
     shown.Pending[at] = true;
+    owners[at] = &score;
+}
+
+std::uint8_t RankOwnedBy(const WaitingOwners& owners, const RowMark& mark) {
+    for (std::size_t at = 0; at < owners.size(); ++at) {
+        if (owners[at] != nullptr && owners[at]->Mark == mark) {
+            return static_cast<std::uint8_t>(at + 1);
+        }
+    }
+    return 0;
+}
+
+// A row put in at `rank` moves the rows of the scores already placed from there down one place.
+void MovedDownBy(std::vector<PendingScore>& placed, std::size_t count, std::uint8_t rank) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t& at = placed[i].Rank;
+        if (at >= rank) {
+            at = at == ScoreRows ? 0 : static_cast<std::uint8_t>(at + 1);
+        }
+    }
 }
 
 } // namespace
@@ -68,6 +102,7 @@ const ScoreTable& ScoreKeeping::Reread() {
 TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
     TableWithWaitingRows shown;
     shown.Table = table_;
+    WaitingOwners owners{};
     const PendingScore* waiting = nullptr;
     for (const PendingScore& score : pending_) {
         if (!score.Named) {
@@ -75,6 +110,7 @@ TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
         }
         const int at = RowOf(shown.Table, score);
         if (at >= 0) {
+            owners[static_cast<std::size_t>(at)] = &score;
             // In the file; a name decided but not saved yet is shown, as not saved.
             if (score.Named) {
                 shown.Table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
@@ -84,7 +120,7 @@ TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
         }
         const std::uint8_t rank = RankOfScore(shown.Table, score.Points);
         if (rank != 0) {
-            InsertShown(shown, score, rank);
+            InsertShown(shown, owners, score, rank);
             SetRowMark(shown.Table[rank - 1u], score.Mark);
             if (score.Named) {
                 shown.Table[rank - 1u].SetName(score.NameCp1250);
@@ -92,10 +128,24 @@ TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
         }
     }
     if (waiting != nullptr) {
-        shown.WaitingRank = static_cast<std::uint8_t>(RowOf(shown.Table, *waiting) + 1);
+        shown.WaitingRank = RankOwnedBy(owners, waiting->Mark);
     }
     if (lastNamed_.Points != 0) {
-        shown.NamedRank = static_cast<std::uint8_t>(RowOf(shown.Table, lastNamed_) + 1);
+        shown.NamedRank = RankOwnedBy(owners, lastNamed_.Mark);
+        // Still waiting: shown where it waits, or not at all.
+        const bool waits =
+            std::any_of(pending_.begin(), pending_.end(),
+                        [&](const PendingScore& score) { return score.Mark == lastNamed_.Mark; });
+        const std::uint8_t saved = waits ? 0 : lastNamed_.Rank;
+        if (shown.NamedRank == 0 && saved != 0 && LooksLike(shown.Table[saved - 1u], lastNamed_)) {
+            // Where the save that named it wrote it, unless other games moved it since.
+            shown.NamedRank = saved;
+        }
+        for (std::size_t at = 0; !waits && shown.NamedRank == 0 && at < shown.Table.size(); ++at) {
+            if (owners[at] == nullptr && LooksLike(shown.Table[at], lastNamed_)) {
+                shown.NamedRank = static_cast<std::uint8_t>(at + 1);
+            }
+        }
     }
     return shown;
 }
@@ -144,6 +194,7 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
         result.Saved = true;
         return result;
     }
+    std::optional<UncertainWrite> written;
     try {
         std::vector<PendingScore> after;
         result.Table = UpdateScoreTable(
@@ -152,8 +203,27 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
                 result.TableRead = true;
                 result.Table = table;
                 after = job.Pending;
+                // The file is, byte for byte, what an earlier save that failed wrote: its bytes
+                // did go in, and the rows it named are there, their marks covered.
+                const bool earlierWriteIn =
+                    job.Uncertain.has_value() && SameTable(table, job.Uncertain->Table);
                 bool changed = false;
-                for (PendingScore& score : after) {
+                for (std::size_t i = 0; i < after.size(); ++i) {
+                    PendingScore& score = after[i];
+                    score.Rank = 0;
+                    if (earlierWriteIn && score.Named) {
+                        const auto& before = job.Uncertain->Pending;
+                        const auto there =
+                            std::find_if(before.begin(), before.end(), [&](const PendingScore& s) {
+                                return s.Mark == score.Mark && s.Named && s.InFile && s.Done;
+                            });
+                        if (there != before.end()) {
+                            score.InFile = true;
+                            score.Done = true;
+                            score.Rank = there->Rank;
+                            continue;
+                        }
+                    }
                     int at = RowOf(table, score);
                     if (at < 0) {
                         // Never saved, or gone with a deleted or rewritten file: put in as new.
@@ -166,15 +236,20 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
                         }
                         InsertScore(table, std::string(), score.Points, rank);
                         SetRowMark(table[rank - 1u], score.Mark);
+                        MovedDownBy(after, i, rank);
                         at = rank - 1;
                         changed = true;
                     }
                     score.InFile = true;
+                    score.Rank = static_cast<std::uint8_t>(at + 1);
                     if (score.Named) {
                         table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
                         score.Done = true;
                         changed = true;
                     }
+                }
+                if (changed) {
+                    written = UncertainWrite{table, after};
                 }
                 return changed;
             },
@@ -191,6 +266,8 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
                            : error.Path() + ": " + (lock ? error.Reason() : SerbianReason(error));
         result.ErrorCode = error.Code();
         result.Pending = job.Pending;
+        // Failed while saving the changed table: its bytes may be in the file.
+        result.Uncertain = std::move(written);
     }
     return result;
 }
@@ -200,10 +277,19 @@ void ScoreKeeping::ApplySave(const SaveResult& result) {
         // Failed or not, this is what the file holds now.
         table_ = result.Table;
     }
+    if (result.Uncertain) {
+        uncertain_ = result.Uncertain;
+    } else if (result.Saved) {
+        // The file was read under the lock and every score found or put in again.
+        uncertain_.reset();
+    }
     if (!result.Saved) {
         return;
     }
     for (const PendingScore& saved : result.Pending) {
+        if (lastNamed_.Points != 0 && saved.Mark == lastNamed_.Mark && saved.Named) {
+            lastNamed_.Rank = saved.Rank;
+        }
         const auto current =
             std::find_if(pending_.begin(), pending_.end(),
                          [&](const PendingScore& score) { return score.Mark == saved.Mark; });
@@ -235,13 +321,16 @@ std::uint8_t ScoreKeeping::Insert(const std::string& nameCp1250, std::uint16_t p
     if (Enter(points, nameCp1250) == 0) {
         return 0;
     }
-    const PendingScore entered = pending_.back();
+    const RowMark entered = pending_.back().Mark;
     const SaveResult result = Save();
     if (!result.Saved) {
         pending_.pop_back();
         throw FileError(ScoreNotSavedText + result.Error, result.ErrorCode);
     }
-    return static_cast<std::uint8_t>(RowOf(table_, entered) + 1);
+    const auto saved =
+        std::find_if(result.Pending.begin(), result.Pending.end(),
+                     [&](const PendingScore& score) { return score.Mark == entered; });
+    return saved == result.Pending.end() ? 0 : saved->Rank;
 }
 
 void ScoreKeeping::Name(const std::string& nameCp1250) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace trivel {
 
 // A score of this game that the file does not hold as it should yet: not in it at all (its save
 // failed, or the file was deleted under it), or in it with an empty name that waits for the
-// player's. Found again in the file by its mark.
+// player's. Found again in the file by its whole mark under an empty name, and only so: a name
+// covers the mark, and a ten-letter one leaves nothing of it but the filler, which one row in 256
+// shares.
 struct PendingScore {
     std::uint16_t Points = 0;
     RowMark Mark{};
@@ -27,6 +30,17 @@ struct PendingScore {
     // Set by a save: the row is in the file as it should be (named), or the table no longer
     // takes it; either way nothing waits any more.
     bool Done = false;
+    // Where the last save left the row in the table it wrote (1..20), 0 when not there.
+    std::uint8_t Rank = 0;
+};
+
+// A save that failed after it had changed the table: the fallback that writes over the file
+// (SaveFile.h) may have put its bytes in before it failed, so the file may hold the table it
+// wrote, with names that have covered their rows' marks. Kept until the next save reads the file.
+struct UncertainWrite {
+    ScoreTable Table{};
+    // The scores as that save left them.
+    std::vector<PendingScore> Pending;
 };
 
 // The rows to show: the table as the file holds it, with the scores that wait merged in where
@@ -80,13 +94,17 @@ public:
     // A score waits for its name.
     bool WaitsForName() const;
     // Forgets every score that waits (the player chose to leave without them).
-    void DropPending() { pending_.clear(); }
+    void DropPending() {
+        pending_.clear();
+        uncertain_.reset();
+    }
 
     // One save of the scores that wait, split so that its file work can run on another thread:
     // PrepareSave and ApplySave on the owner's thread, RunSave anywhere.
     struct SaveJob {
         std::string Path;
         std::vector<PendingScore> Pending;
+        std::optional<UncertainWrite> Uncertain;
     };
     struct SaveResult {
         bool Saved = false;
@@ -98,15 +116,19 @@ public:
         // The table was read (and, when Saved, is what the file holds now).
         bool TableRead = false;
         ScoreTable Table{};
-        // The job's scores as the save left them (InFile, Done).
+        // The job's scores as the save left them (InFile, Done, Rank).
         std::vector<PendingScore> Pending;
+        // Not saved, but the file may hold what this save wrote.
+        std::optional<UncertainWrite> Uncertain;
     };
-    SaveJob PrepareSave() const { return {path_, pending_}; }
-    // Under the file's lock: finds each score by its mark in the table the file holds now and
-    // names it; a score not there (never saved, or the file was deleted or rewritten) is put in
-    // at the rank its points take in that table, below the rows of equal points, so that an
-    // earlier equal score stays above. A score the table no longer takes (better scores of other
-    // games fill it) is done. Then saves. Touches nothing but the file.
+    SaveJob PrepareSave() const { return {path_, pending_, uncertain_}; }
+    // Under the file's lock: finds each score by its whole mark under an empty name in the table
+    // the file holds now and names it; a score not there (never saved, or the file was deleted or
+    // rewritten) is put in at the rank its points take in that table, below the rows of equal
+    // points, so that an earlier equal score stays above. A score the table no longer takes
+    // (better scores of other games fill it) is done. When the file holds, byte for byte, the
+    // table of the job's uncertain write, the scores that write named are done. Then saves.
+    // Touches nothing but the file.
     static SaveResult RunSave(const SaveJob& job, UpdateControl* control = nullptr);
     // Takes a save's result into the table and the scores that wait; scores entered or named
     // since PrepareSave are kept.
@@ -128,6 +150,7 @@ private:
     std::string path_;
     ScoreTable table_;
     std::vector<PendingScore> pending_;
+    std::optional<UncertainWrite> uncertain_;
     // The score named last, as named, to show where it stands; Points 0: none.
     PendingScore lastNamed_{};
 };

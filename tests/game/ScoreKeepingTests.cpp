@@ -1,6 +1,7 @@
 // Scores that wait until the file takes them: found again by their mark wherever other games moved
 // them, put back when the file vanished, kept in order among equal points, left when the lock
 // stays held; and three games, each a process of its own, naming tied rows.
+#include "SaveFile.h"
 #include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "ScoreTableUpdate.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -40,6 +44,37 @@ std::vector<Row> TopRows(const std::string& path, std::size_t count) {
         rows.push_back({EntryNameCp1250(table[at]), table[at].Points()});
     }
     return rows;
+}
+
+// How many rows of the file hold `name` with `points`.
+std::size_t RowsHolding(const std::string& path, const std::string& name, std::uint16_t points) {
+    ScoreTable table{};
+    EXPECT_EQ(LoadOrCreateScoreTable(path, table), ScoreLoadResult::Loaded);
+    return static_cast<std::size_t>(std::count_if(table.begin(), table.end(), [&](const auto& row) {
+        return row.Points() == points && EntryNameCp1250(row) == name;
+    }));
+}
+
+// Another game's named row that looks as much like this game's row as a row can: the same name
+// and points, this game's mark wherever the name leaves it, and the filler given.
+TScoreEntry LookAlike(const std::string& name, std::uint16_t points, const RowMark& mark,
+                      std::uint8_t filler) {
+    TScoreEntry row;
+    SetRowMark(row, mark);
+    row.Filler = filler;
+    row.SetName(name);
+    row.SetPoints(points);
+    return row;
+}
+
+// A save that fails before it changes anything: another program keeps the lock past the wait.
+void FailSave(ScoreKeeping& game, const std::string& path) {
+    const int held = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    UpdateControl control;
+    control.LockWait = std::chrono::milliseconds(1);
+    EXPECT_FALSE(game.Save(&control).Saved);
+    ::close(held);
 }
 
 class Keeping : public ::testing::Test {
@@ -124,6 +159,75 @@ TEST_F(Keeping, NameFindsItsOwnRowWhateverOtherGamesDidMeanwhile) {
         ASSERT_TRUE(game.Save().Saved);
         EXPECT_FALSE(game.HasPending());
         EXPECT_EQ(TopRows(path_, c.expected.size()), c.expected);
+    }
+}
+
+// The retried save of a named score among 19 rows of other games with its name and points, each
+// bearing its mark where the name leaves it: not in the file yet, it is put in; in the file
+// with an empty name, that row is named. Either way the file then holds 20 such rows and no empty
+// one. Earlier a name of 10 letters left only the filler to tell the rows apart, and a row with
+// the same filler was taken for the score's own: the save said saved, the score was lost.
+TEST_F(Keeping, RetriedSaveTakesNoOtherRowOfTheSameNameAndPointsForItsOwn) {
+    for (const char* name : {"Ana", "Aleksanda", "Aleksandar"}) {
+        for (const bool inFile : {false, true}) {
+            SaveScoreTable(path_, DefaultScoreTable());
+            ScoreKeeping game = Game();
+            game.Enter(2);
+            if (inFile) {
+                ASSERT_TRUE(game.Save().Saved);
+            }
+            game.NameWaiting(name);
+            FailSave(game, path_);
+            const RowMark mark = game.Pending().at(0).Mark;
+            const ScoreTable ownRowFirst = game.Table();
+            for (const int filler : {0, 1, 0x7F, 0xFF, int{mark.Bytes.back()}}) {
+                SCOPED_TRACE(std::string(name) + (inFile ? ", in the file" : ", not in the file") +
+                             ", filler " + std::to_string(filler));
+                // Ten of the other games scored before this one, nine after.
+                ScoreTable table = DefaultScoreTable();
+                for (std::size_t at = 0; at < 19; ++at) {
+                    table[at] = LookAlike(name, 2, mark, static_cast<std::uint8_t>(filler));
+                }
+                if (inFile) {
+                    std::copy_backward(table.begin() + 10, table.end() - 1, table.end());
+                    table[10] = ownRowFirst[0];
+                }
+                SaveScoreTable(path_, table);
+                ScoreKeeping retry = game;
+                ASSERT_TRUE(retry.Save().Saved);
+                EXPECT_FALSE(retry.HasPending());
+                EXPECT_EQ(RowsHolding(path_, name, 2), 20u);
+                EXPECT_EQ(RowsHolding(path_, "", 2), 0u);
+            }
+        }
+    }
+}
+
+// The fallback that writes over a file with a second name is not atomic: when it fails after its
+// bytes went in, the file holds the named row although the save failed. The retry finds the file
+// as that save left it and enters the score once.
+TEST_F(Keeping, SaveThatFailedAfterWritingInPlaceIsNotEnteredTwice) {
+    ASSERT_EQ(::link(path_.c_str(), (dir_ / "second").c_str()), 0);
+    for (const bool inFile : {false, true}) {
+        SCOPED_TRACE(inFile ? "named in the file" : "put in named");
+        SaveScoreTable(path_, DefaultScoreTable());
+        ScoreKeeping game = Game();
+        game.Enter(2);
+        if (inFile) {
+            ASSERT_TRUE(game.Save().Saved);
+        }
+        game.NameWaiting("Aleksandar");
+        SetSaveHookForTests([](SaveStep step, const std::string&) {
+            return step == SaveStep::InPlaceWritten ? EIO : 0;
+        });
+        const bool saved = game.Save().Saved;
+        SetSaveHookForTests(nullptr);
+        ASSERT_FALSE(saved);
+        ASSERT_EQ(TopRows(path_, 1), (std::vector<Row>{{"Aleksandar", 2}}));
+
+        ASSERT_TRUE(game.Save().Saved);
+        EXPECT_FALSE(game.HasPending());
+        EXPECT_EQ(TopRows(path_, 2), (std::vector<Row>{{"Aleksandar", 2}, {"Bezimenko", 0}}));
     }
 }
 
