@@ -6,7 +6,6 @@
 #include "GameSession.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +16,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace trivel {
 
