@@ -1,6 +1,7 @@
 // The main window's remembered shape, read from the settings' values.
 #include "WindowShape.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace trivel {
@@ -68,6 +69,25 @@ const char* WindowModeValue(WindowMode mode) {
         break;
     }
     return WindowNormalValue;
+}
+
+DesktopArea FitToScreen(const WindowFit& fit) {
+    const bool remembered = fit.Remembered.Width > 0 && fit.Remembered.Height > 0;
+    const WindowSize wanted = remembered ? fit.Remembered : fit.First;
+    const int acrossFrame = fit.Frame.Left + fit.Frame.Right;
+    const int downFrame = fit.Frame.Top + fit.Frame.Bottom;
+    // The least size wins over the screen: below it the game has no room for its letters.
+    auto side = [](int want, int room, int least) { return std::max(std::min(want, room), least); };
+    const int width = side(wanted.Width, fit.Available.Width - acrossFrame, fit.Least.Width);
+    const int height = side(wanted.Height, fit.Available.Height - downFrame, fit.Least.Height);
+    // The centre the toolkit gives a rectangle (its middle pixel, rounded down), as the other
+    // windows are centred.
+    auto place = [](int start, int length, int frameLength) {
+        const int centred = start + (length - 1) / 2 - frameLength / 2;
+        return std::max(start, centred);
+    };
+    return {place(fit.Available.X, fit.Available.Width, width + acrossFrame),
+            place(fit.Available.Y, fit.Available.Height, height + downFrame), width, height};
 }
 
 } // namespace trivel

@@ -123,9 +123,10 @@ void ProgramWindows::ShowAsRemembered() {
         WindowShapeBySettings(settings_.Get(WindowModeKey.Name), settings_.Get(WindowWidthKey.Name),
                               settings_.Get(WindowHeightKey.Name), ReportToStderr);
     if (remembered_.Width > 0) {
-        // Never smaller than the window's least size, whatever the file says.
-        form1_->resize(
-            QSize(remembered_.Width, remembered_.Height).expandedTo(form1_->minimumSizeHint()));
+        // Never smaller than the window's least size, nor larger than the screen it opens on,
+        // whatever the file says (it may come from a larger screen): the size to go back to from
+        // maximised or full screen too. Without one the toolkit gives the window its first size.
+        form1_->FitToItsScreen(QSize(remembered_.Width, remembered_.Height));
     }
     switch (remembered_.Mode) {
     case WindowMode::Maximized:

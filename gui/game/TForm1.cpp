@@ -24,6 +24,7 @@
 #include "TAboutBox.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "WindowShape.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -35,8 +36,11 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <functional>
 #include <string_view>
@@ -48,6 +52,17 @@ namespace design = geometry::game;
 TForm1::TForm1(MainWindowOwner& windows, GameSession& session)
     : windows_(windows), session_(session) {
     BuildWindow();
+    // Long enough for a window manager's answer, short enough that a crash soon after still
+    // finds the size saved.
+    normalSizeTimer_ = new QTimer(this);
+    normalSizeTimer_->setSingleShot(true);
+    normalSizeTimer_->setInterval(500);
+    connect(normalSizeTimer_, &QTimer::timeout, this, [this] {
+        if (normalSizeAwaited_) {
+            normalSizeAwaited_ = false;
+            emit WindowShapeChanged();
+        }
+    });
 }
 
 TForm1::~TForm1() = default;
@@ -269,8 +284,52 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // The item follows the window, whichever way it went full screen or left it.
         CeoEkran1->setChecked(isFullScreen());
+        constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        normalSizeAwaited_ = (before & large) && !(windowState() & (large | Qt::WindowMinimized));
+        if (normalSizeAwaited_) {
+            normalSizeTimer_->start();
+        } else {
+            normalSizeTimer_->stop();
+            emit WindowShapeChanged();
+        }
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (normalSizeAwaited_) {
+        normalSizeAwaited_ = false;
+        normalSizeTimer_->stop();
         emit WindowShapeChanged();
     }
+}
+
+void TForm1::FitToItsScreen(QSize remembered) {
+    const QSize least = minimumSizeHint();
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        if (remembered.isValid()) {
+            resize(remembered.expandedTo(least));
+        }
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    // Known once the window has been shown (0 before: the window manager has not framed it yet).
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    WindowFit fit;
+    if (remembered.isValid()) {
+        fit.Remembered = {remembered.width(), remembered.height()};
+    }
+    fit.First = {width(), height()};
+    fit.Least = {least.width(), least.height()};
+    fit.Available = {available.x(), available.y(), available.width(), available.height()};
+    fit.Frame = {inner.left() - frame.left(), inner.top() - frame.top(),
+                 frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+    const DesktopArea opened = FitToScreen(fit);
+    resize(opened.Width, opened.Height);
+    move(opened.X, opened.Y);
 }
 
 void TForm1::CeoEkran1Click(bool on) {
@@ -730,7 +789,9 @@ void TForm1::paintEvent(QPaintEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        CenterOnScreen(this);
+        // Centred on its screen as every window is, now with its frame known; a window larger
+        // than the screen would leave its title bar out of reach.
+        FitToItsScreen(QSize());
     }
     QMainWindow::showEvent(event);
 }

@@ -16,6 +16,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QTimer;
 
 namespace trivel {
 
@@ -60,6 +61,11 @@ public:
     // Podešavanja > Ceo ekran (F11): full screen on or off; Esc leaves it too. Leaving it gives
     // back the window as it was, maximised or not.
     void CeoEkran1Click(bool on);
+
+    // Gives the normal window `remembered` (none when invalid: the size it has) cut down to the
+    // available area of the screen it opens on, never below its least size, and centres it there
+    // with its title bar on the screen (FitToScreen).
+    void FitToItsScreen(QSize remembered);
 
     // The factor the game's area is shown at: 1 at the design size, more in a larger window,
     // the same across and down.
@@ -177,6 +183,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -211,6 +218,11 @@ private:
     double scale_ = 1;
     double pictureScale_ = 1;
     Qt::WindowState leftForFullScreen_ = Qt::WindowNoState;
+    // Back from maximised or full screen, the window is told its state before it gets its normal
+    // size back: the change is worth remembering once that size has come (the resize that
+    // follows), or when the timer runs out for a window manager that resized it first.
+    bool normalSizeAwaited_ = false;
+    QTimer* normalSizeTimer_ = nullptr;
     // By art::GallowsPiece.
     std::array<TPictureControl*, art::GallowsPieceCount> pieces_{};
     // The letter shown at each board slot 1..48 (0: none), so that a change of script draws it

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <functional>
@@ -88,7 +89,37 @@ protected:
         windows_ = std::make_unique<ProgramWindows>(
             ProgramWindows::Options{folder_, std::make_shared<FixedRandom>(0), {}});
         Form1 = &windows_->Form1();
+        if (screen_ != nullptr) {
+            Form1->setScreen(screen_);
+        }
         return windows_->Create();
+    }
+
+    // The offscreen screen of that name (tests/game/Screens.json), where the window opens from
+    // then on.
+    bool OpenOnScreen(const QString& name) {
+        for (QScreen* screen : QGuiApplication::screens()) {
+            if (screen->name() == name) {
+                screen_ = screen;
+                return true;
+            }
+        }
+        ADD_FAILURE() << "no screen " << name.toStdString()
+                      << ": run through ctest, which gives the screens of Screens.json";
+        return false;
+    }
+
+    // The settings file once `done` holds for it: a change is saved from the event loop.
+    std::string SettingsOnceSaved(const std::function<bool(const std::string&)>& done) {
+        std::string saved;
+        for (int wait = 0; wait < 300; ++wait) {
+            saved = FileExists(folder_ + "trivel.conf") ? ReadFile(folder_ + "trivel.conf") : "";
+            if (done(saved)) {
+                break;
+            }
+            QTest::qWait(10);
+        }
+        return saved;
     }
 
     void Stop() {
@@ -155,6 +186,7 @@ protected:
     std::string folder_ = dir_.Path() + "/";
     std::unique_ptr<ProgramWindows> windows_;
     TForm1* Form1 = nullptr;
+    QScreen* screen_ = nullptr;
     std::vector<std::pair<MessageKind, QString>> boxes_;
     std::vector<QString> questions_;
     bool answer_ = false;
@@ -302,6 +334,8 @@ TEST_F(GameWindow, FullScreenByF11OrTheMenuAndEscapeLeavesIt) {
 // The size and full screen are remembered in the settings file for the next start; a game that was
 // never resized writes nothing there.
 TEST_F(GameWindow, SizeAndFullScreenAreRememberedForTheNextStart) {
+    // A screen that holds the window at twice its size.
+    ASSERT_TRUE(OpenOnScreen("wide"));
     ASSERT_TRUE(Start({StariGrad}));
     Stop();
     EXPECT_FALSE(FileExists(folder_ + "trivel.conf"));
@@ -330,6 +364,88 @@ TEST_F(GameWindow, SizeAndFullScreenAreRememberedForTheNextStart) {
     EXPECT_NE(saved.find("window-height=" + std::to_string(window.height()) + "\n"),
               std::string::npos)
         << saved;
+}
+
+// Back from full screen or maximised, the normal size is in the settings file at once, with the
+// mode, not the large size the window had a moment before: a crash or a second game finds it.
+TEST_F(GameWindow, LeavingFullScreenOrMaximisedSavesTheNormalSizeAtOnce) {
+    ASSERT_TRUE(OpenOnScreen("wide"));
+    ASSERT_TRUE(Start({StariGrad}));
+    const QSize normal = Form1->size() - Form1->Backdrop()->size() + QSize(954, 530);
+    Form1->resize(normal);
+    const std::string width = "window-width=" + std::to_string(normal.width()) + "\n";
+    const std::string height = "window-height=" + std::to_string(normal.height()) + "\n";
+    struct Way {
+        const char* name;
+        std::function<void()> go;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"full screen", [this] { Form1->CeoEkran1->trigger(); },
+         [this] { Form1->CeoEkran1->trigger(); }},
+        {"maximised", [this] { Form1->showMaximized(); }, [this] { Form1->showNormal(); }},
+    };
+    for (const Way& way : ways) {
+        way.go();
+        const std::string large = SettingsOnceSaved([](const std::string& saved) {
+            return saved.find("window=normalan\n") == std::string::npos && !saved.empty();
+        });
+        EXPECT_NE(large.find(width), std::string::npos) << way.name << "\n" << large;
+        // Left once the window has grown, as a player would.
+        for (int wait = 0; wait < 300 && Form1->size() == normal; ++wait) {
+            QTest::qWait(10);
+        }
+        ASSERT_NE(Form1->size(), normal) << way.name;
+        way.leave();
+        const std::string saved = SettingsOnceSaved([](const std::string& text) {
+            return text.find("window=normalan\n") != std::string::npos;
+        });
+        EXPECT_NE(saved.find("window=normalan\n"), std::string::npos) << way.name << "\n" << saved;
+        EXPECT_NE(saved.find(width), std::string::npos) << way.name << "\n" << saved;
+        EXPECT_NE(saved.find(height), std::string::npos) << way.name << "\n" << saved;
+        EXPECT_EQ(Form1->size(), normal) << way.name;
+    }
+}
+
+// A remembered size the screen cannot hold (the file of a larger screen) opens cut down to the
+// screen's available area, frame and title bar on the screen; a size it holds opens as it is,
+// centred. Maximised, it is the size the window goes back to.
+TEST_F(GameWindow, RememberedSizeIsFittedToTheScreenTheWindowOpensOn) {
+    WriteFilmList(folder_ + "Filmovi.dat", {StariGrad});
+    struct Case {
+        const char* screen;
+        const char* settings;
+        QSize normal;
+        bool maximised;
+    };
+    const std::vector<Case> cases = {
+        {"small", "window-width=1920\nwindow-height=1080\n", {1020, 596}, false},
+        {"wide", "window-width=16384\nwindow-height=16384\n", {1916, 1196}, false},
+        {"wide", "window-width=1000\nwindow-height=700\n", {1000, 700}, false},
+        // Before it is first shown the window has no frame to allow for.
+        {"small", "window=uvecan\nwindow-width=1920\nwindow-height=1080\n", {1024, 600}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenOnScreen(c.screen));
+        WriteFile(folder_ + "trivel.conf", c.settings);
+        ASSERT_TRUE(StartWithFiles());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        const QRect available = screen_->availableGeometry();
+        EXPECT_EQ(Form1->isMaximized(), c.maximised) << c.settings;
+        EXPECT_EQ(Form1->normalGeometry().size(), c.normal) << c.settings;
+        if (!c.maximised) {
+            EXPECT_TRUE(available.contains(Form1->frameGeometry()))
+                << c.settings << Form1->frameGeometry().x() << "," << Form1->frameGeometry().y();
+            // Centred: as much room on the left as on the right, but for the toolkit's rounding of
+            // a centre.
+            const QRect frame = Form1->frameGeometry();
+            EXPECT_LE(
+                std::abs((frame.left() - available.left()) - (available.right() - frame.right())),
+                2)
+                << c.settings;
+        }
+        Stop();
+    }
 }
 
 // The notice, the table and the about box open at the main window's factor, their controls in
