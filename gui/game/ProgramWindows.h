@@ -22,7 +22,7 @@ class TForm6;
 class RulesWindow;
 struct DataFolders;
 
-class ProgramWindows : public MainWindowOwner {
+class ProgramWindows final : public MainWindowOwner {
 public:
     struct Options {
         // The folder of the data files, ending in "/"; empty: the folders the rule in
