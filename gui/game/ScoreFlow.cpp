@@ -137,7 +137,9 @@ void ScoreFlow::AfterSave(QWidget* parent, IfNotSaved ifNotSaved, ScoreSaver::Ou
                                         "kraju igre."));
     if (!AskMessageBox(parent, MessageKind::Error, what, QStringLiteral("Pokušaj ponovo"),
                        atClose ? QStringLiteral("Izađi bez njega") : QStringLiteral("Kasnije"))) {
-        if (atClose) {
+        // A box ended by the session's end (a logout, Ctrl+C) answers nothing: the scores stay
+        // for the save at the end of the program.
+        if (atClose && !owner_.Ending()) {
             session_.DropUnsavedScores();
         }
         done(outcome);

@@ -73,6 +73,11 @@ void ScoreSaver::Collect() {
 
 void ScoreSaver::Interrupt() {
     interrupted_ = true;
+    // A save still waiting for the lock leaves it now: the end of the program saves again with
+    // one wait of its own, so that the end never waits twice.
+    if (run_ != nullptr && !run_->Taken) {
+        run_->Control.Leave = true;
+    }
     if (Waiting()) {
         Finish(Outcome::Interrupted);
     }

@@ -50,8 +50,8 @@ public:
     // A Save waits for its outcome (its `done` not called yet).
     bool Waiting() const { return static_cast<bool>(done_); }
 
-    // Ends a Save's wait at once with Interrupted, and every later one too: the session is
-    // ending, and SaveAtExit will save.
+    // Ends a Save's wait at once with Interrupted, and every later one too, and has a save still
+    // waiting for the lock leave it: the session is ending, and SaveAtExit will save.
     void Interrupt();
     // The end of the program, when no window is left to keep alive: waits for a save still
     // running, takes its result, then saves the scores still waiting on this thread.

@@ -316,6 +316,33 @@ INSTANTIATE_TEST_SUITE_P(FailureThenPlayer, ScoreSavingAfterFailure,
                              return name;
                          });
 
+// A logout or Ctrl+C while the close asks about a score that could not be saved ends the box
+// without an answer: the score is saved at the end of the program, not dropped as "Izađi bez
+// njega" would drop it.
+TEST_F(ScoreSaving, SessionEndDuringTheClosingQuestionKeepsTheWaitingScore) {
+    Start();
+    Cause(Failure::LockHeld);
+    LoseAndName(5, "Ana");
+    ASSERT_TRUE(windows_->Session().HasUnsavedScores());
+    bool endedInTheBox = false;
+    answer_ = [&] {
+        if (!asked_.back().contains(QStringLiteral("Ako sada izađete iz igre"))) {
+            return false;
+        }
+        endedInTheBox = true;
+        Cure(Failure::LockHeld);
+        windows_->EndSession();
+        return false;
+    };
+    Form1->Kraj1->trigger();
+    SettleScores(*windows_);
+    ASSERT_TRUE(endedInTheBox);
+    EXPECT_TRUE(windows_->Session().HasUnsavedScores());
+    windows_.reset();
+    const std::vector<std::pair<std::string, int>> expected = {{"Ana", 5}, {"Bezimenko", 0}};
+    EXPECT_EQ(FileRows(expected.size()), expected);
+}
+
 // Another program keeps the lock: the game waits off its thread, says so, and the player may
 // leave the wait; the row then waits, shown yellow, and is saved when the table is next looked
 // at once the lock is free. Earlier the game froze for the whole wait and then dropped the score.
@@ -384,6 +411,9 @@ TEST_F(ScoreSaving, LongLockWaitSaysSoAndCanBeLeftForLater) {
     EXPECT_TRUE(windows_->Session().HasUnsavedScores());
 
     Cure(Failure::LockHeld);
+    // The save with the lock free tells nothing, so that the next modal window is the table even
+    // on a loaded machine (with TellAfter 0 the wait box could open first and take the Escape).
+    windows_->Saver().TellAfter = std::chrono::milliseconds(60'000);
     AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     Form1->Tabela1->trigger();
     SettleScores(*windows_);
