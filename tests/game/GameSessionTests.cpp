@@ -318,6 +318,28 @@ TEST_F(Session, ExitWithTheTableLockedKeepsTheScoresForTheNextStartOnce) {
     }
 }
 
+// Rows another game left waiting while this one runs go in with this game's next save, once.
+TEST_F(Session, NextSaveMergesTheRowsAnotherGameLeftWaiting) {
+    DataFolders folders = Folders();
+    folders.StateFolder = folder_;
+    WriteFile(folder_ + FilmFileName, RecordsOf({StariGrad}));
+    ASSERT_TRUE(session_.Open(folders).Ready());
+    const std::string waiting = folder_ + WaitingRowsFileName;
+    LockControl control{std::chrono::milliseconds(1000)};
+    AddWaitingRows(waiting, {MakeWaitingRow("Vesna", 7, NewRowMark(), 1)}, control);
+    for (int save = 0; save < 2; ++save) {
+        Start();
+        session_.StateForTests().Score = 2;
+        ASSERT_NE(session_.Ubaci("Ana", session_.EndGame().Points), 0);
+        ASSERT_TRUE(session_.SaveScores().Saved);
+    }
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[0]), "Vesna");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[1]), "Ana");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[2]), "Ana");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[3]), DefaultPlayerName);
+    EXPECT_TRUE(ReadWaitingRows(waiting).empty());
+}
+
 // Not even the waiting file can take the scores: they stay in the game, told lost at the end.
 TEST_F(Session, ExitWithNeitherFileWritableKeepsTheScoresInTheGame) {
     DataFolders folders = Folders();
