@@ -61,8 +61,8 @@ struct FolderAndBase {
 };
 
 // The game's folder under an XDG base directory: $variable/trivel/ when the variable
-// (XDG_DATA_HOME, XDG_CONFIG_HOME) is absolute, else ~/homeRelative/trivel/; both empty without
-// either.
+// (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME) is absolute, else ~/homeRelative/trivel/; both
+// empty without either.
 FolderAndBase XdgFolder(const std::optional<std::string>& variable,
                         const std::optional<std::string>& home, std::string_view homeRelative) {
     if (Absolute(variable)) {
@@ -86,6 +86,9 @@ UserEnvironment UserEnvironment::FromProcess() {
     if (const char* value = std::getenv("XDG_CONFIG_HOME")) {
         env.XdgConfigHome = value;
     }
+    if (const char* value = std::getenv("XDG_STATE_HOME")) {
+        env.XdgStateHome = value;
+    }
     if (const char* value = std::getenv("HOME")) {
         env.Home = value;
     } else {
@@ -107,6 +110,7 @@ DataFolders PortableDataFolders(const std::string& programFolder) {
     folders.PlayerFolder = programFolder;
     folders.DefaultMusicFolder = programFolder + "Muzika/";
     folders.ConfigFolder = programFolder;
+    folders.StateFolder = programFolder;
     return folders;
 }
 
@@ -122,7 +126,8 @@ DataFolders PortableDataFolders(const std::string& programFolder) {
 // The base of the player's folder is what must already exist: the home folder (below which
 // .local/share is the data folder's own part, made when missing), or the folder holding
 // XDG_DATA_HOME (which a player may name before it exists, but not from the root down). The
-// settings folder follows the same rule with XDG_CONFIG_HOME and ~/.config.
+// settings folder follows the same rule with XDG_CONFIG_HOME and ~/.config, the state folder
+// with XDG_STATE_HOME and ~/.local/state.
 DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnvironment& env) {
     const std::string installedData = Join(executableFolder, InstalledDataFromExecutable);
     if (Present(executableFolder + FilmFileName) || !Present(installedData + FilmFileName)) {
@@ -137,6 +142,9 @@ DataFolders DecideDataFolders(const std::string& executableFolder, const UserEnv
     FolderAndBase config = XdgFolder(env.XdgConfigHome, env.Home, ".config");
     folders.ConfigFolder = std::move(config.Folder);
     folders.ConfigFolderBase = std::move(config.Base);
+    FolderAndBase state = XdgFolder(env.XdgStateHome, env.Home, ".local/state");
+    folders.StateFolder = std::move(state.Folder);
+    folders.StateFolderBase = std::move(state.Base);
     folders.DefaultMusicFolder = installedData + "Muzika/";
     return folders;
 }

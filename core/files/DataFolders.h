@@ -33,6 +33,12 @@ struct DataFolders {
     // its base (empty when portable: the program folder is not ours to make).
     std::string ConfigFolder;
     std::string ConfigFolderBase;
+    // The player's state folder (scores that wait for the table, Tabela.cekanje): the program
+    // folder when portable; installed, $XDG_STATE_HOME/trivel/, else ~/.local/state/trivel/
+    // (what the game must keep but the player never edits). Made on demand below
+    // StateFolderBase, as PlayerFolder is (empty when portable).
+    std::string StateFolder;
+    std::string StateFolderBase;
 };
 
 // The parts of the environment the rule looks at, passed in so that it can be tested.
@@ -41,9 +47,10 @@ struct UserEnvironment {
     std::optional<std::string> Home;
     std::optional<std::string> XdgConfigHome =
         std::nullopt; // after the others: older lists stay right
+    std::optional<std::string> XdgStateHome = std::nullopt;
 
-    // XDG_DATA_HOME, XDG_CONFIG_HOME and HOME of this process; HOME from the password database when
-    // unset.
+    // XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_STATE_HOME and HOME of this process; HOME from the
+    // password database when unset.
     static UserEnvironment FromProcess();
 };
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <variant>
 
 namespace trivel {
@@ -98,6 +99,25 @@ SessionStart GameSession::Open(const DataFolders& folders) {
                                                ? "Datoteka Tabela.dat ne može da se otvori"
                                                : "Datoteka Tabela.dat ne može da se napravi",
                                            error));
+    }
+
+    // Scores an earlier run could not save go in now, once; a table locked or a waiting file
+    // that cannot be read leaves them waiting for the next save or start.
+    waitingPath_ =
+        folders.StateFolder.empty() ? std::string() : folders.StateFolder + WaitingRowsFileName;
+    stateFolder_ = folders.StateFolder;
+    stateFolderBase_ = folders.StateFolderBase;
+    scores_->SetWaitingPath(waitingPath_);
+    if (!waitingPath_.empty()) {
+        try {
+            LockControl control{ExitLockWait};
+            if (MergeWaitingRows(scorePath, waitingPath_, control).Entered > 0) {
+                scores_->Reread();
+            }
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "trivel: %s; rezultati i dalje čekaju u datoteci %s\n",
+                         error.what(), waitingPath_.c_str());
+        }
     }
 
     // The music is optional: a setting that cannot be made or read means a game without it.
@@ -212,6 +232,42 @@ ScoreKeeping::SaveResult GameSession::SaveScores(UpdateControl* control) {
     ScoreKeeping::SaveResult result = scores_.value().Save(control);
     state_.NewRank = scores_->WithWaitingRows().WaitingRank;
     return result;
+}
+
+ExitSave GameSession::SaveScoresAtExit(UpdateControl& control) {
+    ExitSave exit;
+    exit.WaitingPath = waitingPath_;
+    if (!HasUnsavedScores()) {
+        exit.Saved = true;
+        return exit;
+    }
+    const ScoreKeeping::SaveResult result = SaveScores(&control);
+    if (result.Saved) {
+        exit.Saved = true;
+        return exit;
+    }
+    exit.Why = NotSavedText(result);
+    std::vector<WaitingRow> rows;
+    for (const PendingScore& score : scores_->Pending()) {
+        exit.Rows.push_back(score);
+        rows.push_back(MakeWaitingRow(score.Named ? score.NameCp1250 : DefaultPlayerName,
+                                      score.Points, score.Mark, score.EarnedAt));
+    }
+    try {
+        if (waitingPath_.empty()) {
+            throw FileError("fascikla za rezultate koji čekaju ne može da se odredi");
+        }
+        if (!stateFolderBase_.empty()) {
+            MakePlayerFolder(stateFolder_, stateFolderBase_);
+        }
+        LockControl waiting{control.LockWait};
+        AddWaitingRows(waitingPath_, rows, waiting);
+        exit.Kept = true;
+        DropUnsavedScores();
+    } catch (const FileError& error) {
+        exit.KeepError = error.what();
+    }
+    return exit;
 }
 
 void GameSession::ApplyScoreSave(const ScoreKeeping::SaveResult& result) {

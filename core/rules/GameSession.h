@@ -76,6 +76,20 @@ struct GameEnd {
     bool MayEnterTable = false;
 };
 
+// How the end of the program left the scores that waited.
+struct ExitSave {
+    // In the table, or nothing waited.
+    bool Saved = false;
+    // Not in the table, but in the waiting file (WaitingPath) for the next start.
+    bool Kept = false;
+    // Why the table did not take them (NotSavedText), and why not even the waiting file did.
+    std::string Why;
+    std::string KeepError;
+    std::string WaitingPath;
+    // The scores kept or lost.
+    std::vector<PendingScore> Rows;
+};
+
 class GameSession {
 public:
     // The draws of titles; empty: a generator seeded from the clock.
@@ -138,6 +152,12 @@ public:
     // The same in three steps, so that the file work can run on another thread.
     ScoreKeeping::SaveJob PrepareScoreSave() const { return scores_.value().PrepareSave(); }
     void ApplyScoreSave(const ScoreKeeping::SaveResult& result);
+    // The end of the program: one try at the table (a lock wait of `control`), and what it does
+    // not take goes to the waiting file of the state folder (made when missing), merged into the
+    // table at the next start. The session keeps no score waiting afterwards unless both failed.
+    ExitSave SaveScoresAtExit(UpdateControl& control);
+    // The waiting file of this run (Tabela.cekanje in the state folder); empty before Open.
+    const std::string& WaitingFilePath() const { return waitingPath_; }
     bool HasUnsavedScores() const { return scores_ && scores_->HasPending(); }
     // The table as last read, with the scores that wait shown where they would stand.
     TableWithWaitingRows WithWaitingRows() const { return scores_.value().WithWaitingRows(); }
@@ -152,6 +172,8 @@ private:
     std::optional<FilmList> films_;
     std::optional<ScoreKeeping> scores_;
     std::string musicFolder_;
+    std::string waitingPath_;
+    std::string stateFolder_, stateFolderBase_;
     GameState state_;
 };
 

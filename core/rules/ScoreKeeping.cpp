@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace trivel {
 
@@ -160,6 +161,7 @@ std::uint8_t ScoreKeeping::Enter(std::uint16_t points, const std::string& nameCp
     score.Mark = NewRowMark();
     score.Named = !nameCp1250.empty();
     score.NameCp1250 = nameCp1250;
+    score.EarnedAt = static_cast<std::int64_t>(std::time(nullptr));
     pending_.push_back(score);
     return rank;
 }
@@ -268,6 +270,19 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
         result.Pending = job.Pending;
         // Failed while saving the changed table: its bytes may be in the file.
         result.Uncertain = std::move(written);
+        return result;
+    }
+    if (!job.WaitingPath.empty()) {
+        try {
+            LockControl merging{control != nullptr ? std::min(control->LockWait, ExitLockWait)
+                                                   : ExitLockWait};
+            const WaitingRowsMerge merged = MergeWaitingRows(job.Path, job.WaitingPath, merging);
+            if (merged.Entered + merged.Dropped > 0) {
+                result.Table = merged.Table;
+            }
+        } catch (const FileError&) {
+            // The rows wait on in their file, for the next save or start: this save succeeded.
+        }
     }
     return result;
 }

@@ -5,8 +5,10 @@
 
 #include "ScoreTable.h"
 #include "ScoreTableUpdate.h"
+#include "WaitingRowsFile.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,7 +34,14 @@ struct PendingScore {
     bool Done = false;
     // Where the last save left the row in the table it wrote (1..20), 0 when not there.
     std::uint8_t Rank = 0;
+    // When the score was earned, in seconds since the epoch.
+    std::int64_t EarnedAt = 0;
 };
+
+// The end of the program tries the table's lock this long, not the long wait of a save in play:
+// a logout must not hang on another program's lock. What it cannot save waits in the state
+// folder's Tabela.cekanje for the next start.
+inline constexpr std::chrono::milliseconds ExitLockWait{1500};
 
 // A save that failed after it had changed the table: the fallback that writes over the file
 // (SaveFile.h) may have put its bytes in before it failed, so the file may hold the table it
@@ -103,6 +112,9 @@ public:
     // PrepareSave and ApplySave on the owner's thread, RunSave anywhere.
     struct SaveJob {
         std::string Path;
+        // The file of scores that wait for the table (Tabela.cekanje), merged in after a save
+        // that succeeded; empty: none.
+        std::string WaitingPath;
         std::vector<PendingScore> Pending;
         std::optional<UncertainWrite> Uncertain;
     };
@@ -121,14 +133,17 @@ public:
         // Not saved, but the file may hold what this save wrote.
         std::optional<UncertainWrite> Uncertain;
     };
-    SaveJob PrepareSave() const { return {path_, pending_, uncertain_}; }
+    SaveJob PrepareSave() const { return {path_, waitingPath_, pending_, uncertain_}; }
+    // The file of scores that wait for the table, merged in after each save that succeeds.
+    void SetWaitingPath(std::string path) { waitingPath_ = std::move(path); }
     // Under the file's lock: finds each score by its whole mark under an empty name in the table
     // the file holds now and names it; a score not there (never saved, or the file was deleted or
     // rewritten) is put in at the rank its points take in that table, below the rows of equal
     // points, so that an earlier equal score stays above. A score the table no longer takes
     // (better scores of other games fill it) is done. When the file holds, byte for byte, the
-    // table of the job's uncertain write, the scores that write named are done. Then saves.
-    // Touches nothing but the file.
+    // table of the job's uncertain write, the scores that write named are done. Then saves,
+    // and merges the job's waiting file into the table (MergeWaitingRows); a merge that fails
+    // leaves its rows waiting for the next save or start. Touches nothing but the files.
     static SaveResult RunSave(const SaveJob& job, UpdateControl* control = nullptr);
     // Takes a save's result into the table and the scores that wait; scores entered or named
     // since PrepareSave are kept.
@@ -148,6 +163,7 @@ public:
 
 private:
     std::string path_;
+    std::string waitingPath_;
     ScoreTable table_;
     std::vector<PendingScore> pending_;
     std::optional<UncertainWrite> uncertain_;

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <string>
 
 namespace trivel {
 
@@ -154,14 +155,25 @@ bool ScoreFlow::SaveAtExit() {
     }
     // Nobody is left to type a name.
     session_.NameEveryWaitingRow(DefaultPlayerName);
-    const ScoreKeeping::SaveResult result = saver_.SaveAtExit();
+    const ExitSave result = saver_.SaveAtExit();
     if (result.Saved) {
         return true;
     }
-    const std::string why = NotSavedText(result);
-    for (const PendingScore& score : result.Pending) {
-        std::fprintf(stderr, "trivel: %s; izgubljen je red tabele: %s, %u\n", why.c_str(),
-                     Cp1250ToUtf8(score.NameCp1250).c_str(), unsigned{score.Points});
+    for (const PendingScore& score : result.Rows) {
+        const std::string row =
+            Cp1250ToUtf8(score.NameCp1250) + ", " + std::to_string(score.Points);
+        if (result.Kept) {
+            std::fprintf(stderr,
+                         "trivel: %s; red tabele čeka u datoteci %s i biće upisan u tabelu pri "
+                         "sledećem pokretanju igre: %s\n",
+                         result.Why.c_str(), result.WaitingPath.c_str(), row.c_str());
+        } else {
+            std::fprintf(stderr, "trivel: %s; %s; izgubljen je red tabele: %s\n",
+                         result.Why.c_str(), result.KeepError.c_str(), row.c_str());
+        }
+    }
+    if (result.Kept) {
+        return true;
     }
     return false;
 }

@@ -51,8 +51,8 @@ public:
     // The session is ending: a save's wait ends at once, and so does every later one.
     void Interrupt() { saver_.Interrupt(); }
     // The end of the program: the scores still waiting are saved on this thread, after the
-    // windows are gone; what cannot be saved is told on the standard error. True when nothing
-    // was lost.
+    // windows are gone; what cannot be saved is kept in the waiting file for the next start, and
+    // said so on the standard error. True when nothing was lost.
     bool SaveAtExit();
 
 private:

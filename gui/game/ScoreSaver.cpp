@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace trivel {
 
 namespace {
@@ -181,11 +183,12 @@ void ScoreSaver::Finish(Outcome outcome) {
     }
 }
 
-ScoreKeeping::SaveResult ScoreSaver::SaveAtExit() {
+ExitSave ScoreSaver::SaveAtExit() {
     Collect();
     UpdateControl control;
-    control.LockWait = LockWait;
-    return session_.SaveScores(&control);
+    // Once, and briefly: a logout must not wait on another program's lock.
+    control.LockWait = std::min(LockWait, ExitLockWait);
+    return session_.SaveScoresAtExit(control);
 }
 
 } // namespace trivel

@@ -54,8 +54,9 @@ public:
     // waiting for the lock leave it: the session is ending, and SaveAtExit will save.
     void Interrupt();
     // The end of the program, when no window is left to keep alive: waits for a save still
-    // running, takes its result, then saves the scores still waiting on this thread.
-    ScoreKeeping::SaveResult SaveAtExit();
+    // running, takes its result, then gives the scores still waiting one short try at the table
+    // on this thread (ExitLockWait at most); what it does not take goes to the waiting file.
+    ExitSave SaveAtExit();
 
     // How long the save runs before the box tells the player; how long it waits for the lock.
     std::chrono::milliseconds TellAfter{700};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A session's end acts at once even while the game waits for another program to let go of the
 # score table's lock: the window closes straight away, the score is saved at the end of the
-# program once the lock is free (with the default name: none was typed), and the game ends with
+# program once the lock is free (with the default name: none was typed), or, when the lock is
+# still held after the end's short try, at the next start from Tabela.cekanje, and the game ends with
 # exit code 0. A session that ends in the middle of a game with points enters them too. The game
 # runs from a program folder of its own under a real X server (Xvfb), driven with xdotool.
 # Usage: SessionEndDuringLockWait.sh PROGRAM_FOLDER
@@ -32,12 +33,22 @@ kill -0 "$game" 2>/dev/null || fail "the game ended before it could save the sco
 kill "$holder"
 wait_ended SIGTERM
 # Length 9, "Bezimenko" (the default name; none was typed), 1 point.
-[ "$(row 1 | cut -c1-20)" = 0942657a696d656e6b6f ] ||
-    fail "the first row does not hold the default name: $(row 1)"
-[ "$(row 1 | cut -c25-28)" = 0100 ] || fail "the first row does not score 1: $(row 1)"
+first_row() {
+    [ "$(row 1 | cut -c1-20)" = 0942657a696d656e6b6f ] ||
+        fail "the first row does not hold the default name: $(row 1)"
+    [ "$(row 1 | cut -c25-28)" = 0100 ] || fail "the first row does not score 1: $(row 1)"
+}
+# The end tries the lock only briefly: a holder that let go later leaves the score waiting in
+# Tabela.cekanje, entered by the next start.
+waited=false
+if [ -s "$program/Tabela.cekanje" ]; then waited=true; else first_row; fi
 
 # A logout in the middle of a game with a point: the point is entered, below the equal one.
 start
+if $waited; then
+    first_row
+    [ ! -s "$program/Tabela.cekanje" ] || fail "the start left the waiting score in Tabela.cekanje"
+fi
 score_a_point
 kill -HUP "$game"
 wait_ended SIGHUP

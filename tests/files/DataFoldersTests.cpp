@@ -232,6 +232,67 @@ TEST(PlayerFolder, HomeAndXdgDataHomeGiveTheFolderOrAnError) {
     }
 }
 
+// The state folder (scores waiting for the table) follows the XDG rule of the data folder with
+// XDG_STATE_HOME and ~/.local/state, is the program folder when portable, and is made below a
+// home that exists only.
+TEST(StateFolder, PortableBesideTheProgramInstalledUnderXdgStateHome) {
+    struct Case {
+        const char* name;
+        bool installed;
+        std::optional<std::string> stateHome, home; // "T/" stands for the temporary folder
+        std::string folder, base;                   // "BIN/" for the program folder
+        bool made;                                  // MakePlayerFolder makes it
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {"portable", false, "T/state", "T/home", "BIN/", "", false},
+        {"installed, XDG_STATE_HOME", true, "T/state", "T/home", "T/state/trivel/", "T/", true},
+        {"installed, no XDG_STATE_HOME", true, none, "T/home", "T/home/.local/state/trivel/",
+         "T/home/", true},
+        {"installed, relative XDG_STATE_HOME", true, "st", "T/home/", "T/home/.local/state/trivel/",
+         "T/home/", true},
+        {"installed, home not there", true, none, "T/ghost", "T/ghost/.local/state/trivel/",
+         "T/ghost/", false},
+        {"installed, no home at all", true, none, none, "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefixFixture prefix;
+        if (c.installed) {
+            prefix.FilmsInstalled();
+        } else {
+            prefix.FilmsBeside();
+        }
+        TempFolder temp;
+        ASSERT_EQ(::mkdir((temp / "home").c_str(), 0755), 0);
+        const auto expand = [&](const std::string& text) {
+            if (text.rfind("T/", 0) == 0) {
+                return temp.Path() + "/" + text.substr(2);
+            }
+            return text.rfind("BIN/", 0) == 0 ? prefix.Bin() + text.substr(4) : text;
+        };
+        const auto expandOpt = [&](const std::optional<std::string>& text) {
+            return text ? std::optional<std::string>(expand(*text)) : text;
+        };
+        UserEnvironment env{std::nullopt, expandOpt(c.home)};
+        env.XdgStateHome = expandOpt(c.stateHome);
+        const DataFolders folders = DecideDataFolders(prefix.Bin(), env);
+        EXPECT_EQ(folders.StateFolder, expand(c.folder));
+        EXPECT_EQ(folders.StateFolderBase, expand(c.base));
+        if (!c.installed) {
+            continue;
+        }
+        try {
+            MakePlayerFolder(folders.StateFolder, folders.StateFolderBase);
+            EXPECT_TRUE(c.made);
+            EXPECT_EQ(ModeOf(folders.StateFolder), 0700u);
+        } catch (const FileError& error) {
+            EXPECT_FALSE(c.made) << error.what();
+        }
+        EXPECT_FALSE(test::FileExists(temp / "ghost"));
+    }
+}
+
 TEST(PlayerFolder, AFileInTheWayIsReportedByItsName) {
     TempFolder temp;
     test::WriteFile(temp / "local", "not a folder");

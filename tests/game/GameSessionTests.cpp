@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "SaveFile.h"
+#include "WaitingRowsFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -265,6 +269,96 @@ TEST_F(Session, SessionEndEntersThePointsOfTheGameInProgress) {
     EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(14, 10), "\x09"
                                                                 "Bezimenko");
     EXPECT_EQ(ReadFile(folder_ + ScoreFileName).substr(26, 2), std::string("\x02\0", 2));
+}
+
+// The end of the program with the table locked by another program: one short try, then the
+// scores wait in the state folder's Tabela.cekanje, and the next start puts them in the table
+// once: the row saved without its name is named where it stands, the other entered.
+TEST_F(Session, ExitWithTheTableLockedKeepsTheScoresForTheNextStartOnce) {
+    DataFolders folders = Folders();
+    folders.StateFolder = folder_;
+    WriteFile(folder_ + FilmFileName, RecordsOf({StariGrad}));
+    ASSERT_TRUE(session_.Open(folders).Ready());
+    Start();
+    session_.StateForTests().Score = 5;
+    ASSERT_EQ(session_.Ubaci("", session_.EndGame().Points), 1);
+    ASSERT_TRUE(session_.SaveScores().Saved); // in the file, its name still to come
+    session_.NameRow("Ana");
+    Start();
+    session_.StateForTests().Score = 3;
+    ASSERT_EQ(session_.Ubaci("Bora", session_.EndGame().Points), 2);
+
+    const std::string table = folder_ + ScoreFileName;
+    const std::string waiting = folder_ + WaitingRowsFileName;
+    {
+        const UniqueFd held(::open(table.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+        UpdateControl control;
+        control.LockWait = std::chrono::milliseconds(50);
+        const ExitSave exit = session_.SaveScoresAtExit(control);
+        EXPECT_FALSE(exit.Saved);
+        EXPECT_TRUE(exit.Kept) << exit.KeepError;
+        EXPECT_EQ(exit.WaitingPath, waiting);
+        EXPECT_EQ(exit.Rows.size(), 2u);
+        EXPECT_FALSE(session_.HasUnsavedScores());
+    }
+    ASSERT_EQ(ReadWaitingRows(waiting).size(), 2u);
+    EXPECT_EQ(ReadFile(table).substr(0, 1), std::string(1, '\0')); // the row still unnamed
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        GameSession next{std::make_shared<FixedRandom>(0)};
+        ASSERT_TRUE(next.Open(folders).Ready());
+        EXPECT_EQ(EntryNameCp1250(next.Scores()[0]), "Ana");
+        EXPECT_EQ(next.Scores()[0].Points(), 5);
+        EXPECT_EQ(EntryNameCp1250(next.Scores()[1]), "Bora");
+        EXPECT_EQ(next.Scores()[1].Points(), 3);
+        EXPECT_EQ(EntryNameCp1250(next.Scores()[2]), DefaultPlayerName);
+        EXPECT_TRUE(ReadWaitingRows(waiting).empty());
+    }
+}
+
+// Rows another game left waiting while this one runs go in with this game's next save, once.
+TEST_F(Session, NextSaveMergesTheRowsAnotherGameLeftWaiting) {
+    DataFolders folders = Folders();
+    folders.StateFolder = folder_;
+    WriteFile(folder_ + FilmFileName, RecordsOf({StariGrad}));
+    ASSERT_TRUE(session_.Open(folders).Ready());
+    const std::string waiting = folder_ + WaitingRowsFileName;
+    LockControl control{std::chrono::milliseconds(1000)};
+    AddWaitingRows(waiting, {MakeWaitingRow("Vesna", 7, NewRowMark(), 1)}, control);
+    for (int save = 0; save < 2; ++save) {
+        Start();
+        session_.StateForTests().Score = 2;
+        ASSERT_NE(session_.Ubaci("Ana", session_.EndGame().Points), 0);
+        ASSERT_TRUE(session_.SaveScores().Saved);
+    }
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[0]), "Vesna");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[1]), "Ana");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[2]), "Ana");
+    EXPECT_EQ(EntryNameCp1250(session_.Scores()[3]), DefaultPlayerName);
+    EXPECT_TRUE(ReadWaitingRows(waiting).empty());
+}
+
+// Not even the waiting file can take the scores: they stay in the game, told lost at the end.
+TEST_F(Session, ExitWithNeitherFileWritableKeepsTheScoresInTheGame) {
+    DataFolders folders = Folders();
+    folders.StateFolder = folder_ + "gone/";
+    WriteFile(folder_ + FilmFileName, RecordsOf({StariGrad}));
+    ASSERT_TRUE(session_.Open(folders).Ready());
+    Start();
+    session_.StateForTests().Score = 5;
+    ASSERT_EQ(session_.Ubaci("Ana", session_.EndGame().Points), 1);
+    const std::string table = folder_ + ScoreFileName;
+    const UniqueFd held(::open(table.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(held.Get(), LOCK_EX), 0);
+    UpdateControl control;
+    control.LockWait = std::chrono::milliseconds(50);
+    const ExitSave exit = session_.SaveScoresAtExit(control);
+    EXPECT_FALSE(exit.Saved);
+    EXPECT_FALSE(exit.Kept);
+    EXPECT_NE(exit.KeepError.find(folder_ + "gone/"), std::string::npos) << exit.KeepError;
+    EXPECT_TRUE(session_.HasUnsavedScores());
 }
 
 TEST_F(Session, FailedDrawLeavesNoTitleOnTheBoardAndTheGameOver) {

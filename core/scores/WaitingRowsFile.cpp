@@ -1,0 +1,221 @@
+// Reading, adding to and merging the file of scores that wait for the table.
+#include "WaitingRowsFile.h"
+
+#include "DataFile.h"
+#include "FileError.h"
+#include "SaveFile.h"
+#include "ScoreTableUpdate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace trivel {
+
+namespace {
+
+constexpr const char* DamagedReason =
+    "datoteka rezultata koji čekaju je oštećena (nije je napisala ova igra); nije menjana";
+
+// Opens the file, making an empty one when missing (a file another game made in between is
+// simply opened, and a symlink gets its target made).
+UniqueFd OpenOrCreateWaiting(const std::string& path) {
+    try {
+        return OpenDataFile(path);
+    } catch (const FileError& error) {
+        if (error.Code() != ENOENT) {
+            throw;
+        }
+    }
+    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (made < 0) {
+        throw FileError::FromErrno(path);
+    }
+    ::close(made);
+    return OpenDataFile(path);
+}
+
+const LockedFileKind& WaitingFileKind() {
+    static const LockedFileKind kind = [] {
+        LockedFileKind made;
+        made.OpenOrCreate = OpenOrCreateWaiting;
+        made.MaxBytes = WaitingRowsHeader.size() + WaitingRowsMax * WaitingRowBytes;
+        made.TooLarge = DamagedReason;
+        made.LockRefusalEnd = "; nije menjana";
+        made.ReplacedEnd = "; nije menjana";
+        return made;
+    }();
+    return kind;
+}
+
+bool HasMark(const std::vector<WaitingRow>& rows, const RowMark& mark) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const WaitingRow& row) { return row.Mark == mark; });
+}
+
+bool SameRow(const TScoreEntry& a, const TScoreEntry& b) {
+    return std::memcmp(&a, &b, sizeof(TScoreEntry)) == 0;
+}
+
+} // namespace
+
+WaitingRow MakeWaitingRow(const std::string& nameCp1250, std::uint16_t points, const RowMark& mark,
+                          std::int64_t earnedAt) {
+    WaitingRow row;
+    SetRowMark(row.Row, mark);
+    row.Row.SetName(nameCp1250);
+    row.Row.SetPoints(points);
+    row.Mark = mark;
+    row.EarnedAt = earnedAt;
+    return row;
+}
+
+std::string WaitingRowsBytes(const std::vector<WaitingRow>& rows) {
+    if (rows.empty()) {
+        return {};
+    }
+    std::string bytes(WaitingRowsHeader);
+    for (const WaitingRow& row : rows) {
+        bytes.append(reinterpret_cast<const char*>(&row.Row), sizeof(TScoreEntry));
+        bytes.append(reinterpret_cast<const char*>(row.Mark.Bytes.data()), row.Mark.Bytes.size());
+        const auto time = static_cast<std::uint64_t>(row.EarnedAt);
+        for (int shift = 0; shift < 64; shift += 8) {
+            bytes.push_back(static_cast<char>((time >> shift) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+std::vector<WaitingRow> ParseWaitingRows(std::string_view bytes, const std::string& path) {
+    std::vector<WaitingRow> rows;
+    if (bytes.empty()) {
+        return rows;
+    }
+    if (bytes.size() < WaitingRowsHeader.size() ||
+        bytes.substr(0, WaitingRowsHeader.size()) != WaitingRowsHeader ||
+        (bytes.size() - WaitingRowsHeader.size()) % WaitingRowBytes != 0 ||
+        (bytes.size() - WaitingRowsHeader.size()) / WaitingRowBytes > WaitingRowsMax) {
+        throw FileError::Named(path, DamagedReason);
+    }
+    for (std::size_t at = WaitingRowsHeader.size(); at < bytes.size(); at += WaitingRowBytes) {
+        WaitingRow row;
+        std::memcpy(&row.Row, bytes.data() + at, sizeof(TScoreEntry));
+        std::memcpy(row.Mark.Bytes.data(), bytes.data() + at + sizeof(TScoreEntry),
+                    row.Mark.Bytes.size());
+        std::uint64_t time = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            time |= std::uint64_t{static_cast<unsigned char>(bytes[at + 22 + i])} << (8 * i);
+        }
+        row.EarnedAt = static_cast<std::int64_t>(time);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<WaitingRow> ReadWaitingRows(const std::string& path) {
+    std::string bytes;
+    try {
+        const UniqueFd file = OpenDataFile(path);
+        bytes = ReadWholeUpTo(file.Get(), path, WaitingFileKind().MaxBytes, DamagedReason);
+    } catch (const FileError& error) {
+        if (error.Code() == ENOENT) {
+            return {};
+        }
+        throw;
+    }
+    return ParseWaitingRows(bytes, path);
+}
+
+void AddWaitingRows(const std::string& path, const std::vector<WaitingRow>& rows,
+                    LockControl& control) {
+    LockedUpdate(
+        path, WaitingFileKind(),
+        [&](std::string& bytes) {
+            std::vector<WaitingRow> held = ParseWaitingRows(bytes, path);
+            const std::size_t before = held.size();
+            for (const WaitingRow& row : rows) {
+                if (!HasMark(held, row.Mark)) {
+                    held.push_back(row);
+                }
+            }
+            if (held.size() == before) {
+                return false;
+            }
+            if (held.size() > WaitingRowsMax) {
+                throw FileError::Named(path, DamagedReason);
+            }
+            bytes = WaitingRowsBytes(held);
+            return true;
+        },
+        control);
+}
+
+WaitingRowsMerge MergeWaitingRows(const std::string& tablePath, const std::string& waitingPath,
+                                  LockControl& control) {
+    WaitingRowsMerge merge;
+    // Nothing waits: the table's lock is not even taken.
+    if (::access(waitingPath.c_str(), F_OK) != 0 && errno == ENOENT) {
+        return merge;
+    }
+    UpdateControl tableControl;
+    tableControl.LockWait = control.LockWait;
+    merge.Table = UpdateScoreTable(
+        tablePath,
+        [&](ScoreTable& table) {
+            // The table's lock is held: now the waiting file's, so that the fixed order (table,
+            // then waiting file) never deadlocks two games.
+            LockedUpdate(
+                waitingPath, WaitingFileKind(),
+                [&](std::string& bytes) {
+                    const std::vector<WaitingRow> rows = ParseWaitingRows(bytes, waitingPath);
+                    if (rows.empty()) {
+                        return false;
+                    }
+                    bool changed = false;
+                    for (const WaitingRow& row : rows) {
+                        const auto unnamed =
+                            std::find_if(table.begin(), table.end(), [&](const TScoreEntry& e) {
+                                return e.NameLength == 0 && e.Points() == row.Row.Points() &&
+                                       RowMarkOf(e) == row.Mark;
+                            });
+                        if (unnamed != table.end()) {
+                            // Saved before with an empty name: named now, where it stands.
+                            *unnamed = row.Row;
+                            changed = true;
+                            ++merge.Entered;
+                            continue;
+                        }
+                        if (std::any_of(table.begin(), table.end(), [&](const TScoreEntry& e) {
+                                return SameRow(e, row.Row);
+                            })) {
+                            continue; // merged by a merge that stopped before emptying the file
+                        }
+                        const std::uint8_t rank = RankOfScore(table, row.Row.Points());
+                        if (rank == 0) {
+                            ++merge.Dropped;
+                            continue;
+                        }
+                        std::copy_backward(table.begin() + (rank - 1), table.end() - 1,
+                                           table.end());
+                        table[rank - 1u] = row.Row;
+                        changed = true;
+                        ++merge.Entered;
+                    }
+                    // The table first: a stop between the two saves leaves the rows in both,
+                    // and the next merge finds them there byte for byte.
+                    if (changed) {
+                        SaveScoreTable(tablePath, table);
+                    }
+                    bytes.clear();
+                    return true;
+                },
+                control);
+            return false;
+        },
+        &tableControl);
+    return merge;
+}
+
+} // namespace trivel
