@@ -59,6 +59,15 @@ bool SameRow(const TScoreEntry& a, const TScoreEntry& b) {
     return std::memcmp(&a, &b, sizeof(TScoreEntry)) == 0;
 }
 
+// A name of at most three letters leaves the row's whole mark in sight, so its 14 bytes are the
+// row itself. A longer name covers part of the mark, and another game's row of the same name and
+// points may match it byte for byte (one in 256 with ten letters): such a row is entered again
+// rather than taken for that one, so a stop between the two saves may show it twice but never
+// drops it.
+bool KnownByItsBytes(const TScoreEntry& row) {
+    return row.NameLength <= RowMarkNameOffset;
+}
+
 } // namespace
 
 WaitingRow MakeWaitingRow(const std::string& nameCp1250, std::uint16_t points, const RowMark& mark,
@@ -187,7 +196,8 @@ WaitingRowsMerge MergeWaitingRows(const std::string& tablePath, const std::strin
                             ++merge.Entered;
                             continue;
                         }
-                        if (std::any_of(table.begin(), table.end(), [&](const TScoreEntry& e) {
+                        if (KnownByItsBytes(row.Row) &&
+                            std::any_of(table.begin(), table.end(), [&](const TScoreEntry& e) {
                                 return SameRow(e, row.Row);
                             })) {
                             continue; // merged by a merge that stopped before emptying the file

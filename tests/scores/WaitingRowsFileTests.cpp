@@ -138,6 +138,20 @@ TEST_F(WaitingFile, MergeStoppedBetweenTheTwoSavesPutsTheRowInOnce) {
     EXPECT_TRUE(ReadWaitingRows(waiting).empty());
 }
 
+// Another game's row of the same ten-letter name and points, whose filler happens to equal the
+// waiting row's (the only byte of the mark such a name leaves in sight), is not taken for it: the
+// waiting score is entered, not dropped.
+TEST_F(WaitingFile, MergeTakesNoOtherRowOfTheSameLongNameForItsOwn) {
+    const WaitingRow row = MakeWaitingRow("Aleksandar", 2, Mark(1), 1);
+    UpdateScoreTable(table, [&](ScoreTable& rows) {
+        rows[0] = row.Row;
+        return true;
+    });
+    AddWaitingRows(waiting, {row}, control);
+    EXPECT_EQ(MergeWaitingRows(table, waiting, control).Entered, 1u);
+    EXPECT_EQ(RowsNamed("Aleksandar"), 2);
+}
+
 // A score the game saved with an empty name, then wrote to the waiting file named, is named in
 // its row, found by its whole mark, not put in a second time.
 TEST_F(WaitingFile, MergeNamesTheRowSavedWithoutItsName) {
