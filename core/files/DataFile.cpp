@@ -184,4 +184,20 @@ bool StillNamed(int fd, const std::string& path) {
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+UniqueFd OpenOrCreateDataFile(const std::string& path, mode_t mode) {
+    try {
+        return OpenDataFile(path);
+    } catch (const FileError& error) {
+        if (error.Code() != ENOENT) {
+            throw;
+        }
+    }
+    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, mode);
+    if (made < 0) {
+        throw FileError::FromErrno(path);
+    }
+    ::close(made);
+    return OpenDataFile(path);
+}
+
 } // namespace trivel

@@ -17,6 +17,11 @@ namespace trivel {
 // 0 when something other than a regular file is there.
 UniqueFd OpenDataFile(const std::string& path);
 
+// OpenDataFile, making an empty file with `mode` first when it is missing (O_CREAT without
+// O_EXCL: a file another game made in between is simply opened, and a symlink gets its target
+// made). Throws FileError.
+UniqueFd OpenOrCreateDataFile(const std::string& path, mode_t mode);
+
 // The size in bytes of an open file. Throws FileError naming `path`.
 std::uint64_t DataFileSize(int fd, const std::string& path);
 

@@ -97,22 +97,9 @@ bool HasControl(std::string_view text) {
     return false;
 }
 
-// Opens the settings file, creating an empty one when it is missing (O_CREAT without O_EXCL:
-// a file another game made in between is simply opened, and a symlink gets its target made).
+// The settings file, made empty when missing.
 UniqueFd OpenOrCreate(const std::string& path) {
-    try {
-        return OpenDataFile(path);
-    } catch (const FileError& error) {
-        if (error.Code() != ENOENT) {
-            throw;
-        }
-    }
-    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (made < 0) {
-        throw FileError::FromErrno(path);
-    }
-    ::close(made);
-    return OpenDataFile(path);
+    return OpenOrCreateDataFile(path, 0666);
 }
 
 void MakeSettingsFolder(const SettingsPlace& place) {

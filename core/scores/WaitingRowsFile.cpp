@@ -19,22 +19,9 @@ namespace {
 constexpr const char* DamagedReason =
     "datoteka rezultata koji čekaju je oštećena (nije je napisala ova igra); nije menjana";
 
-// Opens the file, making an empty one when missing (a file another game made in between is
-// simply opened, and a symlink gets its target made).
+// The waiting file, made empty and readable by the player alone when missing.
 UniqueFd OpenOrCreateWaiting(const std::string& path) {
-    try {
-        return OpenDataFile(path);
-    } catch (const FileError& error) {
-        if (error.Code() != ENOENT) {
-            throw;
-        }
-    }
-    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (made < 0) {
-        throw FileError::FromErrno(path);
-    }
-    ::close(made);
-    return OpenDataFile(path);
+    return OpenOrCreateDataFile(path, 0600);
 }
 
 const LockedFileKind& WaitingFileKind() {
