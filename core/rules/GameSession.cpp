@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 namespace trivel {
@@ -51,6 +52,20 @@ SessionStart Stopped(SessionStart::Outcome what, std::string message) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+constexpr const char* KeptTitleGoneText =
+    "Sačuvana igra ne može da se nastavi: njenog naslova više nema u datoteci Filmovi.dat. "
+    "Igra je odbačena.";
+constexpr const char* KeptTakenText =
+    "Sačuvanu igru je u međuvremenu nastavila druga pokrenuta igra.";
+
+std::string KeptGameRefusal(const FileError& error) {
+    if (error.Path().empty()) {
+        return std::string("Sačuvana igra ne može da se nastavi: ") + error.what();
+    }
+    return "Sačuvana igra ne može da se nastavi: " + error.Path() + ": " + SerbianReason(error) +
+           ".";
 }
 
 } // namespace
@@ -137,6 +152,10 @@ SessionStart GameSession::Open(const DataFolders& folders) {
             " Igra ide bez muzike.";
     }
 
+    keptPath_ =
+        folders.StateFolder.empty() ? std::string() : folders.StateFolder + KeptGameFileName;
+    ReadKeptGameAtStart(start.KeptGameMessage);
+
     // Idle: no game, no pending table row, an empty title, no misses and no score.
     state_ = GameState{};
     return start;
@@ -146,7 +165,131 @@ std::string GameSession::Caption() const {
     return std::string(BaseCaption) + (films_ ? films_->CaptionSuffix() : std::string());
 }
 
+void GameSession::ReadKeptGameAtStart(std::string& message) {
+    kept_.reset();
+    if (keptPath_.empty()) {
+        return;
+    }
+    try {
+        kept_ = ReadKeptGame(keptPath_);
+    } catch (const FileError& error) {
+        // Left as it is: the player may want to look at it; the next game kept replaces it.
+        message = KeptGameRefusal(error);
+        return;
+    }
+    if (kept_ && !FilmListHolds(kept_->Title)) {
+        // Said once: the file goes with it.
+        kept_.reset();
+        message = KeptTitleGoneText;
+        try {
+            LockControl control{ExitLockWait};
+            TakeKeptGame(keptPath_, control);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "trivel: %s\n", error.what());
+        }
+    }
+}
+
+bool GameSession::FilmListHolds(const TCellString& title) const {
+    try {
+        for (std::uint32_t t = 0; t < films_.value().MovieCount(); ++t) {
+            const TCellString record = films_->ReadTitle(static_cast<std::uint16_t>(t));
+            if (std::memcmp(&record, &title, sizeof(TCellString)) == 0) {
+                return true;
+            }
+        }
+    } catch (const FileError&) {
+        // A list that cannot be read now: the game goes on, and a draw reports the list later.
+        return true;
+    }
+    return false;
+}
+
+KeptGameResume GameSession::ResumeKeptGame() {
+    KeptGameResume resume;
+    if (!kept_) {
+        return resume;
+    }
+    kept_.reset();
+    std::optional<KeptGame> game;
+    try {
+        LockControl control{ExitLockWait};
+        game = TakeKeptGame(keptPath_, control);
+    } catch (const FileError& error) {
+        resume.Message = KeptGameRefusal(error);
+        return resume;
+    }
+    if (!game) {
+        resume.Message = KeptTakenText;
+        return resume;
+    }
+    if (!FilmListHolds(game->Title)) {
+        resume.Message = KeptTitleGoneText;
+        return resume;
+    }
+    state_ = ResumedState(*game);
+    int n = 0;
+    for (int c = 1; c <= SLength(state_.CurrentTitle); ++c) {
+        const TLetterCell& cell = state_.CurrentTitle.Cell(c);
+        if (cell == GapCell) {
+            continue;
+        }
+        ++n;
+        const LetterIndex letter = SOrd(cell);
+        if (state_.UsedLetters[letter]) {
+            resume.Revealed.push_back(
+                {state_.Layout.CellSlot[static_cast<std::size_t>(n)], letter});
+        }
+    }
+    resume.GallowsStage = state_.Misses;
+    resume.Resumed = true;
+    return resume;
+}
+
+GameKeep GameSession::KeepRunningGame() {
+    GameKeep keep;
+    keep.Path = keptPath_;
+    const std::optional<KeptGame> game = KeptGameOf(state_);
+    if (!game) {
+        return keep;
+    }
+    try {
+        if (keptPath_.empty()) {
+            throw FileError("fascikla za sačuvanu igru ne može da se odredi");
+        }
+        if (!stateFolderBase_.empty()) {
+            MakePlayerFolder(stateFolder_, stateFolderBase_);
+        }
+        LockControl control{ExitLockWait};
+        WriteKeptGame(keptPath_, *game, control);
+        keep.Kept = true;
+        state_.GameActive = false;
+    } catch (const FileError& error) {
+        keep.Error = error.what();
+    }
+    return keep;
+}
+
+GameKeep GameSession::LeaveRunningGame(const std::string& nameCp1250) {
+    GameKeep keep = KeepRunningGame();
+    if (!keep.Kept && scores_ && state_.GameActive && state_.Score > 0) {
+        const GameEnd end = EndGame();
+        keep.PointsEntered = end.MayEnterTable && scores_->Enter(end.Points, nameCp1250) != 0;
+    }
+    return keep;
+}
+
 void GameSession::NewGame() {
+    if (kept_) {
+        // Replaced by the new game: never to be resumed after it.
+        kept_.reset();
+        try {
+            LockControl control{ExitLockWait};
+            TakeKeptGame(keptPath_, control);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "trivel: %s\n", error.what());
+        }
+    }
     trivel::NewGame(state_);
     state_.NewRank = 0;
 }
@@ -219,11 +362,10 @@ void GameSession::EndForSessionEnd(const std::string& nameCp1250) {
     if (!scores_) {
         return;
     }
-    if (state_.GameActive && state_.Score > 0) {
-        const GameEnd end = EndGame();
-        if (end.MayEnterTable) {
-            scores_->Enter(end.Points, nameCp1250);
-        }
+    const GameKeep keep = LeaveRunningGame(nameCp1250);
+    if (!keep.Kept && !keep.Error.empty()) {
+        std::fprintf(stderr, "trivel: igra u toku nije sačuvana: %s%s\n", keep.Error.c_str(),
+                     keep.PointsEntered ? "; njeni poeni ulaze u tabelu" : "");
     }
     NameEveryWaitingRow(nameCp1250);
 }

@@ -5,6 +5,7 @@
 #include "DataFolders.h"
 #include "FilmList.h"
 #include "GameRules.h"
+#include "KeptGame.h"
 #include "Random.h"
 #include "ScoreKeeping.h"
 
@@ -38,6 +39,10 @@ struct SessionStart {
     // Ready, but Muzika.dir could not be made or read: a warning box with this text (UTF-8), no
     // music. Empty when there is nothing to say.
     std::string MusicWarning;
+    // Ready, but the kept game cannot go on (its file damaged, or its title gone from the film
+    // list, the file then removed): a warning box with this text (UTF-8). Empty when there is
+    // nothing to say.
+    std::string KeptGameMessage;
 
     bool Ready() const { return What == Outcome::Ready; }
     // A warning box (true) or an error box (false) for the failed outcomes.
@@ -65,6 +70,26 @@ struct LetterResult {
     int GallowsStage = 0;
     // The score notice's text after a solved title, else empty.
     std::string ScoreNotice;
+};
+
+// What Igra > Nastavi brought back, as the window shows it.
+struct KeptGameResume {
+    bool Resumed = false;
+    // Not resumed: why, for a warning box (UTF-8); empty when there was no kept game.
+    std::string Message;
+    // The slots showing the letters found so far, and the misses of the game.
+    std::vector<RevealedSlot> Revealed;
+    int GallowsStage = 0;
+};
+
+// How the end of the program left the game in progress.
+struct GameKeep {
+    // In the kept game's file, for Igra > Nastavi at the next start.
+    bool Kept = false;
+    // Not kept (Error says why): its points entered the table instead.
+    bool PointsEntered = false;
+    std::string Error;
+    std::string Path;
 };
 
 // The end of a game as the score table takes it.
@@ -113,8 +138,8 @@ public:
     // have entered rows since. Scores() when the file cannot be read.
     const ScoreTable& RereadScores() { return scores_.value().Reread(); }
 
-    // Igra > Nova: no misses, no score, no title and no row waiting for a name. NextTitle then
-    // draws the first title.
+    // Igra > Nova: no misses, no score, no title and no row waiting for a name; a kept game is
+    // dropped and its file removed. NextTitle then draws the first title.
     void NewGame();
 
     // Draws the next title and starts it; answers its layout, whose first LetterTotal slots are
@@ -142,8 +167,9 @@ public:
     // Every score still waiting for a name gets `nameCp1250` (nobody is left to type one).
     void NameEveryWaitingRow(const std::string& nameCp1250);
 
-    // The session ends (a logout, Ctrl+C): a game with points above 0 that would enter the table
-    // is entered, and every score still waiting for a name gets `nameCp1250`. Then SaveScores.
+    // The session ends (a logout, Ctrl+C): a game in progress is kept for the next start (when it
+    // cannot be, its points above 0 enter the table), and every score still waiting for a name
+    // gets `nameCp1250`. Then SaveScores.
     void EndForSessionEnd(const std::string& nameCp1250);
 
     // The scores that wait, saved into the table the file holds now (ScoreKeeping::Save). A
@@ -164,16 +190,42 @@ public:
     // Forgets the scores that wait (the player leaves without them, told so).
     void DropUnsavedScores() { scores_.value().DropPending(); }
 
+    // --- the game kept for the next start (Igra.nastavak in the state folder) ------------------
+
+    // A kept game was found at the start and has not been taken since.
+    bool HasKeptGame() const { return kept_.has_value(); }
+    // Its points; 0 without one.
+    std::uint16_t KeptGamePoints() const { return kept_ ? kept_->Score : 0; }
+    // The kept game's file of this run; empty before Open or without a state folder.
+    const std::string& KeptGamePath() const { return keptPath_; }
+    // Igra > Nastavi: the kept game taken out of its file (removed, so that it is never resumed
+    // twice) and played on exactly where it was left. Not resumed when another game took it
+    // first, its file cannot be read or its title is no longer in the film list (Message).
+    KeptGameResume ResumeKeptGame();
+    // The game in progress, if any, kept in the state folder (made when missing) for the next
+    // start; it is then no longer running here.
+    GameKeep KeepRunningGame();
+    // The program ends during a game: kept (KeepRunningGame); when it cannot be, its points
+    // above 0 enter the table with `nameCp1250`, so that the end never loses them.
+    GameKeep LeaveRunningGame(const std::string& nameCp1250);
+
     // For tests only: the state, to start from a given score or number of misses.
     GameState& StateForTests() { return state_; }
 
 private:
+    // The film list holds this record, byte for byte (a list that cannot be read is taken to).
+    bool FilmListHolds(const TCellString& title) const;
+    // Reads the kept game at the start: `message` says why one cannot go on.
+    void ReadKeptGameAtStart(std::string& message);
+
     std::shared_ptr<RandomSource> random_;
     std::optional<FilmList> films_;
     std::optional<ScoreKeeping> scores_;
     std::string musicFolder_;
     std::string waitingPath_;
     std::string stateFolder_, stateFolderBase_;
+    std::string keptPath_;
+    std::optional<KeptGame> kept_;
     GameState state_;
 };
 

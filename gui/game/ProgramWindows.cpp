@@ -73,7 +73,16 @@ ProgramWindows::~ProgramWindows() {
     form4_.reset();
     aboutBox_.reset();
     form1_.reset();
+    KeepGameAtExit();
     SaveScoresAtExit();
+}
+
+void ProgramWindows::KeepGameAtExit() {
+    const GameKeep keep = session_.LeaveRunningGame(DefaultPlayerName);
+    if (!keep.Kept && !keep.Error.empty()) {
+        std::fprintf(stderr, "trivel: igra u toku nije sačuvana: %s%s\n", keep.Error.c_str(),
+                     keep.PointsEntered ? "; njeni poeni ulaze u tabelu" : "");
+    }
 }
 
 bool ProgramWindows::OpenSession(const DataFolders& folders) {
@@ -89,6 +98,10 @@ bool ProgramWindows::OpenSession(const DataFolders& folders) {
     }
     if (!start.MusicWarning.empty()) {
         ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+    }
+    if (!start.KeptGameMessage.empty()) {
+        ShowMessageBox(nullptr, MessageKind::Warning,
+                       QString::fromStdString(start.KeptGameMessage));
     }
     return true;
 }
@@ -234,8 +247,8 @@ void ProgramWindows::EndSession() {
     if (form4_) {
         form4_->EnterTypedName();
     }
-    // The points of a game in progress are entered; nobody is there to answer a question, so
-    // the session ends now.
+    // A game in progress is kept for the next start (its points entered when it cannot be);
+    // nobody is there to answer a question, so the session ends now.
     session_.EndForSessionEnd(DefaultPlayerName);
     form1_->CloseWithoutAsking();
     QCoreApplication::exit(0);

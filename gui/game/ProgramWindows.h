@@ -38,8 +38,9 @@ public:
     explicit ProgramWindows(Options options = {});
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
-    // Stops the music first, then destroys the other windows before the main window; last, the
-    // scores still waiting are saved (SaveScoresAtExit).
+    // Stops the music first, then destroys the other windows before the main window; last, a
+    // game in progress is kept for Igra > Nastavi and the scores still waiting are saved
+    // (SaveScoresAtExit).
     ~ProgramWindows();
 
     // The start-up: decides the folders, opens the film list, the score table and the music
@@ -75,12 +76,13 @@ public:
     // Frees the music form, stopping the music; a second call finds it gone.
     void FreeMuzika() override;
 
-    // The session is ending (a logout, Ctrl+C): a game with points above 0 is entered in the
-    // table with the default name, a row waiting for its name takes the name typed so far (the
-    // default one when nothing was typed), and the game ends the way Igra > Kraj ends it, the
-    // music stopping. Every loop of a modal window ends too, so nothing waits for a click, not
-    // even a save waiting for the table's lock: the scores are saved at the end of the program.
-    // From the event loop only, never from a signal handler.
+    // The session is ending (a logout, Ctrl+C): a game in progress is kept for the next start
+    // (when it cannot be, its points above 0 are entered in the table with the default name), a row
+    // waiting for its name takes the name typed so far (the default one when nothing was typed),
+    // and the game ends the way Igra > Kraj ends it, the music stopping. Every loop of a modal
+    // window ends too, so nothing waits for a click, not even a save waiting for the table's lock:
+    // the scores are saved at the end of the program. From the event loop only, never from a signal
+    // handler.
     void EndSession();
     bool Ending() const override { return ending_; }
 
@@ -95,6 +97,9 @@ private:
     // Saves the main window's mode and normal size where they differ from what is remembered.
     void RememberWindowShape();
 
+    // The end of the program during a game: kept for the next start (GameSession::
+    // LeaveRunningGame), what could not be kept said on the standard error.
+    void KeepGameAtExit();
     // Opens the data files; false when the start must end (the box has been shown).
     bool OpenSession(const DataFolders& folders);
 

@@ -16,6 +16,7 @@
 #include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "Plural.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
 #include "ScoreFlow.h"
@@ -79,6 +80,8 @@ void TForm1::BuildWindow() {
     QMenuBar* menu = menuBar();
     Igra1 = menu->addMenu(QString());
     Nova1 = Igra1->addAction(QString());
+    Nastavi1 = Igra1->addAction(QString());
+    Nastavi1->setEnabled(false);
     Tabela1 = Igra1->addAction(QString());
     Igra1->addSeparator();
     Kraj1 = Igra1->addAction(QString());
@@ -105,6 +108,7 @@ void TForm1::BuildWindow() {
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
     Oprogramu1 = menu->addAction(QString());
     connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
+    connect(Nastavi1, &QAction::triggered, this, [this] { Guarded([this] { Nastavi1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
     connect(Latinica1, &QAction::triggered, this,
@@ -358,6 +362,7 @@ void TForm1::SetTexts() {
     setWindowTitle(Shown(caption));
     Igra1->setTitle(Shown("&Igra"));
     Nova1->setText(Shown("&Nova"));
+    Nastavi1->setText(Shown("Na&stavi"));
     Tabela1->setText(Shown("&Tabela"));
     Kraj1->setText(Shown("&Kraj"));
     Podesavanja1->setTitle(Shown("&Podešavanja"));
@@ -486,8 +491,9 @@ void TForm1::FormCreate() {
     reading_ = std::make_unique<GameReading>(read, session_.State());
     SetTexts();
 
-    // Idle: the letter bar disabled, flat and released until Igra > Nova.
+    // Idle: the letter bar disabled, flat and released until Igra > Nova or Nastavi.
     InitDugmice(false);
+    Nastavi1->setEnabled(session_.HasKeptGame());
 }
 
 void TForm1::BuildLetterBar() {
@@ -562,16 +568,56 @@ bool TForm1::MayDropPoints(bool forNew) {
     return AskQuestion(this, text);
 }
 
+bool TForm1::MayDropKeptGame() {
+    const std::uint16_t points = session_.KeptGamePoints();
+    if (points == 0) {
+        return true;
+    }
+    return AskQuestion(this,
+                       QString::fromStdString("Sačuvana igra ima " + Counted(points, PointForms) +
+                                              ". Započeti novu igru i odbaciti je?"));
+}
+
 void TForm1::Nova1Click() {
-    if (!MayDropPoints(true)) {
+    if (!MayDropPoints(true) || !MayDropKeptGame()) {
         return;
     }
     session_.NewGame();
+    Nastavi1->setEnabled(session_.HasKeptGame());
     for (TPictureControl* piece : GallowsStages()) {
         piece->hide();
     }
     // A failed draw leaves the game idle with an empty board; the guard reports it.
     InitAll();
+    reading_->SayNewTitle();
+}
+
+void TForm1::Nastavi1Click() {
+    const KeptGameResume resumed = session_.ResumeKeptGame();
+    Nastavi1->setEnabled(session_.HasKeptGame());
+    if (!resumed.Resumed) {
+        if (!resumed.Message.empty()) {
+            ShowMessageBox(this, MessageKind::Warning, QString::fromStdString(resumed.Message));
+        }
+        return;
+    }
+    for (TPictureControl* piece : GallowsStages()) {
+        piece->hide();
+    }
+    InitDugmice(true);
+    CrtajPodlogu(session_.State().Layout);
+    // The letters tried before look as they did: latched, in the colour of a letter played.
+    for (int i = 1; i <= LetterCount; ++i) {
+        const auto letter = static_cast<LetterIndex>(i);
+        if (session_.State().UsedLetters[letter]) {
+            LetterButtons[letter]->SetDown(true);
+            LetterButtons[letter]->SetFontColor(colors::Maroon);
+        }
+    }
+    Pogadjaj(resumed.Revealed);
+    ShowGallows(resumed.GallowsStage);
+    ShowScore();
+    reading_->Update();
     reading_->SayNewTitle();
 }
 
@@ -716,7 +762,6 @@ void TForm1::Kraj1Click() {
 }
 
 void TForm1::CloseWithoutAsking() {
-    askBeforeClose_ = false;
     close();
 }
 
@@ -769,7 +814,6 @@ bool TForm1::FormCloseQuery() {
     // second question.
     if (!savedForClose_ && !windows_.Scores().SaveAtClose(this, [this] {
             savedForClose_ = true;
-            askBeforeClose_ = false;
             close();
         })) {
         return false;
@@ -797,11 +841,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // Igra > Kraj, the close box and Alt+F4 alike: a slip must not throw points away.
-    if (askBeforeClose_ && !MayDropPoints(false)) {
-        event->ignore();
-        return;
-    }
+    // Igra > Kraj, the close box and Alt+F4 alike: a game in progress is kept at the end of the
+    // program (ProgramWindows), its points with it, so a slip throws nothing away.
     if (FormCloseQuery()) {
         event->accept();
     } else {

@@ -45,10 +45,14 @@ public:
 
     // Igra > Nova: a new game with its first title.
     void Nova1Click();
+    // Igra > Nastavi: the game kept when the program last ended during it, played on exactly
+    // where it was left (the same board and letters, misses and points); a kept game that cannot
+    // go on is said in a box. Enabled only while a kept game waits.
+    void Nastavi1Click();
     // Igra > Tabela: the score table, only shown (ScoreFlow::ShowTable).
     void Tabela1Click();
-    // Igra > Kraj: closes the window as its close box does (asking first when points would be
-    // lost).
+    // Igra > Kraj: closes the window as its close box does; a game in progress is kept for
+    // Igra > Nastavi, its points with it, so nothing is asked.
     void Kraj1Click();
     // O programu: the about box.
     void Oprogramu1Click();
@@ -81,12 +85,15 @@ public:
     void ShowMusicState();
 
     // Whether a game that would lose points is running: a title is being guessed and at least one
-    // point has been scored. Nova and Kraj ask before they drop such a game.
+    // point has been scored. Nova asks before it drops such a game.
     bool GameWithPoints() const;
     // Asks whether the running game's points may be lost (`forNew`: for a new game, else for the
     // end of the program); true at once when there are none.
     bool MayDropPoints(bool forNew);
-    // Closes the window without a question: the session is ending and nobody is there to answer.
+    // Asks whether a kept game with points may be dropped for a new game; true at once when no
+    // kept game has points.
+    bool MayDropKeptGame();
+    // Closes the window: the session is ending (the close asks nothing either way).
     void CloseWithoutAsking();
 
     // Every visible text of the window, written in Latin, in one place; shown in the script of
@@ -136,6 +143,7 @@ public:
 
     // The controls of the window, by the names the game uses.
     QAction* Nova1 = nullptr;
+    QAction* Nastavi1 = nullptr;
     QAction* Tabela1 = nullptr;
     QAction* Kraj1 = nullptr;
     QAction* Oprogramu1 = nullptr;
@@ -229,7 +237,6 @@ private:
     // again.
     std::array<LetterIndex, 49> slotLetters_{};
     bool iconSet_ = false;
-    bool askBeforeClose_ = true;
     // The scores that waited had their chance at this close: the close goes on.
     bool savedForClose_ = false;
     // The music whose settling after a start updates the menu.
