@@ -6,6 +6,7 @@
 #include "Colors.h"
 #include "Fonts.h"
 #include "GameRules.h"
+#include "KeptGame.h"
 #include "LetterCell.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
@@ -32,9 +33,11 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -1058,6 +1061,8 @@ TEST_F(GameWindow, NewGameAsksOnlyWhenARunningGameHasPoints) {
         {"lost with points", false, 3, false, false, true},
     };
     for (const Case& c : cases) {
+        // The game the case before left running is kept at its end: not this case's.
+        std::remove((folder_ + KeptGameFileName).c_str());
         ASSERT_TRUE(Start({StariGrad})) << c.name;
         questions_.clear();
         answer_ = c.answer;
@@ -1082,30 +1087,25 @@ TEST_F(GameWindow, NewGameAsksOnlyWhenARunningGameHasPoints) {
     }
 }
 
-// Igra > Kraj and the close box end the program the same way, so both ask before a running game's
-// points are lost; the end of the session (a logout, a signal) asks nobody.
-TEST_F(GameWindow, EndingTheProgramAsksOnlyWhenARunningGameHasPoints) {
+// Igra > Kraj, the close box and the end of the session end the program the same way: a running
+// game is kept for Igra > Nastavi, its points with it, so nobody is asked.
+TEST_F(GameWindow, EndingTheProgramKeepsARunningGameWithoutAsking) {
     enum class How { Kraj, CloseBox, SessionEnd };
     struct Case {
         const char* name;
         How how;
         std::uint16_t score;
-        bool answer;
-        bool asked;
-        bool closed;
     };
     const std::vector<Case> cases = {
-        {"Kraj without points", How::Kraj, 0, false, false, true},
-        {"Kraj with points, Ne", How::Kraj, 2, false, true, false},
-        {"Kraj with points, Da", How::Kraj, 2, true, true, true},
-        {"close box with points, Ne", How::CloseBox, 2, false, true, false},
-        {"close box with points, Da", How::CloseBox, 2, true, true, true},
-        {"session end with points", How::SessionEnd, 2, false, false, true},
+        {"Kraj without points", How::Kraj, 0},
+        {"Kraj with points", How::Kraj, 2},
+        {"close box with points", How::CloseBox, 2},
+        {"session end with points", How::SessionEnd, 2},
     };
     for (const Case& c : cases) {
+        std::remove((folder_ + KeptGameFileName).c_str());
         ASSERT_TRUE(Start({StariGrad})) << c.name;
         questions_.clear();
-        answer_ = c.answer;
         Form1->Nova1->trigger();
         windows_->Session().StateForTests().Score = c.score;
 
@@ -1122,12 +1122,17 @@ TEST_F(GameWindow, EndingTheProgramAsksOnlyWhenARunningGameHasPoints) {
             break;
         }
 
-        EXPECT_EQ(questions_.size(), c.asked ? 1U : 0U) << c.name;
-        EXPECT_EQ(Form1->isVisible(), !c.closed) << c.name;
+        EXPECT_EQ(questions_.size(), 0U) << c.name;
+        EXPECT_FALSE(Form1->isVisible()) << c.name;
         // The music goes only with the window.
-        EXPECT_EQ(windows_->Muzika() == nullptr, c.closed) << c.name;
+        EXPECT_EQ(windows_->Muzika(), nullptr) << c.name;
         EXPECT_EQ(Form1->State().Score, c.score) << c.name;
         Stop();
+        const std::optional<KeptGame> kept = ReadKeptGame(folder_ + KeptGameFileName);
+        ASSERT_TRUE(kept.has_value()) << c.name;
+        EXPECT_EQ(kept->Score, c.score) << c.name;
+        // Nothing of it entered the table.
+        EXPECT_EQ(ReadFile(folder_ + "Tabela.dat").substr(12, 2), std::string(2, '\0')) << c.name;
     }
 }
 
