@@ -122,7 +122,7 @@ SessionStart GameSession::Open(const DataFolders& folders) {
         folders.StateFolder.empty() ? std::string() : folders.StateFolder + WaitingRowsFileName;
     stateFolder_ = folders.StateFolder;
     stateFolderBase_ = folders.StateFolderBase;
-    scores_->SetWaitingPath(waitingPath_);
+    scores_->SetWaitingPath(waitingPath_, stateFolder_, stateFolderBase_);
     if (!waitingPath_.empty()) {
         try {
             LockControl control{ExitLockWait};
@@ -405,7 +405,7 @@ ExitSave GameSession::SaveScoresAtExit(UpdateControl& control) {
         LockControl waiting{control.LockWait};
         AddWaitingRows(waitingPath_, rows, waiting);
         exit.Kept = true;
-        DropUnsavedScores();
+        scores_->ForgetPending();
     } catch (const FileError& error) {
         exit.KeepError = error.what();
     }

@@ -3,6 +3,7 @@
 #include "ScoreKeeping.h"
 
 #include "DataFile.h"
+#include "DataFolders.h"
 #include "FileError.h"
 
 #include <algorithm>
@@ -88,7 +89,61 @@ void MovedDownBy(std::vector<PendingScore>& placed, std::size_t count, std::uint
     }
 }
 
+// A save failed: the scores the table does not hold as it should go to the waiting file now,
+// so that a crash or a kill before the next save loses none. A row that waits for its name goes
+// with an empty one, so that the table holding it is never given a name the player did not type.
+// Best effort: when the file cannot take them either they wait in the game alone, as before.
+void KeepOnDisk(const ScoreKeeping::SaveJob& job, std::vector<PendingScore>& scores,
+                std::chrono::milliseconds wait) {
+    if (job.WaitingPath.empty()) {
+        return;
+    }
+    std::vector<WaitingRow> rows;
+    for (const PendingScore& score : scores) {
+        if (!score.InFile || score.Named) {
+            rows.push_back(MakeWaitingRow(score.Named ? score.NameCp1250 : std::string(),
+                                          score.Points, score.Mark, score.EarnedAt));
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    try {
+        if (!job.WaitingFolderBase.empty()) {
+            MakePlayerFolder(job.WaitingFolder, job.WaitingFolderBase);
+        }
+        LockControl control{wait};
+        AddWaitingRows(job.WaitingPath, rows, control);
+    } catch (const FileError&) {
+        return;
+    }
+    for (PendingScore& score : scores) {
+        if (!score.InFile || score.Named) {
+            score.OnDisk = true;
+        }
+    }
+}
+
 } // namespace
+
+void ScoreKeeping::DropPending() {
+    std::vector<RowMark> onDisk;
+    for (const PendingScore& score : pending_) {
+        if (score.OnDisk) {
+            onDisk.push_back(score.Mark);
+        }
+    }
+    ForgetPending();
+    if (onDisk.empty() || waitingPath_.empty()) {
+        return;
+    }
+    try {
+        LockControl control{ExitLockWait};
+        RemoveWaitingRows(waitingPath_, onDisk, control);
+    } catch (const FileError&) {
+        // They enter at the next start after all: better than lost.
+    }
+}
 
 const ScoreTable& ScoreKeeping::Reread() {
     try {
@@ -197,66 +252,110 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
         return result;
     }
     std::optional<UncertainWrite> written;
+    // Scores a failed save wrote to the waiting file, claimed back from it under its lock.
+    std::vector<RowMark> onDisk;
+    for (const PendingScore& score : job.Pending) {
+        if (score.OnDisk) {
+            onDisk.push_back(score.Mark);
+        }
+    }
+    const bool claim = !job.WaitingPath.empty() && !onDisk.empty();
+    const std::chrono::milliseconds shortWait =
+        control != nullptr ? std::min(control->LockWait, ExitLockWait) : ExitLockWait;
     try {
         std::vector<PendingScore> after;
+        // `mergedElsewhere`: by the job's scores, those another game merged from the waiting
+        // file since this game wrote them there.
+        const auto place = [&](ScoreTable& table, const std::vector<bool>& mergedElsewhere) {
+            after = job.Pending;
+            // The file is, byte for byte, what an earlier save that failed wrote: its bytes
+            // did go in, and the rows it named are there, their marks covered.
+            const bool earlierWriteIn =
+                job.Uncertain.has_value() && SameTable(table, job.Uncertain->Table);
+            bool changed = false;
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                PendingScore& score = after[i];
+                score.Rank = 0;
+                if (earlierWriteIn && score.Named) {
+                    const auto& before = job.Uncertain->Pending;
+                    const auto there =
+                        std::find_if(before.begin(), before.end(), [&](const PendingScore& s) {
+                            return s.Mark == score.Mark && s.Named && s.InFile && s.Done;
+                        });
+                    if (there != before.end()) {
+                        score.InFile = true;
+                        score.Done = true;
+                        score.Rank = there->Rank;
+                        continue;
+                    }
+                }
+                int at = RowOf(table, score);
+                if (at < 0 && !mergedElsewhere.empty() && mergedElsewhere[i]) {
+                    // In the table by the other game's merge (or the table no longer
+                    // takes it): never put in twice.
+                    score.InFile = true;
+                    score.Done = true;
+                    continue;
+                }
+                if (at < 0) {
+                    // Never saved, or gone with a deleted or rewritten file: put in as new.
+                    const std::uint8_t rank = RankOfScore(table, score.Points);
+                    if (rank == 0) {
+                        // Better scores of other games fill the table.
+                        score.InFile = false;
+                        score.Done = true;
+                        continue;
+                    }
+                    InsertScore(table, std::string(), score.Points, rank);
+                    SetRowMark(table[rank - 1u], score.Mark);
+                    MovedDownBy(after, i, rank);
+                    at = rank - 1;
+                    changed = true;
+                }
+                score.InFile = true;
+                score.Rank = static_cast<std::uint8_t>(at + 1);
+                if (score.Named) {
+                    table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
+                    score.Done = true;
+                    changed = true;
+                }
+            }
+            if (changed) {
+                written = UncertainWrite{table, after};
+            }
+            return changed;
+        };
         result.Table = UpdateScoreTable(
             job.Path,
             [&](ScoreTable& table) {
                 result.TableRead = true;
                 result.Table = table;
-                after = job.Pending;
-                // The file is, byte for byte, what an earlier save that failed wrote: its bytes
-                // did go in, and the rows it named are there, their marks covered.
-                const bool earlierWriteIn =
-                    job.Uncertain.has_value() && SameTable(table, job.Uncertain->Table);
-                bool changed = false;
-                for (std::size_t i = 0; i < after.size(); ++i) {
-                    PendingScore& score = after[i];
-                    score.Rank = 0;
-                    if (earlierWriteIn && score.Named) {
-                        const auto& before = job.Uncertain->Pending;
-                        const auto there =
-                            std::find_if(before.begin(), before.end(), [&](const PendingScore& s) {
-                                return s.Mark == score.Mark && s.Named && s.InFile && s.Done;
-                            });
-                        if (there != before.end()) {
-                            score.InFile = true;
-                            score.Done = true;
-                            score.Rank = there->Rank;
-                            continue;
-                        }
-                    }
-                    int at = RowOf(table, score);
-                    if (at < 0) {
-                        // Never saved, or gone with a deleted or rewritten file: put in as new.
-                        const std::uint8_t rank = RankOfScore(table, score.Points);
-                        if (rank == 0) {
-                            // Better scores of other games fill the table.
-                            score.InFile = false;
-                            score.Done = true;
-                            continue;
-                        }
-                        InsertScore(table, std::string(), score.Points, rank);
-                        SetRowMark(table[rank - 1u], score.Mark);
-                        MovedDownBy(after, i, rank);
-                        at = rank - 1;
-                        changed = true;
-                    }
-                    score.InFile = true;
-                    score.Rank = static_cast<std::uint8_t>(at + 1);
-                    if (score.Named) {
-                        table[static_cast<std::size_t>(at)].SetName(score.NameCp1250);
-                        score.Done = true;
-                        changed = true;
-                    }
+                if (!claim) {
+                    return place(table, {});
                 }
-                if (changed) {
-                    written = UncertainWrite{table, after};
-                }
-                return changed;
+                LockControl claiming{shortWait};
+                ClaimWaitingRows(
+                    job.WaitingPath, onDisk,
+                    [&](const std::vector<bool>& held) {
+                        std::vector<bool> merged;
+                        std::size_t k = 0;
+                        for (const PendingScore& score : job.Pending) {
+                            merged.push_back(score.OnDisk && !held[k]);
+                            k += score.OnDisk ? 1 : 0;
+                        }
+                        if (place(table, merged)) {
+                            SaveScoreTable(job.Path, table);
+                        }
+                    },
+                    claiming);
+                // Saved above, under the waiting file's lock.
+                return false;
             },
             control);
         result.Saved = true;
+        for (PendingScore& score : after) {
+            score.OnDisk = false;
+        }
         result.Pending = std::move(after);
     } catch (const FileError& error) {
         result.Left = error.Code() == ECANCELED && control != nullptr && control->Leave;
@@ -270,6 +369,7 @@ ScoreKeeping::SaveResult ScoreKeeping::RunSave(const SaveJob& job, UpdateControl
         result.Pending = job.Pending;
         // Failed while saving the changed table: its bytes may be in the file.
         result.Uncertain = std::move(written);
+        KeepOnDisk(job, result.Pending, shortWait);
         return result;
     }
     if (!job.WaitingPath.empty()) {
@@ -299,6 +399,14 @@ void ScoreKeeping::ApplySave(const SaveResult& result) {
         uncertain_.reset();
     }
     if (!result.Saved) {
+        for (const PendingScore& kept : result.Pending) {
+            const auto current =
+                std::find_if(pending_.begin(), pending_.end(),
+                             [&](const PendingScore& score) { return score.Mark == kept.Mark; });
+            if (current != pending_.end() && kept.OnDisk) {
+                current->OnDisk = true;
+            }
+        }
         return;
     }
     for (const PendingScore& saved : result.Pending) {
@@ -316,6 +424,8 @@ void ScoreKeeping::ApplySave(const SaveResult& result) {
             pending_.erase(current);
         } else {
             current->InFile = saved.InFile;
+            // Claimed back from the waiting file by this save.
+            current->OnDisk = current->OnDisk && saved.OnDisk;
         }
     }
 }

@@ -36,6 +36,10 @@ struct PendingScore {
     std::uint8_t Rank = 0;
     // When the score was earned, in seconds since the epoch.
     std::int64_t EarnedAt = 0;
+    // A failed save wrote it to the waiting file (Tabela.cekanje), so that a crash or kill
+    // before the next save does not lose it. The next save that succeeds takes it out of there
+    // under both locks; when another game has merged it meanwhile, the table holds it already.
+    bool OnDisk = false;
 };
 
 // The end of the program tries the table's lock this long, not the long wait of a save in play:
@@ -102,8 +106,11 @@ public:
     bool HasPending() const { return !pending_.empty(); }
     // A score waits for its name.
     bool WaitsForName() const;
-    // Forgets every score that waits (the player chose to leave without them).
-    void DropPending() {
+    // Forgets every score that waits (the player chose to leave without them), taking those a
+    // failed save wrote to the waiting file out of it too, so that no start enters them.
+    void DropPending();
+    // Forgets every score that waits, leaving the waiting file as it is (they wait there now).
+    void ForgetPending() {
         pending_.clear();
         uncertain_.reset();
     }
@@ -115,6 +122,8 @@ public:
         // The file of scores that wait for the table (Tabela.cekanje), merged in after a save
         // that succeeded; empty: none.
         std::string WaitingPath;
+        // Its folder, made below its base when missing before a failed save writes the file.
+        std::string WaitingFolder, WaitingFolderBase;
         std::vector<PendingScore> Pending;
         std::optional<UncertainWrite> Uncertain;
     };
@@ -133,17 +142,28 @@ public:
         // Not saved, but the file may hold what this save wrote.
         std::optional<UncertainWrite> Uncertain;
     };
-    SaveJob PrepareSave() const { return {path_, waitingPath_, pending_, uncertain_}; }
-    // The file of scores that wait for the table, merged in after each save that succeeds.
-    void SetWaitingPath(std::string path) { waitingPath_ = std::move(path); }
+    SaveJob PrepareSave() const {
+        return {path_, waitingPath_, waitingFolder_, waitingFolderBase_, pending_, uncertain_};
+    }
+    // The file of scores that wait for the table, merged in after each save that succeeds and
+    // written at once by each save that fails; its folder is made below `base` when missing.
+    void SetWaitingPath(std::string path, std::string folder = {}, std::string base = {}) {
+        waitingPath_ = std::move(path);
+        waitingFolder_ = std::move(folder);
+        waitingFolderBase_ = std::move(base);
+    }
     // Under the file's lock: finds each score by its whole mark under an empty name in the table
     // the file holds now and names it; a score not there (never saved, or the file was deleted or
     // rewritten) is put in at the rank its points take in that table, below the rows of equal
     // points, so that an earlier equal score stays above. A score the table no longer takes
     // (better scores of other games fill it) is done. When the file holds, byte for byte, the
-    // table of the job's uncertain write, the scores that write named are done. Then saves,
-    // and merges the job's waiting file into the table (MergeWaitingRows); a merge that fails
-    // leaves its rows waiting for the next save or start. Touches nothing but the files.
+    // table of the job's uncertain write, the scores that write named are done. Scores a failed
+    // save wrote to the waiting file are taken out of it under its lock, held after the table's
+    // (ClaimWaitingRows); one gone from it was merged by another game, and is not put in twice.
+    // Then saves, and merges the job's waiting file into the table (MergeWaitingRows); a merge
+    // that fails leaves its rows waiting for the next save or start. A save that fails writes
+    // the scores the table does not hold as it should to the waiting file at once (OnDisk), the
+    // ones waiting for a name with an empty one. Touches nothing but the files.
     static SaveResult RunSave(const SaveJob& job, UpdateControl* control = nullptr);
     // Takes a save's result into the table and the scores that wait; scores entered or named
     // since PrepareSave are kept.
@@ -163,7 +183,7 @@ public:
 
 private:
     std::string path_;
-    std::string waitingPath_;
+    std::string waitingPath_, waitingFolder_, waitingFolderBase_;
     ScoreTable table_;
     std::vector<PendingScore> pending_;
     std::optional<UncertainWrite> uncertain_;

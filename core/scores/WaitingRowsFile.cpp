@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace trivel {
@@ -130,19 +131,89 @@ void AddWaitingRows(const std::string& path, const std::vector<WaitingRow>& rows
         path, WaitingFileKind(),
         [&](std::string& bytes) {
             std::vector<WaitingRow> held = ParseWaitingRows(bytes, path);
-            const std::size_t before = held.size();
+            const std::string before = WaitingRowsBytes(held);
             for (const WaitingRow& row : rows) {
-                if (!HasMark(held, row.Mark)) {
+                const auto same = std::find_if(held.begin(), held.end(), [&](const WaitingRow& h) {
+                    return h.Mark == row.Mark;
+                });
+                if (same == held.end()) {
                     held.push_back(row);
+                } else {
+                    *same = row;
                 }
             }
-            if (held.size() == before) {
+            if (WaitingRowsBytes(held) == before) {
                 return false;
             }
             if (held.size() > WaitingRowsMax) {
                 throw FileError::Named(path, DamagedReason);
             }
             bytes = WaitingRowsBytes(held);
+            return true;
+        },
+        control);
+}
+
+namespace {
+
+bool MarkedBy(const std::vector<RowMark>& marks, const RowMark& mark) {
+    return std::find(marks.begin(), marks.end(), mark) != marks.end();
+}
+
+bool Missing(const std::string& path) {
+    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+}
+
+} // namespace
+
+void ClaimWaitingRows(const std::string& path, const std::vector<RowMark>& marks,
+                      const std::function<void(const std::vector<bool>& held)>& change,
+                      LockControl& control) {
+    if (Missing(path)) {
+        change(std::vector<bool>(marks.size(), false));
+        return;
+    }
+    LockedUpdate(
+        path, WaitingFileKind(),
+        [&](std::string& bytes) {
+            std::vector<WaitingRow> rows = ParseWaitingRows(bytes, path);
+            std::vector<bool> held;
+            for (const RowMark& mark : marks) {
+                held.push_back(HasMark(rows, mark));
+            }
+            // The table first: a stop before the file is saved leaves the rows in both, and
+            // the next merge finds them in the table.
+            change(held);
+            const auto gone = std::remove_if(rows.begin(), rows.end(), [&](const WaitingRow& row) {
+                return MarkedBy(marks, row.Mark);
+            });
+            if (gone == rows.end()) {
+                return false;
+            }
+            rows.erase(gone, rows.end());
+            bytes = WaitingRowsBytes(rows);
+            return true;
+        },
+        control);
+}
+
+void RemoveWaitingRows(const std::string& path, const std::vector<RowMark>& marks,
+                       LockControl& control) {
+    if (Missing(path)) {
+        return;
+    }
+    LockedUpdate(
+        path, WaitingFileKind(),
+        [&](std::string& bytes) {
+            std::vector<WaitingRow> rows = ParseWaitingRows(bytes, path);
+            const auto gone = std::remove_if(rows.begin(), rows.end(), [&](const WaitingRow& row) {
+                return MarkedBy(marks, row.Mark);
+            });
+            if (gone == rows.end()) {
+                return false;
+            }
+            rows.erase(gone, rows.end());
+            bytes = WaitingRowsBytes(rows);
             return true;
         },
         control);

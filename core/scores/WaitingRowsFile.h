@@ -6,6 +6,7 @@
 #include "ScoreTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,26 @@ std::vector<WaitingRow> ParseWaitingRows(std::string_view bytes, const std::stri
 std::vector<WaitingRow> ReadWaitingRows(const std::string& path);
 
 // Adds `rows` to the file at `path` (made when missing), under its lock, so that two games adding
-// at once keep both their rows; a row whose mark the file already holds is not added twice.
+// at once keep both their rows; a row whose mark the file already holds is not added twice but
+// takes that row's place, as the newer word on the same score (its name given since).
 // Throws FileError naming the file; the file is then as it was.
 void AddWaitingRows(const std::string& path, const std::vector<WaitingRow>& rows,
                     LockControl& control);
+
+// For a game whose failed save left its scores in the file: under the file's lock (taken after
+// the table's, which the caller holds), tells `change` which of `marks` the file still holds (a
+// row gone was merged into the table by a game since), lets it save the table, then takes the
+// rows of `marks` out of the file, so that no other game enters them again. A missing file holds
+// none and is not made. Throws FileError naming the file, or what `change` threw; the file is then
+// as it was.
+void ClaimWaitingRows(const std::string& path, const std::vector<RowMark>& marks,
+                      const std::function<void(const std::vector<bool>& held)>& change,
+                      LockControl& control);
+
+// Takes the rows of `marks` out of the file under its lock (the player left without them). A
+// missing file is nothing to do. Throws FileError naming the file.
+void RemoveWaitingRows(const std::string& path, const std::vector<RowMark>& marks,
+                       LockControl& control);
 
 // What a merge did.
 struct WaitingRowsMerge {

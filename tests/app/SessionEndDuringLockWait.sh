@@ -3,7 +3,7 @@
 # score table's lock: the window closes straight away, the score is saved at the end of the
 # program once the lock is free (with the default name: none was typed), or, when the lock is
 # still held after the end's short try, at the next start from Tabela.cekanje, and the game ends with
-# exit code 0. A session that ends in the middle of a game with points enters them too. The game
+# exit code 0. A session that ends in the middle of a game keeps it, with its points, for Nastavi. The game
 # runs from a program folder of its own under a real X server (Xvfb), driven with xdotool.
 # Usage: SessionEndDuringLockWait.sh PROGRAM_FOLDER
 set -euo pipefail
@@ -43,7 +43,8 @@ first_row() {
 waited=false
 if [ -s "$program/Tabela.cekanje" ]; then waited=true; else first_row; fi
 
-# A logout in the middle of a game with a point: the point is entered, below the equal one.
+# A logout in the middle of a game with a point: the game is kept for Igra > Nastavi, its point
+# with it, and nothing of it enters the table.
 start
 if $waited; then
     first_row
@@ -52,8 +53,7 @@ fi
 score_a_point
 kill -HUP "$game"
 wait_ended SIGHUP
-[ "$(row 2 | cut -c1-20)" = 0942657a696d656e6b6f ] ||
-    fail "the second row does not hold the default name: $(row 2)"
-[ "$(row 2 | cut -c25-28)" = 0100 ] || fail "the second row does not score 1: $(row 2)"
+[ -s "$program/Igra.nastavak" ] || fail "the game in progress was not kept"
+[ "$(row 2 | cut -c25-28)" = 0000 ] || fail "the kept game's point entered the table: $(row 2)"
 echo "SIGTERM closed the game at once during the lock wait and the score was saved after;" \
-    "SIGHUP mid-game entered its point"
+    "SIGHUP mid-game kept the game with its point"
