@@ -393,7 +393,7 @@ ExitSave GameSession::SaveScoresAtExit(UpdateControl& control) {
     for (const PendingScore& score : scores_->Pending()) {
         exit.Rows.push_back(score);
         rows.push_back(MakeWaitingRow(score.Named ? score.NameCp1250 : DefaultPlayerName,
-                                      score.Points, score.Mark, score.EarnedAt));
+                                      score.Points, score.Mark, score.EarnedAt, score.EqualAbove));
     }
     try {
         if (waitingPath_.empty()) {

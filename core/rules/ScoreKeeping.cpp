@@ -102,7 +102,8 @@ void KeepOnDisk(const ScoreKeeping::SaveJob& job, std::vector<PendingScore>& sco
     for (const PendingScore& score : scores) {
         if (!score.InFile || score.Named) {
             rows.push_back(MakeWaitingRow(score.Named ? score.NameCp1250 : std::string(),
-                                          score.Points, score.Mark, score.EarnedAt));
+                                          score.Points, score.Mark, score.EarnedAt,
+                                          score.EqualAbove));
         }
     }
     if (rows.empty()) {
@@ -207,11 +208,15 @@ TableWithWaitingRows ScoreKeeping::WithWaitingRows() const {
 }
 
 std::uint8_t ScoreKeeping::Enter(std::uint16_t points, const std::string& nameCp1250) {
-    const std::uint8_t rank = RankOfScore(WithWaitingRows().Table, points);
+    const ScoreTable shown = WithWaitingRows().Table;
+    const std::uint8_t rank = RankOfScore(shown, points);
     if (rank == 0) {
         return 0;
     }
     PendingScore score;
+    score.EqualAbove = static_cast<std::uint8_t>(
+        std::count_if(shown.begin(), shown.end(),
+                      [&](const TScoreEntry& row) { return row.Points() == points; }));
     score.Points = points;
     score.Mark = NewRowMark();
     score.Named = !nameCp1250.empty();

@@ -36,6 +36,9 @@ struct PendingScore {
     std::uint8_t Rank = 0;
     // When the score was earned, in seconds since the epoch.
     std::int64_t EarnedAt = 0;
+    // The rows of equal points in the shown table when it was earned: a row put back late from
+    // the waiting file goes above equal rows entered after these (RankAmongEquals).
+    std::uint8_t EqualAbove = UnknownEqualAbove;
     // A failed save wrote it to the waiting file (Tabela.cekanje), so that a crash or kill
     // before the next save does not lose it. The next save that succeeds takes it out of there
     // under both locks; when another game has merged it meanwhile, the table holds it already.

@@ -29,7 +29,7 @@ const LockedFileKind& WaitingFileKind() {
     static const LockedFileKind kind = [] {
         LockedFileKind made;
         made.OpenOrCreate = OpenOrCreateWaiting;
-        made.MaxBytes = WaitingRowsHeader.size() + WaitingRowsMax * WaitingRowBytes;
+        made.MaxBytes = WaitingRowsHeader.size() + WaitingRowsMax * WaitingRowBytesWithPlace;
         made.TooLarge = DamagedReason;
         made.LockRefusalEnd = "; nije menjana";
         made.ReplacedEnd = "; nije menjana";
@@ -59,8 +59,9 @@ bool KnownByItsBytes(const TScoreEntry& row) {
 } // namespace
 
 WaitingRow MakeWaitingRow(const std::string& nameCp1250, std::uint16_t points, const RowMark& mark,
-                          std::int64_t earnedAt) {
+                          std::int64_t earnedAt, std::uint8_t equalAbove) {
     WaitingRow row;
+    row.EqualAbove = equalAbove;
     SetRowMark(row.Row, mark);
     row.Row.SetName(nameCp1250);
     row.Row.SetPoints(points);
@@ -69,17 +70,35 @@ WaitingRow MakeWaitingRow(const std::string& nameCp1250, std::uint16_t points, c
     return row;
 }
 
+std::uint8_t RankAmongEquals(const ScoreTable& table, std::uint16_t points,
+                             std::uint8_t equalAbove) {
+    std::size_t higher = 0;
+    std::size_t equal = 0;
+    for (const TScoreEntry& row : table) {
+        higher += row.Points() > points ? 1 : 0;
+        equal += row.Points() == points ? 1 : 0;
+    }
+    const std::size_t rank = higher + std::min<std::size_t>(equal, equalAbove) + 1;
+    return rank <= ScoreRows ? static_cast<std::uint8_t>(rank) : 0;
+}
+
 std::string WaitingRowsBytes(const std::vector<WaitingRow>& rows) {
     if (rows.empty()) {
         return {};
     }
-    std::string bytes(WaitingRowsHeader);
+    const bool places = std::any_of(rows.begin(), rows.end(), [](const WaitingRow& row) {
+        return row.EqualAbove != UnknownEqualAbove;
+    });
+    std::string bytes(places ? WaitingRowsHeaderWithPlaces : WaitingRowsHeader);
     for (const WaitingRow& row : rows) {
         bytes.append(reinterpret_cast<const char*>(&row.Row), sizeof(TScoreEntry));
         bytes.append(reinterpret_cast<const char*>(row.Mark.Bytes.data()), row.Mark.Bytes.size());
         const auto time = static_cast<std::uint64_t>(row.EarnedAt);
         for (int shift = 0; shift < 64; shift += 8) {
             bytes.push_back(static_cast<char>((time >> shift) & 0xFF));
+        }
+        if (places) {
+            bytes.push_back(static_cast<char>(row.EqualAbove));
         }
     }
     return bytes;
@@ -90,13 +109,15 @@ std::vector<WaitingRow> ParseWaitingRows(std::string_view bytes, const std::stri
     if (bytes.empty()) {
         return rows;
     }
-    if (bytes.size() < WaitingRowsHeader.size() ||
-        bytes.substr(0, WaitingRowsHeader.size()) != WaitingRowsHeader ||
-        (bytes.size() - WaitingRowsHeader.size()) % WaitingRowBytes != 0 ||
-        (bytes.size() - WaitingRowsHeader.size()) / WaitingRowBytes > WaitingRowsMax) {
+    const std::string_view header = bytes.substr(0, WaitingRowsHeader.size());
+    const bool places = header == WaitingRowsHeaderWithPlaces;
+    const std::size_t rowBytes = places ? WaitingRowBytesWithPlace : WaitingRowBytes;
+    if (bytes.size() < WaitingRowsHeader.size() || (header != WaitingRowsHeader && !places) ||
+        (bytes.size() - WaitingRowsHeader.size()) % rowBytes != 0 ||
+        (bytes.size() - WaitingRowsHeader.size()) / rowBytes > WaitingRowsMax) {
         throw FileError::Named(path, DamagedReason);
     }
-    for (std::size_t at = WaitingRowsHeader.size(); at < bytes.size(); at += WaitingRowBytes) {
+    for (std::size_t at = WaitingRowsHeader.size(); at < bytes.size(); at += rowBytes) {
         WaitingRow row;
         std::memcpy(&row.Row, bytes.data() + at, sizeof(TScoreEntry));
         std::memcpy(row.Mark.Bytes.data(), bytes.data() + at + sizeof(TScoreEntry),
@@ -106,6 +127,9 @@ std::vector<WaitingRow> ParseWaitingRows(std::string_view bytes, const std::stri
             time |= std::uint64_t{static_cast<unsigned char>(bytes[at + 22 + i])} << (8 * i);
         }
         row.EarnedAt = static_cast<std::int64_t>(time);
+        if (places) {
+            row.EqualAbove = static_cast<std::uint8_t>(bytes[at + WaitingRowBytes]);
+        }
         rows.push_back(row);
     }
     return rows;
@@ -260,7 +284,9 @@ WaitingRowsMerge MergeWaitingRows(const std::string& tablePath, const std::strin
                             })) {
                             continue; // merged by a merge that stopped before emptying the file
                         }
-                        const std::uint8_t rank = RankOfScore(table, row.Row.Points());
+                        // Earned before the equal rows the table took since: above them.
+                        const std::uint8_t rank =
+                            RankAmongEquals(table, row.Row.Points(), row.EqualAbove);
                         if (rank == 0) {
                             ++merge.Dropped;
                             continue;

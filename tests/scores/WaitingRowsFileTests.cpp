@@ -12,7 +12,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace trivel {
 namespace {
@@ -181,6 +184,101 @@ TEST_F(WaitingFile, MergeWithTheTableLockedLeavesBothFilesAsTheyWere) {
     EXPECT_EQ(RowsNamed("Ana"), 0);
     // Without a waiting file the table is not even locked.
     EXPECT_EQ(MergeWaitingRows(table, temp / "none", brief).Entered, 0u);
+}
+
+} // namespace
+} // namespace trivel
+
+namespace trivel {
+namespace {
+
+// A row put back late goes above the rows of equal points the table took after it was earned,
+// below those it had then; a row of a version 1 file, whose place is not known, below them all.
+TEST_F(WaitingFile, ARowPutBackLateKeepsItsPlaceAmongEqualPoints) {
+    struct Case {
+        const char* name;
+        std::uint8_t equalAbove;
+        std::vector<std::uint16_t> points; // the table's rows from rank 1, the rest 0
+        int rank;                          // where the row of 7 goes, 0: not in
+    };
+    const std::vector<std::uint16_t> full(ScoreRows, 7);
+    const std::vector<Case> cases = {
+        {"no equal row then", 0, {9, 7, 7, 5}, 2},
+        {"one equal row then", 1, {9, 7, 7, 5}, 3},
+        {"both equal rows then", 2, {9, 7, 7, 5}, 4},
+        {"more equal rows then than now", 5, {9, 7, 7, 5}, 4},
+        {"not known (version 1)", UnknownEqualAbove, {9, 7, 7, 5}, 4},
+        {"a table filled since with equal rows", 0, full, 1},
+        {"a table full of equal rows it had then", ScoreRows, full, 0},
+        {"a table filled since with better rows", 0, std::vector<std::uint16_t>(ScoreRows, 8), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreTable start = DefaultScoreTable();
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            start[i].SetName("R" + std::to_string(i + 1));
+            start[i].SetPoints(c.points[i]);
+        }
+        SaveScoreTable(table, start);
+        std::remove(waiting.c_str());
+        const WaitingRow late = MakeWaitingRow("Late", 7, Mark(40), 1, c.equalAbove);
+        AddWaitingRows(waiting, {late}, control);
+        // The place goes with the row through the file.
+        ASSERT_EQ(ReadWaitingRows(waiting).at(0).EqualAbove, c.equalAbove);
+        MergeWaitingRows(table, waiting, control);
+        const ScoreTable after = Table();
+        int rank = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (EntryNameCp1250(after[i]) == "Late") {
+                rank = static_cast<int>(i) + 1;
+            }
+        }
+        EXPECT_EQ(rank, c.rank);
+        // The rows keep their order around it.
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < after.size() && from < c.points.size(); ++i) {
+            if (EntryNameCp1250(after[i]) != "Late") {
+                EXPECT_EQ(EntryNameCp1250(after[i]), "R" + std::to_string(from + 1));
+                ++from;
+            }
+        }
+    }
+}
+
+// A file with places is version 2, 31 bytes a row; one without stays version 1 for older games.
+TEST_F(WaitingFile, RowsWithPlacesAreVersionTwo) {
+    const std::string bytes = WaitingRowsBytes(
+        {MakeWaitingRow("A", 5, Mark(1), 1, 3), MakeWaitingRow("B", 6, Mark(2), 2)});
+    ASSERT_EQ(bytes.size(), 8u + 2 * 31u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("TCEK\x02\0\0\0", 8));
+    const std::vector<WaitingRow> back = ParseWaitingRows(bytes, waiting);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].EqualAbove, 3);
+    EXPECT_EQ(back[1].EqualAbove, UnknownEqualAbove);
+    EXPECT_EQ(back[1].EarnedAt, 2);
+    EXPECT_THROW(ParseWaitingRows(bytes.substr(0, bytes.size() - 1), waiting), FileError);
+    EXPECT_EQ(WaitingRowsBytes({MakeWaitingRow("B", 6, Mark(2), 2)}).substr(0, 5), "TCEK\x01");
+}
+
+// Two games starting at once merge the same waiting file: each row enters once.
+TEST_F(WaitingFile, TwoGamesMergingAtOnceEnterEachRowOnce) {
+    Table();
+    for (std::uint8_t i = 0; i < 10; ++i) {
+        AddWaitingRows(waiting, {MakeWaitingRow("W" + std::to_string(i), 10 + i, Mark(i * 10), i)},
+                       control);
+    }
+    std::size_t enteredThere = 0;
+    std::thread other([&] {
+        LockControl own{std::chrono::milliseconds(5000)};
+        enteredThere = MergeWaitingRows(table, waiting, own).Entered;
+    });
+    const std::size_t enteredHere = MergeWaitingRows(table, waiting, control).Entered;
+    other.join();
+    EXPECT_EQ(enteredHere + enteredThere, 10u);
+    for (std::uint8_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(RowsNamed("W" + std::to_string(i)), 1) << int(i);
+    }
+    EXPECT_TRUE(ReadWaitingRows(waiting).empty());
 }
 
 } // namespace
