@@ -156,4 +156,18 @@ TEST_F(OnDisk, TheEndOfTheProgramNamesTheRowItWroteUnnamed) {
     EXPECT_EQ(EntryNameCp1250(rows[0].Row), DefaultPlayerName);
 }
 
+// Another game enters an equal score after this one was earned, while it waits on disk: put back
+// at the next start, the earlier score goes above it.
+TEST_F(OnDisk, AnEqualScoreEnteredWhileItWaitedGoesBelowIt) {
+    EnterWithTheTableLocked(7, "Ana");
+    ScoreTable now{};
+    LoadOrCreateScoreTable(table_, now);
+    ScoreKeeping other(table_, now);
+    ASSERT_EQ(other.Insert("Bora", 7), 1);
+    session_.emplace(std::make_shared<FixedRandom>(0)); // killed; started again
+    ASSERT_TRUE(session_->Open(folders_).Ready());
+    EXPECT_EQ(EntryNameCp1250(session_->Scores()[0]), "Ana");
+    EXPECT_EQ(EntryNameCp1250(session_->Scores()[1]), "Bora");
+}
+
 } // namespace
