@@ -249,6 +249,15 @@ KeptGameResume GameSession::ResumeKeptGame() {
 GameKeep GameSession::KeepRunningGame() {
     GameKeep keep;
     keep.Path = keptPath_;
+    if (state_.GameActive && state_.LettersLeft == 0) {
+        // Left while its solved title's notice showed: the game goes on with the next title.
+        try {
+            NextTitle();
+        } catch (const FileError& error) {
+            keep.Error = error.what();
+            return keep;
+        }
+    }
     const std::optional<KeptGame> game = KeptGameOf(state_);
     if (!game) {
         return keep;
@@ -271,8 +280,9 @@ GameKeep GameSession::KeepRunningGame() {
 }
 
 GameKeep GameSession::LeaveRunningGame(const std::string& nameCp1250) {
+    const bool running = state_.GameActive;
     GameKeep keep = KeepRunningGame();
-    if (!keep.Kept && scores_ && state_.GameActive && state_.Score > 0) {
+    if (!keep.Kept && scores_ && running && state_.Score > 0) {
         const GameEnd end = EndGame();
         keep.PointsEntered = end.MayEnterTable && scores_->Enter(end.Points, nameCp1250) != 0;
     }

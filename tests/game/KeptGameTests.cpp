@@ -253,6 +253,23 @@ TEST_F(KeptSession, OnlyAGameInProgressIsKept) {
     EXPECT_FALSE(FileExists(Kept()));
 }
 
+// Left while a solved title's notice shows: kept with the next title, the point scored with it.
+TEST_F(KeptSession, AGameLeftAtASolvedTitleIsKeptWithTheNextTitle) {
+    GameSession session(std::make_shared<FixedRandom>(0));
+    ASSERT_TRUE(Open(session, {StariGrad}).Ready());
+    session.NewGame();
+    session.NextTitle();
+    for (const char* letter : {"S", "T", "A", "R", "I", "G"}) {
+        session.PlayLetter(L(letter));
+    }
+    ASSERT_EQ(session.PlayLetter(L("D")).Outcome, GuessOutcome::Solved);
+    ASSERT_TRUE(session.KeepRunningGame().Kept);
+    const std::optional<KeptGame> kept = ReadKeptGame(Kept());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->Score, 1);
+    EXPECT_EQ(kept->UsedLetters, (std::array<bool, 31>{}));
+}
+
 // A state folder that cannot be written: the game's points go into the table rather than be lost.
 TEST_F(KeptSession, AGameThatCannotBeKeptEntersItsPoints) {
     GameSession session(std::make_shared<FixedRandom>(0));
