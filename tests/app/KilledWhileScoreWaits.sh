@@ -45,7 +45,8 @@ start
 # A point, then R found and B missed in the next title; SIGTERM with the lock held elsewhere.
 score_a_point
 xdotool key --delay 100 r b
-sleep 0.3
+# Nothing outside the game shows the two letters taken: give a loaded machine time to take them.
+sleep 1
 hold_lock
 before=$(date +%s%N)
 kill -TERM "$game"
@@ -61,8 +62,9 @@ kill "$holder"
 # Nastavi: R is still found, so A, N and E solve the title: the second point's notice.
 start
 xdotool key --delay 100 alt+i s
-sleep 0.3
+for _ in $(seq 100); do [ -e "$program/Igra.nastavak" ] || break; sleep 0.1; done
 [ ! -e "$program/Igra.nastavak" ] || fail "Nastavi left the kept game's file"
+sleep 0.3
 xdotool key --delay 100 a n e
 wait_visible 2 "the resumed title was not solved by A, N and E"
 sleep 0.3
