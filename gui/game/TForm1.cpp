@@ -16,6 +16,7 @@
 #include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "Plural.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
 #include "ScoreFlow.h"
@@ -348,14 +349,9 @@ void TForm1::CeoEkran1Click(bool on) {
 }
 
 void TForm1::SetTexts() {
-    // The film list's count is in the caption once the list is read. "Update" is the film list's
-    // own English word: spelt out in Cyrillic it would read as nonsense, so it stays as written.
-    std::string caption = reading_ ? session_.Caption() : std::string(BaseCaption);
-    constexpr std::string_view updateWord = "Update";
-    if (const std::size_t update = caption.find(" (Update "); update != std::string::npos) {
-        caption.replace(update + 2, updateWord.size(), "\u2068Update\u2069");
-    }
-    setWindowTitle(Shown(caption));
+    // The film list's count is in the caption once the list is read; the catalogue says its
+    // "Update" and counts its films in Cyrillic.
+    setWindowTitle(Shown(reading_ ? session_.Caption() : std::string(BaseCaption)));
     Igra1->setTitle(Shown("&Igra"));
     Nova1->setText(Shown("&Nova"));
     Tabela1->setText(Shown("&Tabela"));
@@ -451,7 +447,7 @@ void TForm1::ShowMusicState() {
     // reader. Muzika stays on when nothing sounds: turning it off and on tries again.
     QString why;
     if (!hasMusic) {
-        why = Shown("Nema muzike: Muzika.dir ne navodi folder sa MIDI datotekama");
+        why = Shown("Nema muzike: Muzika.dir ne navodi fasciklu sa MIDI datotekama");
     } else if (!silent.empty()) {
         why = ShownMessage(QString::fromStdString("Muzika ne svira: " + silent));
     }
@@ -555,10 +551,11 @@ bool TForm1::MayDropPoints(bool forNew) {
     if (!GameWithPoints()) {
         return true;
     }
+    // Kraj ends the program, so its question says so.
     const QString text =
-        QStringLiteral("Igra je u toku. Njeni poeni (%1) neće ući u tabelu.\n\n%2")
-            .arg(session_.State().Score)
-            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Završiti igru?"));
+        QStringLiteral("Igra je u toku i njen rezultat (%1) neće ući u tabelu.\n\n%2")
+            .arg(QString::fromStdString(Counted(session_.State().Score, PointForms)))
+            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Izaći iz igre?"));
     return AskQuestion(this, text);
 }
 
