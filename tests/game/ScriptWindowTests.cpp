@@ -350,6 +350,9 @@ TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
         QString checked = text;
         checked.remove(QString::fromStdString(folder_));
         checked.remove(QStringLiteral("Latinica"));
+        // Key names and the MIDI format are written as on the keyboard in both scripts.
+        checked.remove(QStringLiteral("Enter"));
+        checked.remove(QStringLiteral("MIDI"));
         EXPECT_EQ(Shown(checked), checked) << where.toStdString() << ": " << text.toStdString();
     }
 
