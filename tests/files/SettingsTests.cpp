@@ -213,7 +213,7 @@ struct UnreadableCase {
 TEST(Settings, UnreadableFileGivesDefaultsWithOneLine) {
     const UnreadableCase cases[] = {
         {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
-         "direktorijum"},
+         "fascikla"},
         {"FIFO", [](const std::string& p) { return test::MakeFifo(p); }, "FIFO"},
         {"over 64 KiB",
          [](const std::string& p) {
