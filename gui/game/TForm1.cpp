@@ -16,7 +16,6 @@
 #include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
-#include "Plural.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
 #include "ScoreFlow.h"
@@ -554,7 +553,7 @@ bool TForm1::MayDropPoints(bool forNew) {
     // Kraj ends the program, so its question says so.
     const QString text =
         QStringLiteral("Igra je u toku i njen rezultat (%1) neće ući u tabelu.\n\n%2")
-            .arg(QString::fromStdString(Counted(session_.State().Score, PointForms)))
+            .arg(session_.State().Score)
             .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Izaći iz igre?"));
     return AskQuestion(this, text);
 }

@@ -77,12 +77,10 @@ TEST(Catalogue, EveryCountingTextInBothScripts) {
         EXPECT_EQ(prompt, "Upišite ime: 3. mesto, " + n + " " + row.Point);
         EXPECT_EQ(Cyrillic(prompt), "Упишите име: 3. место, " + n + " " + row.PointCyr);
 
-        const std::string question = "Igra je u toku i njen rezultat (" +
-                                     Counted(row.Count, PointForms) +
-                                     ") neće ući u tabelu.\n\nPočeti novu igru?";
-        EXPECT_NE(question.find(n + " " + row.Point + ")"), std::string::npos);
-        EXPECT_EQ(Cyrillic(question), "Игра је у току и њен резултат (" + n + " " + row.PointCyr +
-                                          ") неће ући у табелу.\n\nПочети нову игру?");
+        EXPECT_EQ(Cyrillic("Igra je u toku i njen rezultat (" + n +
+                           ") neće ući u tabelu.\n\nPočeti novu igru?"),
+                  "Игра је у току и њен резултат (" + n +
+                      ") неће ући у табелу.\n\nПочети нову игру?");
 
         // The caption: the film list writes "filmova" after every number, as the game did.
         EXPECT_EQ(Cyrillic("Solvaro Trivel (Update 3) - " + n + " filmova"),
