@@ -131,7 +131,9 @@ std::string Filled(const std::vector<Piece>& pieces, const Taken& taken) {
             break;
         }
         case Piece::Kind::Any:
-            out += InScript(taken.Anys.at(any++), Script::Cyrillic);
+            // A part may be a text of the catalogue itself (the reason after "Muzika ne svira: ");
+            // it is shorter than the whole, so this ends.
+            out += TextInScript(taken.Anys.at(any++), Script::Cyrillic);
             break;
         }
     }

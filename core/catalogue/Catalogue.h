@@ -15,8 +15,8 @@ namespace trivel {
 //   {n}            a number (a run of digits), written in the Cyrillic as it is;
 //   {one|few|many} a noun counted by the number before it: the Latin text may hold any of the
 //                  three forms, the Cyrillic takes the one Serbian counting asks for (Plural.h);
-//   {*}            text that is no word of the game's (a film's letters, a path, a system's
-//                  message), transliterated when shown as InScript does.
+//   {*}            any text: a film's letters, a path, a system's message, or a text of the
+//                  catalogue itself; shown as TextInScript shows it.
 struct CatalogueText {
     std::string_view Latin;
     std::string_view Cyrillic;

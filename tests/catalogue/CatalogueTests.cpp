@@ -142,6 +142,10 @@ TEST(Catalogue, FillsNumbersAndOtherPartsIn) {
     EXPECT_EQ(Cyrillic("NJ: promašaj. Promašaji: 3 od 10"), "Њ: промашај. Промашаји: 3 од 10");
     EXPECT_EQ(Cyrillic("Rezultat nije sačuvan: /home/ana/Tabela.dat"),
               "Резултат није сачуван: /home/ana/Tabela.dat");
+    // A part that is a text of the catalogue gets the catalogue's Cyrillic.
+    EXPECT_EQ(
+        Cyrillic("Muzika ne svira: nijedna MIDI datoteka iz fascikle muzike ne može da se pusti"),
+        "Музика не свира: ниједна MIDI датотека из фасцикле музике не може да се пусти");
     EXPECT_EQ(CatalogueCyrillic("Marko"), std::nullopt);
     EXPECT_EQ(TextInScript("Marko", Script::Cyrillic), "Марко");
     EXPECT_EQ(TextInScript("&Nova", Script::Latin), "&Nova");
