@@ -32,4 +32,10 @@ warnings=$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$sr" 2>&1
 render C.UTF-8 "$sr" | grep -q 'А Б В Г Д Ђ Е Ж З И Ј К Л Љ М Н Њ О П Р С Т Ћ У Ф Х Ц Ч Џ Ш' ||
     fail "azbuka in the Serbian page"
 render C.UTF-8 "$sr" | grep -Eq '^ +Ђ +\] или \}' || fail "key table in the Serbian page"
+# And in Latin, with the alphabet's order.
+latin=$folder/sr@latin/trivel.6
+warnings=$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$latin" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "$latin: $warnings"
+render C.UTF-8 "$latin" | grep -q 'A B C Č Ć D DŽ Đ E' || fail "alphabet in the Latin Serbian page"
+render C.UTF-8 "$latin" | grep -Eq '^ +Đ +\] ili \}' || fail "key table in the Latin Serbian page"
 echo "both manual pages render their Serbian letters in UTF-8 and under LANG=C"
