@@ -16,26 +16,6 @@
 
 namespace trivel::films {
 
-// Prefixes in front of a root that starts with J or Ž. A loan word with IN-, KON- or VAN- is
-// named by its root, since KONJ (a horse) and INJE (hoarfrost) hold NJ; NAD-, POD-, OD- and
-// PRED- meet native roots (žaliti, živeti, žanr, želudac, žeti), and only a few words that begin
-// the same way hold DŽ.
-const std::vector<std::string_view> PrefixPairs = {
-    "IN|JEK",   // injekcija, injektor
-    "IN|JUNK",  // injunkcija
-    "KON|JUG",  // konjugacija
-    "KON|JUNK", // konjunktura, konjunkcija, konjunktiva
-    "VAN|JEZ",  // vanjezički
-    "NAD|Ž",    // nadživeti, nadžnjeti
-    "POD|Ž",    // podžanr, podželudačni
-    "OD|Ž",     // odžaliti, odživeti, odžuboriti
-    "PRED|Ž",   // predžetveni
-};
-const std::vector<std::string_view> OneLetterWordBeginnings = {
-    "NADŽAK", "NADŽAC",          // nadžak, nadžaci: a war hammer
-    "ODŽAK",  "ODŽAC",  "ODŽAČ", // odžak, odžaci, odžačar: a chimney and its sweep
-};
-
 namespace {
 
 // The letter index of a letter as the letter bar writes it ("A", "DŽ", ...).

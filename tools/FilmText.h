@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CellString.h"
+#include "PrefixPairs.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,12 +39,10 @@ struct ParsedLine {
     std::vector<PairWarning> Pairs;           // when Title: words that PrefixPairs warns of
 };
 
-// The word beginnings where a prefix meets a root that starts with J or Ž, so that Latin N J or
-// D Ž there are two letters (IN|JEKCIJA, KON|JUNKTURA, NAD|ŽIVETI, POD|ŽANR, OD|ŽALITI), written
-// with the bar where they meet; and the words that begin the same way but hold the one letter
-// (ODŽAK, NADŽAK). No Serbian prefix ends in L, so L J has no entry.
-extern const std::vector<std::string_view> PrefixPairs;
-extern const std::vector<std::string_view> OneLetterWordBeginnings;
+// The prefix pairs live with the letters, where the transliteration of the game's texts reads
+// them too.
+using trivel::OneLetterWordBeginnings;
+using trivel::PrefixPairs;
 
 // Reads one line (without its line break; a trailing CR is ignored). Latin letters in either
 // case, Serbian Cyrillic and the single digraph characters are accepted; Latin DŽ, LJ, NJ are one

@@ -14,7 +14,7 @@ std::string NotRegularReason(mode_t mode) {
         return {};
     }
     if (S_ISDIR(mode)) {
-        return "nije obična datoteka nego direktorijum";
+        return "nije obična datoteka nego fascikla";
     }
     if (S_ISFIFO(mode)) {
         return "nije obična datoteka nego imenovana cev (FIFO)";

@@ -41,7 +41,8 @@ std::string BoardText(const TCellString& title, const std::array<bool, 31>& trie
     });
 }
 
-std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters) {
+std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters,
+                              Script script) {
     std::array<bool, 31> missed{};
     const int length = SLength(title);
     for (int c = 1; c <= length; ++c) {
@@ -51,10 +52,11 @@ std::string MissedLettersText(const TCellString& title, const std::array<bool, 3
         }
     }
     std::string text;
-    for (int letter = 1; letter <= LetterCount; ++letter) {
-        if (missed[static_cast<std::size_t>(letter)]) {
-            text += (text.empty() ? "Nepronađena slova: " : ", ") +
-                    LetterCaption(static_cast<LetterIndex>(letter));
+    // In the order of the script shown: the alphabet's in Latin, the azbuka's in Cyrillic.
+    for (int place = 1; place <= LetterCount; ++place) {
+        const LetterIndex letter = LetterAtBarPlace(place, script);
+        if (missed[letter]) {
+            text += (text.empty() ? "Nepronađena slova: " : ", ") + LetterCaption(letter);
         }
     }
     return text;

@@ -6,6 +6,7 @@
 #include "CellString.h"
 #include "GameRules.h"
 #include "LetterCell.h"
+#include "Script.h"
 
 #include <array>
 #include <string>
@@ -18,10 +19,12 @@ namespace trivel {
 std::string BoardText(const TCellString& title, const std::array<bool, 31>& triedLetters,
                       bool wholeTitle);
 
-// The letters of the title that were never tried, once each in alphabet order, after the words
+// The letters of the title that were never tried, once each in the order of `script` (the
+// alphabet's in Latin, the azbuka's in Cyrillic: LetterAtBarPlace), after the words
 // "Nepronađena slova: " ("Nepronađena slova: D, G, R"); "" when every letter was found. A lost
 // game's board draws these in a second colour, and this is how a screen reader tells them apart.
-std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters);
+std::string MissedLettersText(const TCellString& title, const std::array<bool, 31>& triedLetters,
+                              Script script = Script::Latin);
 
 // "Promašaji: 3 od 10": the wrong letters of the game out of the ten that lose it.
 std::string MissesText(int misses);

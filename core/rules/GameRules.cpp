@@ -1,7 +1,7 @@
 // The window-free rules of a game.
 #include "GameRules.h"
 
-#include "Plural.h"
+#include <string>
 
 namespace trivel {
 
@@ -58,7 +58,10 @@ void AbandonTitle(GameState& state) {
 }
 
 std::string ScoreText(std::uint16_t score) {
-    return "Trenutni skor: " + Counted(score, PointForms);
+    // The game's own words, which other programs and players' habits know: "1 poen", and "poena"
+    // after every other number ("21 poena"). The Cyrillic form counts as Serbian does (the
+    // catalogue's entry for this text).
+    return "Trenutni skor: " + std::to_string(score) + (score == 1 ? " poen" : " poena");
 }
 
 } // namespace trivel

@@ -2,6 +2,7 @@
 #include "Script.h"
 
 #include "CodePage1250.h"
+#include "PrefixPairs.h"
 #include "SerbianLetters.h"
 #include "SettingKeys.h"
 
@@ -159,6 +160,34 @@ bool HasForeignLetter(const std::u32string_view word) {
     });
 }
 
+// The index in `token` of the root's first letter when the token's word begins with a prefix
+// that meets a root starting with J or Ž, or 0.
+std::size_t PrefixSplitInToken(std::u32string_view token) {
+    std::size_t first = 0;
+    while (first < token.size() && !SerbianLatin(token[first])) {
+        ++first;
+    }
+    // The word's first letters in capitals; a '&' mnemonic inside is passed by, as a reader would.
+    std::string capitals;
+    std::vector<std::size_t> indexOfByte;
+    for (std::size_t i = first; i < token.size() && capitals.size() < 16; ++i) {
+        if (token[i] == U'&') {
+            continue;
+        }
+        const std::optional<LatinLetter> letter = SerbianLatin(token[i]);
+        if (!letter) {
+            break;
+        }
+        const std::string bytes = EncodeUtf8(letter->Capital);
+        for (std::size_t b = 0; b < bytes.size(); ++b) {
+            indexOfByte.push_back(i);
+        }
+        capitals += bytes;
+    }
+    const std::size_t split = PrefixPairSplit(capitals);
+    return split == 0 ? 0 : indexOfByte[split];
+}
+
 void TransliterateToken(std::u32string_view token, bool asWritten, std::string& out) {
     if (asWritten) {
         for (const char32_t ch : token) {
@@ -166,6 +195,8 @@ void TransliterateToken(std::u32string_view token, bool asWritten, std::string& 
         }
         return;
     }
+    // Where a prefix meets a root (NAD|ŽIVETI, IN|JEKCIJA), the two letters stay two.
+    const std::size_t split = PrefixSplitInToken(token);
     for (std::size_t i = 0; i < token.size(); ++i) {
         const char32_t ch = token[i];
         // The single-character digraphs: all capitals, capital first, small.
@@ -182,7 +213,7 @@ void TransliterateToken(std::u32string_view token, bool asWritten, std::string& 
             continue;
         }
         // LJ, NJ and DŽ are one letter each in whatever case the second half is written.
-        if (i + 1 < token.size()) {
+        if (i + 1 < token.size() && i + 1 != split) {
             const std::optional<LatinLetter> next = SerbianLatin(token[i + 1]);
             const bool digraph = next && ((letter->Capital == U'L' && next->Capital == U'J') ||
                                           (letter->Capital == U'N' && next->Capital == U'J') ||
@@ -243,14 +274,43 @@ Script ScriptOfLocale(std::string_view locale) {
     if (!Equal(language, "sr")) {
         return Script::Latin;
     }
-    if (!territory.empty() && !Equal(territory, "RS") && !Equal(territory, "ME")) {
-        return Script::Latin;
-    }
     // "@latin" as glibc names it; "@Latn" as the script's code does.
     if (Equal(modifier, "latin") || Equal(modifier, "latn")) {
         return Script::Latin;
     }
+    if (Equal(modifier, "cyrillic") || Equal(modifier, "cyrl")) {
+        return Script::Cyrillic;
+    }
+    // Serbian in Montenegro is written in Latin first, as its locale's own texts are.
+    if (!territory.empty() && !Equal(territory, "RS")) {
+        return Script::Latin;
+    }
     return Script::Cyrillic;
+}
+
+std::optional<Script> ScriptOfLanguageList(std::string_view languages) {
+    while (!languages.empty()) {
+        const std::size_t colon = languages.find(':');
+        const std::string_view entry = languages.substr(0, colon);
+        const std::string_view language = entry.substr(0, entry.find_first_of("_.@"));
+        if (Equal(language, "sr")) {
+            return ScriptOfLocale(entry);
+        }
+        if (colon == std::string_view::npos) {
+            break;
+        }
+        languages = languages.substr(colon + 1);
+    }
+    return std::nullopt;
+}
+
+Script ScriptOfEnvironment(const std::function<const char*(const char*)>& getenv) {
+    if (const char* languages = getenv("LANGUAGE"); languages != nullptr) {
+        if (const std::optional<Script> script = ScriptOfLanguageList(languages)) {
+            return *script;
+        }
+    }
+    return ScriptOfLocale(MessagesLocale(getenv));
 }
 
 std::string MessagesLocale(const std::function<const char*(const char*)>& getenv) {
@@ -342,9 +402,32 @@ std::string InScript(std::string_view latinUtf8, Script script) {
     return out;
 }
 
+bool IsForeignName(std::string_view latinUtf8) {
+    const Utf8Decoded decoded = DecodeUtf8(latinUtf8);
+    if (decoded.ErrorOffset) {
+        return true;
+    }
+    std::u32string lower;
+    for (const char32_t ch : decoded.Chars) {
+        if (IsLatinLetter(ch) && !SerbianLatin(ch) && !IsDigraphChar(ch)) {
+            return true; // q w x y, ä, é ...
+        }
+        lower += ch >= U'A' && ch <= U'Z' ? ch + 0x20 : ch;
+    }
+    // Pairs Serbian spelling never writes: "th", "ph", "ck", "sh", "ch", "gh", "oo", "ee"; and
+    // "dj", which in a name typed without diacritics is Đ as often as D J ("Djordje").
+    for (const std::u32string_view pair :
+         {U"th", U"ph", U"ck", U"sh", U"ch", U"gh", U"oo", U"ee", U"dj"}) {
+        if (lower.find(pair) != std::u32string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string NameInScript(std::string_view latinUtf8, Script script) {
     const std::optional<std::vector<char32_t>> decoded = CharsToWriteIn(latinUtf8, script);
-    if (!decoded) {
+    if (!decoded || IsForeignName(latinUtf8)) {
         return std::string(latinUtf8);
     }
     const std::u32string_view chars(decoded->data(), decoded->size());

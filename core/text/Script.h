@@ -23,10 +23,19 @@ std::string_view ScriptSettingValue(Script script);
 // The script a setting's value names; nothing for a value the game does not know.
 std::optional<Script> ScriptOfSettingValue(std::string_view value);
 
-// The script a locale name starts the game in: Cyrillic for Serbian of Serbia and of Montenegro
-// and for Serbian without a country ("sr_RS.UTF-8", "sr_ME", "sr"), unless its modifier asks for
-// Latin ("sr_RS@latin"); Latin for every other locale, "C" and the empty name included.
+// The script a locale name starts the game in: Cyrillic for Serbian of Serbia and for Serbian
+// without a country ("sr_RS.UTF-8", "sr"), unless its modifier asks for Latin ("sr_RS@latin");
+// Latin for Serbian of Montenegro ("sr_ME", unless "@cyrillic") and for every other locale, "C"
+// and the empty name included.
 Script ScriptOfLocale(std::string_view locale);
+
+// The script a LANGUAGE list ("sr@latin:en") names: its first Serbian entry decides as
+// ScriptOfLocale does; nothing when no entry is Serbian.
+std::optional<Script> ScriptOfLanguageList(std::string_view languages);
+
+// The script the environment starts the game in, as GNU programs pick their messages' language:
+// LANGUAGE's first Serbian entry, else the locale of MessagesLocale.
+Script ScriptOfEnvironment(const std::function<const char*(const char*)>& getenv);
 
 // The locale of messages as the C library picks it: the first of LC_ALL, LC_MESSAGES and LANG
 // that is set and not empty; `getenv` stands for the process's environment.
@@ -52,9 +61,15 @@ int BarPlaceOfLetter(LetterIndex letter, Script script);
 // returned as it is.
 std::string InScript(std::string_view latinUtf8, Script script);
 
-// A player's name in `script`: as InScript, but a name is no file or key, so each run of letters
-// is a word of its own ("Marko2" → "Марко2", "Ana-Marija" → "Ана-Марија"); a run holding a letter
-// the Serbian alphabet lacks stays as written ("Wayne", "Müller").
+// Whether a stored name is not written in Serbian spelling, and so is shown as written in either
+// script: it holds a letter the Serbian alphabet lacks (q w x y, ä, é ...) or a pair of letters
+// Serbian spelling never writes (th ph ck sh ch gh oo ee), or "dj", which in a name typed
+// without diacritics may be Đ ("Djordje"); a name that is not UTF-8 counts as foreign.
+bool IsForeignName(std::string_view latinUtf8);
+
+// A player's name in `script`: a foreign name (IsForeignName) as written, whole ("John Smith",
+// "Mr. Smith", "Müller Ana"); any other name as InScript, but a name is no file or key, so each
+// run of letters is a word of its own ("Marko2" → "Марко2", "Ana-Marija" → "Ана-Марија").
 std::string NameInScript(std::string_view latinUtf8, Script script);
 
 } // namespace trivel

@@ -81,7 +81,8 @@ void GameReading::Update() {
     // The board's letters are written as their captions, which the script shows one for one.
     board_->SetText(Shown(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
     // After a loss the letters never found are drawn in a second colour; this says which.
-    SetDescription(board_, lost ? Shown(MissedLettersText(state.CurrentTitle, state.UsedLetters))
+    SetDescription(board_, lost ? Shown(MissedLettersText(state.CurrentTitle, state.UsedLetters,
+                                                          DisplayScript()))
                                 : QString());
 
     const QString misses = Shown(MissesText(state.Misses));

@@ -54,7 +54,7 @@ Script ScriptAtStart(const Settings& settings, const std::string& locale) {
                   << *value << " nije ni latinica ni cirilica; pismo bira jezik sistema"
                   << std::endl;
     }
-    return ScriptOfLocale(locale.empty() ? MessagesLocale(std::getenv) : locale);
+    return locale.empty() ? ScriptOfEnvironment(std::getenv) : ScriptOfLocale(locale);
 }
 
 } // namespace

@@ -130,12 +130,14 @@ void ScoreFlow::AfterSave(QWidget* parent, IfNotSaved ifNotSaved, ScoreSaver::Ou
                                        .arg(QString::fromUtf8(ScoreNotSavedText),
                                             QString::fromStdString(session_.ScoreFilePath()))
                                  : saver_.FailureText();
+    // The reason ends its sentence before the next one begins.
+    const bool ended = failure.endsWith(QLatin1Char('.')) || failure.endsWith(QLatin1Char('!'));
     const QString what =
-        failure + (atClose
-                       ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
-                       : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
-                                        "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "
-                                        "kraju igre."));
+        failure + (ended ? QString() : QStringLiteral(".")) +
+        (atClose ? QStringLiteral("\nAko sada izađete iz igre, rezultat neće biti sačuvan.")
+                 : QStringLiteral("\nRezultat čeka u igri i biće sačuvan kada izaberete "
+                                  "„Pokušaj ponovo”, pri sledećoj promeni tabele ili na "
+                                  "kraju igre."));
     if (!AskMessageBox(parent, MessageKind::Error, what, QStringLiteral("Pokušaj ponovo"),
                        atClose ? QStringLiteral("Izađi bez njega") : QStringLiteral("Kasnije"))) {
         // A box ended by the session's end (a logout, Ctrl+C) answers nothing: the scores stay

@@ -1,6 +1,8 @@
 // The scores' save on a thread of its own, its outcome reported back to the window thread.
 #include "ScoreSaver.h"
 
+#include "Plural.h"
+
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "ScriptText.h"
@@ -16,17 +18,21 @@ namespace trivel {
 
 namespace {
 
+// Seconds as the wait counts them: "najduže 1 sekundu", "2 sekunde", "5 sekundi".
+constexpr NounForms SecondForms{"sekundu", "sekunde", "sekundi"};
+
 QString WaitText(const std::string& path, bool lockBusy, std::chrono::milliseconds lockWait) {
     const QString file = QString::fromStdString(path);
     if (lockBusy) {
         return ShownMessage(
             QStringLiteral(
                 "Datoteku %1 drži zaključanu drugi program, pa rezultat još nije sačuvan. "
-                "Igra čeka da je pusti, najduže %2 sekundi.\n"
+                "Igra čeka da je pusti, najduže %2.\n"
                 "Ako ne želite da čekate, rezultat čeka u igri i biće sačuvan pri sledećoj "
                 "promeni tabele ili na kraju igre.")
                 .arg(file)
-                .arg(lockWait.count() / 1000));
+                .arg(QString::fromStdString(Counted(
+                    static_cast<unsigned long long>(lockWait.count() / 1000), SecondForms))));
     }
     return ShownMessage(
         QStringLiteral("Rezultat se čuva u datoteci %1, a to traje duže nego obično.\n"

@@ -352,14 +352,9 @@ void TForm1::CeoEkran1Click(bool on) {
 }
 
 void TForm1::SetTexts() {
-    // The film list's count is in the caption once the list is read. "Update" is the film list's
-    // own English word: spelt out in Cyrillic it would read as nonsense, so it stays as written.
-    std::string caption = reading_ ? session_.Caption() : std::string(BaseCaption);
-    constexpr std::string_view updateWord = "Update";
-    if (const std::size_t update = caption.find(" (Update "); update != std::string::npos) {
-        caption.replace(update + 2, updateWord.size(), "\u2068Update\u2069");
-    }
-    setWindowTitle(Shown(caption));
+    // The film list's count is in the caption once the list is read; the catalogue says its
+    // "Update" and counts its films in Cyrillic.
+    setWindowTitle(Shown(reading_ ? session_.Caption() : std::string(BaseCaption)));
     Igra1->setTitle(Shown("&Igra"));
     Nova1->setText(Shown("&Nova"));
     Nastavi1->setText(Shown("Na&stavi"));
@@ -456,7 +451,7 @@ void TForm1::ShowMusicState() {
     // reader. Muzika stays on when nothing sounds: turning it off and on tries again.
     QString why;
     if (!hasMusic) {
-        why = Shown("Nema muzike: Muzika.dir ne navodi folder sa MIDI datotekama");
+        why = Shown("Nema muzike: Muzika.dir ne navodi fasciklu sa MIDI datotekama");
     } else if (!silent.empty()) {
         why = ShownMessage(QString::fromStdString("Muzika ne svira: " + silent));
     }
@@ -561,10 +556,11 @@ bool TForm1::MayDropPoints(bool forNew) {
     if (!GameWithPoints()) {
         return true;
     }
+    // Kraj ends the program, so its question says so.
     const QString text =
-        QStringLiteral("Igra je u toku. Njeni poeni (%1) neće ući u tabelu.\n\n%2")
+        QStringLiteral("Igra je u toku i njen rezultat (%1) neće ući u tabelu.\n\n%2")
             .arg(session_.State().Score)
-            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Završiti igru?"));
+            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Izaći iz igre?"));
     return AskQuestion(this, text);
 }
 

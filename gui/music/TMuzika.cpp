@@ -106,7 +106,7 @@ std::string TMuzika::SilentReason() const {
     case TTrivelThread::State::Off:
         return "nema zvučnog izlaza";
     case TTrivelThread::State::NothingPlayable:
-        return "nijedna MIDI datoteka iz foldera muzike ne može da se pusti";
+        return "nijedna MIDI datoteka iz fascikle muzike ne može da se pusti";
     case TTrivelThread::State::Starting:
     case TTrivelThread::State::Playing:
     case TTrivelThread::State::Stopped:

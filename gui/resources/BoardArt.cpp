@@ -2,8 +2,10 @@
 #include "ArtCache.h"
 #include "ArtKit.h"
 #include "Artwork.h"
+#include "Catalogue.h"
 #include "Geometry.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
@@ -140,7 +142,7 @@ const char* const LegendKeyWord = "– taster";
 
 // A legend text in the script: the letters and the words change, the keys stay.
 QString InLegendScript(const char* latin, Script script) {
-    return QString::fromStdString(InScript(latin, script));
+    return QString::fromStdString(TextInScript(latin, script));
 }
 
 QPixmap DrawKeyLegend(double scale, Script script) {
@@ -195,9 +197,18 @@ QPixmap DrawKeyLegend(double scale, Script script) {
             letter.translate(left + 21 - letter.boundingRect().right(), baseline);
             painter.fillPath(letter.translated(1, 1), QColor(0, 0, 0x30, 200));
             painter.fillPath(letter, QColor(0xFF, 0xF0, 0x20));
-            painter.setFont(wordFont);
+            // "– тастер" is wider than "– taster": the word is narrowed to keep its gap before the
+            // key cap, as the Latin has.
+            const QString word = InLegendScript(LegendKeyWord, script);
+            QFont fitted = wordFont;
+            const qreal room = 40;
+            const qreal width = QFontMetricsF(wordFont, painter.device()).horizontalAdvance(word);
+            if (width > room) {
+                fitted.setStretch(static_cast<int>(100 * room / width));
+            }
+            painter.setFont(fitted);
             painter.setPen(QColor(0xF8, 0xE8, 0x90));
-            painter.drawText(QPointF(left + 26, baseline), InLegendScript(LegendKeyWord, script));
+            painter.drawText(QPointF(left + 26, baseline), word);
             KeyCap(painter, QRectF(left + 68.5, baseline - 12.5, 15, 15),
                    QString::fromUtf8(entry.key));
         }

@@ -2,6 +2,7 @@
 #include "ArtCache.h"
 #include "ArtKit.h"
 #include "Artwork.h"
+#include "Catalogue.h"
 #include "Geometry.h"
 
 #include <QFontMetricsF>
@@ -88,7 +89,7 @@ QImage BlueTexture(double scale) {
 
 // A word of a picture, written in Latin here, in the script it is drawn for.
 QString Word(const char* latin, Script script) {
-    return QString::fromStdString(InScript(latin, script));
+    return QString::fromStdString(TextInScript(latin, script));
 }
 
 // Draws text centred, left- or right-aligned on a point of its baseline.

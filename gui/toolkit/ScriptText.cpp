@@ -1,8 +1,11 @@
 // The script of display and the texts shown in it.
 #include "ScriptText.h"
 
+#include "Catalogue.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -25,8 +28,17 @@ Script DisplayScript() {
     return CurrentScript();
 }
 
+QLocale LocaleOfScript(Script script) {
+    return script == Script::Cyrillic
+               ? QLocale(QLocale::Serbian, QLocale::CyrillicScript, QLocale::Serbia)
+               : QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia);
+}
+
 void SetDisplayScript(Script script) {
     CurrentScript() = script;
+    // Assistive technologies ask the application's locale which language its texts are in: Serbian
+    // in the script they are shown in, so that a reader picks its Serbian voice.
+    QLocale::setDefault(LocaleOfScript(script));
     // A widget passes the event on to its children, dialogs that are children of the main window
     // included; windows without a parent are reached one by one.
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -38,7 +50,9 @@ void SetDisplayScript(Script script) {
 }
 
 QString Shown(std::string_view latinUtf8) {
-    QString shown = QString::fromStdString(InScript(latinUtf8, CurrentScript()));
+    // The game's own texts come from the catalogue; anything else (a name, a system's words) is
+    // transliterated letter for letter.
+    QString shown = QString::fromStdString(TextInScript(latinUtf8, CurrentScript()));
     // The marks only tell the transliteration what to pass by; nothing shows them.
     shown.remove(QChar(0x2068));
     shown.remove(QChar(0x2069));

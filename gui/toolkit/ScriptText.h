@@ -5,6 +5,7 @@
 
 #include "Script.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <string_view>
@@ -14,11 +15,17 @@ namespace trivel {
 // The script of display; Latin until set.
 Script DisplayScript();
 
-// Changes the script of display and sends QEvent::LanguageChange to every window (and through
-// them to every widget), so that each sets its texts again at once. Nothing else changes.
+// The application's locale for a script: Serbian of Serbia, Cyrillic ("sr") or Latin ("sr-Latn").
+QLocale LocaleOfScript(Script script);
+
+// Changes the script of display and the application's default locale with it and sends
+// QEvent::LanguageChange to every window (and through them to every widget), so that each sets its
+// texts again at once. Nothing else changes.
 void SetDisplayScript(Script script);
 
-// A text of the game, written in Latin in the code, in the script of display. A span between the
+// A text of the game, written in Latin in the code, in the script of display: in Cyrillic the
+// catalogue's text (core/catalogue/Texts.txt), and letter for letter what the catalogue does not
+// hold (a name, a system's words). A span between the
 // isolate marks U+2068 and U+2069 stays as written, and the marks themselves are not shown.
 QString Shown(std::string_view latinUtf8);
 QString Shown(const char* latinUtf8);

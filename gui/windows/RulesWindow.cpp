@@ -70,36 +70,47 @@ void RulesWindow::SetTexts() {
     Zatvori->setText(Shown("&Zatvori"));
     Text->setAccessibleName(Shown("Pravila igre"));
 
+    // The rows in the order of the script shown: the alphabet's in Latin, the azbuka's in
+    // Cyrillic.
+    const std::vector<SubstituteKeys> rows = SubstituteKeyTable();
+    const QString orWord = QLatin1Char(' ') + Shown("ili") + QLatin1Char(' ');
     QString keyRows;
-    for (const SubstituteKeys& row : SubstituteKeyTable()) {
-        keyRows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
-                       .arg(Shown(row.Letter).toHtmlEscaped(), Shown(row.Keys).toHtmlEscaped());
+    for (int place = 1; place <= LetterCount; ++place) {
+        const LetterIndex letter = LetterAtBarPlace(place, DisplayScript());
+        const QString latin = QString::fromStdString(LetterCaption(letter));
+        for (const SubstituteKeys& row : rows) {
+            if (row.Letter == latin) {
+                keyRows +=
+                    QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                        .arg(QString::fromStdString(LetterCaption(letter, DisplayScript()))
+                                 .toHtmlEscaped(),
+                             row.Keys.split(QStringLiteral(" ili ")).join(orWord).toHtmlEscaped());
+            }
+        }
     }
     const QString scoreFile =
         scoreFile_.isEmpty() ? Shown("(nije otvorena)") : scoreFile_.toHtmlEscaped();
-    // The file's path is put in after the words are shown in the script: a path stays as it is.
+    // Each paragraph is a text of the catalogue; numbers, the key table and the file's path are
+    // put in after the words are shown in the script: a path stays as it is.
     Text->setHtml(
-        Shown(
-            QStringLiteral(
-                "<h3>Pravila igre</h3>"
-                "<p><b>Igra &gt; Nova</b> postavlja naslov filma na tablu kao prazna mesta. "
-                "Birajte "
-                "slova mišem na traci gore ili ih kucajte. Svako mesto sa izabranim slovom ga "
-                "pokazuje; svako pogrešno slovo dodaje deo obešenog čoveka.</p>"
-                "<p>Pogođen naslov donosi jedan poen i odmah sledi novi, a obešeni čovek ostaje "
-                "kakav "
-                "je bio. Deseto pogrešno slovo cele igre je završava i pokazuje naslov; slova koja "
-                "niste pronašli su tada u drugoj boji.</p>"
-                "<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
-                "Tabela</b>), gde upišete ime i pritisnete Enter.</p>"
-                "<p>Abeceda ima %2 slova; DŽ, LJ i NJ su jedno slovo. Na tastaturi bez srpskih "
-                "slova:</p>"
-                "<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>"
-                "%3</table>"
-                "<p>Tabela rezultata je u datoteci:<br><code>%4</code></p>"))
-            .arg(ScoreRows)
-            .arg(LetterCount)
-            .arg(keyRows, scoreFile));
+        Shown("<h3>Pravila igre</h3>") +
+        Shown("<p><b>Igra &gt; Nova</b> postavlja naslov filma na tablu kao prazna mesta. Birajte "
+              "slova mišem na traci gore ili ih kucajte. Izabrano slovo se pojavljuje na svakom "
+              "mestu na kom stoji u naslovu; svako pogrešno slovo dodaje deo obešenog "
+              "čoveka.</p>") +
+        Shown("<p>Pogođen naslov donosi jedan poen i odmah sledi novi, a obešeni čovek ostaje "
+              "kakav je bio. Igra se završava desetim pogrešnim slovom, računajući sve naslove, i "
+              "tada se pokazuje naslov; slova koja niste pronašli su u drugoj boji.</p>") +
+        Shown("<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
+              "Tabela</b>); tamo upišite ime i pritisnite Enter.</p>")
+            .arg(ScoreRows) +
+        Shown("<p>Abeceda ima %1 slova; DŽ, LJ i NJ su po jedno slovo. Na tastaturi bez srpskih "
+              "slova:</p>")
+            .arg(LetterCount) +
+        Shown("<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>%1"
+              "</table>")
+            .arg(keyRows) +
+        Shown("<p>Tabela rezultata je u datoteci:<br><code>%1</code></p>").arg(scoreFile));
 }
 
 void RulesWindow::changeEvent(QEvent* event) {

@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 DESTDIR=$work/stage "$cmake" --install "$build" --prefix /usr >/dev/null
 usr=$work/stage/usr
 for file in "$games/trivel" "$modules/trivel-fluidsynth.so" bin/trivel-films share/trivel/Filmovi.dat \
-    share/trivel/Muzika/COPYRIGHT-openmsx.txt share/man/man6/trivel.6.gz \
+    share/trivel/Muzika/COPYRIGHT-openmsx.txt share/man/man6/trivel.6.gz share/man/sr/man6/trivel.6.gz \
+    share/man/sr@latin/man6/trivel.6.gz \
     share/man/man1/trivel-films.1.gz share/doc/trivel/copyright; do
     [ -s "$usr/$file" ] || fail "$file missing"
 done

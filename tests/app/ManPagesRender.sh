@@ -24,4 +24,18 @@ render C.UTF-8 "$folder/trivel.6" | grep -Eq '^ +Đ +\] or \}' || fail "key tabl
 render C "$folder/trivel-films.1" | grep -q 'DZ Dz dz, LJ Lj lj, NJ Nj nj' ||
     fail "digraph characters under LANG=C"
 render C.UTF-8 "$folder/trivel-films.1" | grep -q 'Č Ć Đ Š Ž' || fail "letters in UTF-8"
+# The Serbian page, in Cyrillic, where a UTF-8 terminal shows it: without a warning, with the azbuka
+# and the key table in its order.
+sr=$folder/sr/trivel.6
+warnings=$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$sr" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "$sr: $warnings"
+render C.UTF-8 "$sr" | grep -q 'А Б В Г Д Ђ Е Ж З И Ј К Л Љ М Н Њ О П Р С Т Ћ У Ф Х Ц Ч Џ Ш' ||
+    fail "azbuka in the Serbian page"
+render C.UTF-8 "$sr" | grep -Eq '^ +Ђ +\] или \}' || fail "key table in the Serbian page"
+# And in Latin, with the alphabet's order.
+latin=$folder/sr@latin/trivel.6
+warnings=$(LANG=C.UTF-8 LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$latin" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "$latin: $warnings"
+render C.UTF-8 "$latin" | grep -q 'A B C Č Ć D DŽ Đ E' || fail "alphabet in the Latin Serbian page"
+render C.UTF-8 "$latin" | grep -Eq '^ +Đ +\] ili \}' || fail "key table in the Latin Serbian page"
 echo "both manual pages render their Serbian letters in UTF-8 and under LANG=C"

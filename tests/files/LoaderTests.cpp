@@ -61,7 +61,7 @@ const OddFile OddFiles[] = {
     {"fifo", test::MakeFifo, "imenovana cev", IsFifo},
     {"device", test::MakeCharDevice, "uređaj", IsChar},
     {"socket", test::MakeSocket, "utičnica", IsSock},
-    {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "direktorijum",
+    {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "fascikla",
      IsDir},
 };
 

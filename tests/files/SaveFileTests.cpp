@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return ::mkdir((f / "Tabela.dat").c_str(), 0755) == 0 &&
                        ::mkdir((f / "Tabela.dat/inside").c_str(), 0755) == 0;
             },
-            false, "direktorijum",
+            false, "fascikla",
             [](const TempFolder& f) { EXPECT_TRUE(S_ISDIR(ModeOf(f / "Tabela.dat/inside"))); }},
         SaveCase{"SymlinkToAFifoIsRefusedAndBothStay",
                  [](const TempFolder& f) {

@@ -212,8 +212,7 @@ struct UnreadableCase {
 // change is kept for the run without harming what is there.
 TEST(Settings, UnreadableFileGivesDefaultsWithOneLine) {
     const UnreadableCase cases[] = {
-        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
-         "direktorijum"},
+        {"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "fascikla"},
         {"FIFO", [](const std::string& p) { return test::MakeFifo(p); }, "FIFO"},
         {"over 64 KiB",
          [](const std::string& p) {

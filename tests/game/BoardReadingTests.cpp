@@ -48,6 +48,20 @@ TEST(MissedLettersText, EachLetterNeverFoundOnceInAlphabetOrder) {
     }
 }
 
+// In Cyrillic the list follows the azbuka (Г before Д, Ђ after Д, Ћ after Т, Ч Џ Ш at the end),
+// as the bar does; the Cyrillic is written by the catalogue from this Latin.
+TEST(MissedLettersText, InCyrillicTheAzbukasOrder) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {StariGrad, "Nepronađena slova: G, D, I, R, S, T"},
+        {{"Š", "C", "Č", "|", "Ć", "T", "DŽ", "Đ", "D"},
+         "Nepronađena slova: D, Đ, T, Ć, C, Č, DŽ, Š"},
+    };
+    for (const auto& [title, expected] : cases) {
+        EXPECT_EQ(MissedLettersText(TitleOfCaptions(title), Tried({"A"}), Script::Cyrillic),
+                  expected);
+    }
+}
+
 TEST(BoardText, PlaceholdersFoundLettersAndWordGaps) {
     struct Case {
         const char* name;

@@ -415,7 +415,7 @@ TEST_F(Session, StartOutcomesWithTheirMessagesAndExitCodes) {
         const SessionStart start = Open({StariGrad});
         EXPECT_TRUE(start.Ready());
         EXPECT_EQ(start.MusicWarning, "Datoteka Muzika.dir ne može da se otvori: nije obična "
-                                      "datoteka nego direktorijum (" +
+                                      "datoteka nego fascikla (" +
                                           folder_ + MusicSettingFileName +
                                           "). Igra ide bez muzike.");
         EXPECT_EQ(start.ExitCode(), 0);
@@ -592,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string& f) { return ::mkdir((f + FilmFileName).c_str(), 0755) == 0; },
             false, 0, Outcome::FilmListRefused, 1,
             "Datoteka Filmovi.dat ne može da se pročita: nije obična datoteka nego "
-            "direktorijum ({f}Filmovi.dat).",
+            "fascikla ({f}Filmovi.dat).",
             ""},
         StartCase{"ScoreTableNotReadable",
                   [](const std::string& f) {

@@ -830,7 +830,7 @@ TEST_F(GameWindow, FailedSaveAtTheEndOfAGameIsReportedAndTheRowWaits) {
     EXPECT_EQ(boxes_[0].first, MessageKind::Error);
     EXPECT_EQ(boxes_[0].second.toStdString(),
               "Rezultat nije sačuvan: " + folder_ +
-                  "Tabela.dat: ne postoji\nRezultat čeka u igri i biće sačuvan "
+                  "Tabela.dat: ne postoji.\nRezultat čeka u igri i biće sačuvan "
                   "kada izaberete „Pokušaj ponovo”, pri sledećoj promeni tabele ili na kraju "
                   "igre.");
     EXPECT_TRUE(shownAsWaiting);
@@ -1290,7 +1290,7 @@ TEST_F(GameWindow, MusicMenuSaysWhyTheMusicIsSilent) {
     const Case cases[] = {
         {"no sound output", true, test::NeverEnds, "Muzika ne svira: nema zvučnog izlaza"},
         {"no playable file", false, test::CannotOpen,
-         "Muzika ne svira: nijedna MIDI datoteka iz foldera muzike ne može da se pusti"},
+         "Muzika ne svira: nijedna MIDI datoteka iz fascikle muzike ne može da se pusti"},
         {"plays", false, test::NeverEnds, ""},
     };
     ASSERT_TRUE(::mkdir((folder_ + "Muzika").c_str(), 0755) == 0);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -115,7 +116,7 @@ TEST_F(ScriptWindow, StartsInTheRememberedScriptElseTheLocales) {
     };
     const Case cases[] = {
         {nullptr, "sr_RS.UTF-8", Script::Cyrillic},
-        {nullptr, "sr_ME", Script::Cyrillic},
+        {nullptr, "sr_ME", Script::Latin},
         {nullptr, "sr_RS@latin", Script::Latin},
         {nullptr, "en_US.UTF-8", Script::Latin},
         {"script=latinica\n", "sr_RS.UTF-8", Script::Latin},
@@ -191,6 +192,10 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
 
     Form1->Cirilica1->trigger();
     EXPECT_EQ(DisplayScript(), Script::Cyrillic);
+    // Assistive technologies are told the texts are Serbian, in the script shown.
+    EXPECT_EQ(QLocale().language(), QLocale::Serbian);
+    EXPECT_EQ(QLocale().script(), QLocale::CyrillicScript);
+    EXPECT_EQ(QLocale().bcp47Name(), QStringLiteral("sr"));
     EXPECT_EQ(Form1->State().Misses, before.Misses);
     EXPECT_EQ(Form1->State().LettersLeft, before.LettersLeft);
     EXPECT_EQ(Form1->State().UsedLetters, before.UsedLetters);
@@ -215,6 +220,8 @@ TEST_F(ScriptWindow, SwitchingInTheMiddleOfAGameKeepsTheGame) {
               art::Letter(LetterOfCaption("T"), {.script = Script::Cyrillic}).toImage());
 
     Form1->Latinica1->trigger();
+    EXPECT_EQ(QLocale().script(), QLocale::LatinScript);
+    EXPECT_EQ(QLocale().bcp47Name(), QStringLiteral("sr-Latn"));
     EXPECT_EQ(BarCaptionsLeftToRight(), LatinBar);
     EXPECT_EQ(SlotImage(3), latinA);
     EXPECT_EQ(board->Text(), QString::fromUtf8("_ T A _ _  _ _ A _"));
@@ -286,13 +293,14 @@ TEST_F(ScriptWindow, ScoreTableShowsStoredNamesInCyrillicAndKeepsTheFile) {
 // Every text of every window, every accessible name and description, and the boxes are in
 // Cyrillic: nothing left that the transliteration would still change. Catches a text added to any
 // window without passing through the script.
-// The caption's count follows the script; the list's "Update" is an English word and stays.
-TEST_F(ScriptWindow, CaptionKeepsTheFilmListsUpdateWord) {
+// The caption's Latin is the game's own; in Cyrillic the list's "Update" is said in Serbian and
+// the films are counted as Serbian counts.
+TEST_F(ScriptWindow, CaptionSaysTheFilmListsUpdateInSerbian) {
     TCellString update;
     update.Cells[0].Chars[0] = 7;
     WriteFilmList(folder_ + "Filmovi.dat", {update, StariGrad});
     ASSERT_TRUE(Start("sr_RS.UTF-8"));
-    EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8("Солваро Тривел (Update 7) - 1 филмова"));
+    EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8("Солваро Тривел (Допуна 7) - 1 филм"));
     Form1->Latinica1->trigger();
     EXPECT_EQ(Form1->windowTitle(), QString::fromUtf8("Solvaro Trivel (Update 7) - 1 filmova"));
 }
@@ -350,6 +358,9 @@ TEST_F(ScriptWindow, EveryTextAndAccessibleNameIsInCyrillic) {
         QString checked = text;
         checked.remove(QString::fromStdString(folder_));
         checked.remove(QStringLiteral("Latinica"));
+        // Key names and the MIDI format are written as on the keyboard in both scripts.
+        checked.remove(QStringLiteral("Enter"));
+        checked.remove(QStringLiteral("MIDI"));
         EXPECT_EQ(Shown(checked), checked) << where.toStdString() << ": " << text.toStdString();
     }
 

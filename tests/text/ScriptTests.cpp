@@ -58,7 +58,9 @@ TEST(Script, LocaleDecidesWithoutARememberedChoice) {
     const std::map<std::string, Script> cases = {
         {"sr_RS.UTF-8", Script::Cyrillic},
         {"sr_RS", Script::Cyrillic},
-        {"sr_ME.UTF-8", Script::Cyrillic},
+        {"sr_ME.UTF-8", Script::Latin},
+        {"sr_ME", Script::Latin},
+        {"sr_ME@cyrillic", Script::Cyrillic},
         {"sr", Script::Cyrillic},
         {"sr.UTF-8", Script::Cyrillic},
         {"sr_rs.utf8", Script::Cyrillic},
@@ -105,6 +107,40 @@ TEST(Script, MessagesLocaleIsTheFirstOfLcAllLcMessagesAndLangThatIsSet) {
     }
 }
 
+// GNU programs read LANGUAGE before the locale: its first Serbian entry decides the script; a
+// LANGUAGE without one leaves it to LC_ALL, LC_MESSAGES and LANG.
+TEST(Script, LanguageComesBeforeTheLocale) {
+    struct Case {
+        std::map<std::string, std::string> Env;
+        Script Expected;
+    };
+    const Case cases[] = {
+        {{{"LANGUAGE", "sr@latin"}, {"LANG", "sr_RS.UTF-8"}}, Script::Latin},
+        {{{"LANGUAGE", "sr_RS@latin:sr"}, {"LANG", "sr_RS.UTF-8"}}, Script::Latin},
+        {{{"LANGUAGE", "en:sr@latin:sr"}, {"LANG", "sr_RS.UTF-8"}}, Script::Latin},
+        {{{"LANGUAGE", "sr:sr@latin"}, {"LANG", "en_US.UTF-8"}}, Script::Cyrillic},
+        {{{"LANGUAGE", "sr_ME"}, {"LANG", "sr_RS.UTF-8"}}, Script::Latin},
+        {{{"LANGUAGE", "en:de"}, {"LANG", "sr_RS.UTF-8"}}, Script::Cyrillic},
+        {{{"LANGUAGE", ""}, {"LC_ALL", "sr_RS@latin"}, {"LANG", "sr_RS"}}, Script::Latin},
+        {{{"LC_MESSAGES", "sr_RS"}, {"LANG", "en_US"}}, Script::Cyrillic},
+        {{{"LC_ALL", "en_US"}, {"LC_MESSAGES", "sr_RS"}}, Script::Latin},
+        {{{"LANG", "sr_ME.UTF-8"}}, Script::Latin},
+        {{{"LANG", "sr_RS.UTF-8"}}, Script::Cyrillic},
+        {{}, Script::Latin},
+    };
+    for (const Case& c : cases) {
+        const Script got = ScriptOfEnvironment([&c](const char* name) -> const char* {
+            const auto found = c.Env.find(name);
+            return found == c.Env.end() ? nullptr : found->second.c_str();
+        });
+        std::string env;
+        for (const auto& [name, value] : c.Env) {
+            env += name + "=" + value + " ";
+        }
+        EXPECT_EQ(got, c.Expected) << env;
+    }
+}
+
 TEST(Script, SettingValuesNameTheScripts) {
     EXPECT_EQ(ScriptOfSettingValue("latinica"), Script::Latin);
     EXPECT_EQ(ScriptOfSettingValue("cirilica"), Script::Cyrillic);
@@ -130,7 +166,10 @@ TEST(Script, GameTextsInCyrillic) {
         {"Njegoš NJEGOŠ njegoš", "Његош ЊЕГОШ његош"},
         {"Džep DŽEP džep", "Џеп ЏЕП џеп"},
         {"Đak Ćup Čaša Šuma Žaba", "Ђак Ћуп Чаша Шума Жаба"},
-        {"Dz nije Dž", "Дз није Џ"},                  // only Ž makes DŽ
+        {"Dz nije Dž", "Дз није Џ"}, // only Ž makes DŽ
+        // Where a prefix meets a root the letters stay two; words that only begin alike do not.
+        {"nadživeti „Injekcija” PODŽANR", "надживети „Инјекција” ПОДЖАНР"},
+        {"konjunktura konj odžak Nadžak", "конјунктура коњ оџак Наџак"},
         {"Promašaji: 3 od 10", "Промашаји: 3 од 10"}, // numbers stay
         {"S T A R I  G R A D", "С Т А Р И  Г Р А Д"}, // the board, spaces kept
         {"_ LJ _  NJ DŽ", "_ Љ _  Њ Џ"},
@@ -177,9 +216,23 @@ TEST(Script, StoredNamesInCyrillic) {
         {"Ana-Marija", "Ана-Марија"},
         {"Wayne", "Wayne"}, // not a Serbian word: as written
         {"Max Payne", "Max Payne"},
-        {"Joe Black", "Јое Блацк"}, // Serbian letters only: letter for letter
-        {"Müller Ana", "Müller Ана"},
-        {"X Ana", "X Ана"},
+        // Letters or pairs Serbian spelling does not use: the whole name as written.
+        {"Joe Black", "Joe Black"},
+        {"Müller Ana", "Müller Ana"},
+        {"X Ana", "X Ana"},
+        {"John Smith", "John Smith"},
+        {"Mr. Smith", "Mr. Smith"},
+        {"Djordje", "Djordje"},
+        {"Philip", "Philip"},
+        {"Sasha", "Sasha"},
+        {"Cooper", "Cooper"},
+        {"Lee", "Lee"},
+        {"Hugh", "Hugh"},
+        {"Charlie", "Charlie"},
+        // Serbian names: transliterated.
+        {"Nikola Tesla", "Никола Тесла"},
+        {"Dušan Vujošević", "Душан Вујошевић"},
+        {"Mr. Petar", "Мр. Петар"},
         {"_", "_"},
         {"", ""},
     };
