@@ -552,16 +552,13 @@ bool TForm1::GameWithPoints() const {
     return session_.State().GameActive && session_.State().Score > 0;
 }
 
-bool TForm1::MayDropPoints(bool forNew) {
+bool TForm1::MayDropPoints() {
     if (!GameWithPoints()) {
         return true;
     }
-    // Kraj ends the program, so its question says so.
-    const QString text =
-        QStringLiteral("Igra je u toku i njen rezultat (%1) neće ući u tabelu.\n\n%2")
-            .arg(session_.State().Score)
-            .arg(forNew ? QStringLiteral("Početi novu igru?") : QStringLiteral("Izaći iz igre?"));
-    return AskQuestion(this, text);
+    return AskQuestion(this, QStringLiteral("Igra je u toku i njen rezultat (%1) neće ući u "
+                                            "tabelu.\n\nPočeti novu igru?")
+                                 .arg(session_.State().Score));
 }
 
 bool TForm1::MayDropKeptGame() {
@@ -575,7 +572,7 @@ bool TForm1::MayDropKeptGame() {
 }
 
 void TForm1::Nova1Click() {
-    if (!MayDropPoints(true) || !MayDropKeptGame()) {
+    if (!MayDropPoints() || !MayDropKeptGame()) {
         return;
     }
     session_.NewGame();

@@ -87,9 +87,9 @@ public:
     // Whether a game that would lose points is running: a title is being guessed and at least one
     // point has been scored. Nova asks before it drops such a game.
     bool GameWithPoints() const;
-    // Asks whether the running game's points may be lost (`forNew`: for a new game, else for the
-    // end of the program); true at once when there are none.
-    bool MayDropPoints(bool forNew);
+    // Asks whether a new game may drop the running game's points; true at once when there are
+    // none. (Leaving the program drops nothing: the running game is kept.)
+    bool MayDropPoints();
     // Asks whether a kept game with points may be dropped for a new game; true at once when no
     // kept game has points.
     bool MayDropKeptGame();
