@@ -14,6 +14,7 @@
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MainWindowOwner.h"
+#include "MenuBarScale.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "QuestionBox.h"
@@ -24,6 +25,7 @@
 #include "TAboutBox.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "TextScale.h"
 #include "WindowShape.h"
 
 #include <QActionGroup>
@@ -127,6 +129,7 @@ void TForm1::BuildWindow() {
     ScoreLabel->setContentsMargins(8, 0, 8, 0);
     ScoreLabel->setFocusPolicy(Qt::NoFocus);
     menu->setCornerWidget(ScoreLabel, Qt::TopRightCorner);
+    menuScale_ = std::make_unique<MenuBarScale>(*this, design::Client, *ScoreLabel);
 
     SetTexts();
     // No music until the music form exists and says there is some.
@@ -249,6 +252,8 @@ void TForm1::ApplyScale(double factor) {
     }
     scale_ = factor;
     pictureScale_ = factor * devicePixelRatioF();
+    // The boxes and windows opened over the game take its factor from here.
+    SetWindowScale(this, factor);
     for (const auto& [control, place] : places_) {
         control->setGeometry(geometry::Scaled(place, factor));
     }
@@ -298,6 +303,14 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (menuScale_->Fit()) {
+        // The corner's room follows its words, and the game's area takes what the menu bar
+        // leaves at once, rather than after a second layout in a later event.
+        ShowScore();
+        if (layout() != nullptr) {
+            layout()->activate();
+        }
+    }
     if (normalSizeAwaited_) {
         normalSizeAwaited_ = false;
         normalSizeTimer_->stop();

@@ -27,6 +27,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class MainWindowOwner;
+class MenuBarScale;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -213,6 +214,8 @@ private:
     QPixmap LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const;
 
     std::unique_ptr<GameReading> reading_;
+    // The menu bar and the score corner at the window's factor.
+    std::unique_ptr<MenuBarScale> menuScale_;
     QWidget* backdrop_ = nullptr;
     std::vector<std::pair<QWidget*, QRect>> places_;
     double scale_ = 1;
