@@ -257,8 +257,30 @@ void TForm1::ApplyScale(double factor) {
     for (const auto& [control, place] : places_) {
         control->setGeometry(geometry::Scaled(place, factor));
     }
+    // Drawing every picture again costs far more than the rest of a step: while a corner is
+    // dragged they are only scaled, and drawn once the drag pauses.
+    constexpr int DragPause = 150; // ms
+    const bool dragging = lastScaleChange_.isValid() && lastScaleChange_.elapsed() < DragPause;
+    lastScaleChange_.start();
+    if (dragging && drawAfterDrag_ == nullptr) {
+        drawAfterDrag_ = new QTimer(this);
+        drawAfterDrag_->setSingleShot(true);
+        drawAfterDrag_->setInterval(DragPause);
+        connect(drawAfterDrag_, &QTimer::timeout, this, [this] {
+            for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
+                picture->DrawNow();
+            }
+        });
+    }
     for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
-        picture->SetScale(pictureScale_);
+        if (dragging) {
+            picture->SetScaleDrawingLater(pictureScale_);
+        } else {
+            picture->SetScale(pictureScale_);
+        }
+    }
+    if (dragging) {
+        drawAfterDrag_->start();
     }
     QFont captions = fonts::Serif(design::LetterCaptionPoints);
     captions.setPointSizeF(captions.pointSizeF() * factor);
