@@ -19,7 +19,16 @@ int main(int argc, char** argv) {
     window.menuBar()->addAction(QStringLiteral("&O programu"));
 
     auto* client = new QWidget(&window);
-    client->setFixedSize(636, 353);
+    // --resizable: a client area that follows the window, for the resize benchmark.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--resizable")) {
+        client->setMinimumSize(636, 353);
+        client->setAutoFillBackground(true);
+        QPalette navy = client->palette();
+        navy.setColor(QPalette::Window, QColor(0, 0, 0x80));
+        client->setPalette(navy);
+    } else {
+        client->setFixedSize(636, 353);
+    }
     auto* panel = new QFrame(client);
     panel->setGeometry(0, 0, 636, 27);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Scaling benchmark: one resize step of a corner drag, going full screen at 1920 x 1080 and back,
+# Scaling benchmark: one resize step of a corner drag against the same drag of a bare Qt window,
+# going full screen at 1920 x 1080 and back,
 # and resident memory at the design size against full screen, on Xvfb with openbox (the window
 # manager that maximises and puts windows full screen). Usage: bench/scale.sh [ROUNDS] [STEPS]
 # (after a default build; needs xvfb-run and openbox)

@@ -65,11 +65,13 @@ ModulePlayer::ModulePlayer(std::vector<std::string> modulePaths, AudioOutput out
 MusicPlayer& ModulePlayer::Loaded() {
     if (player_ == nullptr) {
         player_ = MakeModulePlayer(modulePaths_, output_, report_);
+        silenceable_.store(player_.get());
     }
     return *player_;
 }
 
 void ModulePlayer::OpenDevice(const std::atomic<bool>& abandon) {
+    silenced_.store(false);
     Loaded().OpenDevice(abandon);
 }
 
@@ -92,6 +94,13 @@ PlayerMode ModulePlayer::Mode() {
 void ModulePlayer::Close() {
     if (player_ != nullptr) {
         player_->Close();
+    }
+}
+
+void ModulePlayer::Silence() {
+    silenced_.store(true);
+    if (MusicPlayer* player = silenceable_.load()) {
+        player->Silence();
     }
 }
 

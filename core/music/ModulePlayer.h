@@ -41,6 +41,7 @@ public:
     void Play() override;
     PlayerMode Mode() override;
     void Close() override;
+    void Silence() override;
     std::string DriverName() const override;
 
 private:
@@ -50,6 +51,9 @@ private:
     AudioOutput output_;
     MusicReport report_;
     std::unique_ptr<MusicPlayer> player_;
+    // The loaded player for Silence, which comes from another thread than the one loading it.
+    std::atomic<MusicPlayer*> silenceable_{nullptr};
+    std::atomic<bool> silenced_{false};
 };
 
 } // namespace trivel

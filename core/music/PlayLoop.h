@@ -45,6 +45,10 @@ public:
     virtual PlayerMode Mode() = 0;
     // Stops the sound and closes the device.
     virtual void Close() = 0;
+    // Mutes the output at once until the next OpenDevice. Unlike every other call it may come
+    // from any thread while the music thread uses the player, and it never waits: turning the
+    // music off must not wait for the sound output to close.
+    virtual void Silence() {}
     // The sound output in use once OpenDevice has succeeded, for reports; empty before.
     virtual std::string DriverName() const { return {}; }
 

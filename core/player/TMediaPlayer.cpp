@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -73,6 +75,8 @@ struct TMediaPlayer::Engine {
 
     // Held by every rendering of the synth and by every change of its MIDI player.
     std::mutex renderMutex;
+    // Set by Silence from any thread: every block rendered from then on is silence.
+    std::atomic<bool> silenced{false};
     FluidPtr<fluid_player_t> player;  // under renderMutex
     std::uint64_t renderedFrames = 0; // under renderMutex
     PieceEndGuard endGuard{0, 0};     // under renderMutex
@@ -91,6 +95,15 @@ struct TMediaPlayer::Engine {
 int TMediaPlayer::Engine::Render(void* data, int len, int nfx, float* fx[], int nout,
                                  float* out[]) {
     auto* engine = static_cast<Engine*>(data);
+    if (engine->silenced.load(std::memory_order_relaxed)) {
+        for (int n = 0; n < nout; ++n) {
+            std::fill_n(out[n], len, 0.0F);
+        }
+        for (int n = 0; n < nfx; ++n) {
+            std::fill_n(fx[n], len, 0.0F);
+        }
+        return FLUID_OK;
+    }
     std::lock_guard lock(engine->renderMutex);
     int result = FLUID_OK;
     if (nfx == 0 && nout >= 2) {
@@ -258,6 +271,7 @@ std::string TMediaPlayer::DriverName() const {
 
 void TMediaPlayer::OpenDevice(const std::atomic<bool>& abandon) {
     Engine& e = *engine_;
+    e.silenced.store(false);
     if (e.synth != nullptr) {
         return;
     }
@@ -376,6 +390,10 @@ PlayerMode TMediaPlayer::Mode() {
     const int status = fluid_player_get_status(e.player.get());
     return status == FLUID_PLAYER_PLAYING || status == FLUID_PLAYER_STOPPING ? PlayerMode::Playing
                                                                              : PlayerMode::Stopped;
+}
+
+void TMediaPlayer::Silence() {
+    engine_->silenced.store(true);
 }
 
 void TMediaPlayer::Close() {

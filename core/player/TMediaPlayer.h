@@ -28,6 +28,8 @@ public:
     void Play() override;
     PlayerMode Mode() override;
     void Close() override;
+    // Renders silence from the next block on, without taking the render lock.
+    void Silence() override;
 
     // The driver in use ("file" for a file) once OpenDevice has succeeded.
     std::string DriverName() const override;

@@ -221,6 +221,7 @@ RulesWindow& ProgramWindows::Rules() {
     if (!rules_) {
         rules_ = std::make_unique<RulesWindow>(form1_.get());
     }
+    rules_->SetScale(form1_->Scale());
     return *rules_;
 }
 

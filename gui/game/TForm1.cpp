@@ -14,6 +14,7 @@
 #include "KeyChords.h"
 #include "KeyFolding.h"
 #include "MainWindowOwner.h"
+#include "MenuBarScale.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "Plural.h"
@@ -25,6 +26,7 @@
 #include "TAboutBox.h"
 #include "TForm6.h"
 #include "TMuzika.h"
+#include "TextScale.h"
 #include "WindowShape.h"
 
 #include <QActionGroup>
@@ -131,6 +133,7 @@ void TForm1::BuildWindow() {
     ScoreLabel->setContentsMargins(8, 0, 8, 0);
     ScoreLabel->setFocusPolicy(Qt::NoFocus);
     menu->setCornerWidget(ScoreLabel, Qt::TopRightCorner);
+    menuScale_ = std::make_unique<MenuBarScale>(*this, design::Client, *ScoreLabel);
 
     SetTexts();
     // No music until the music form exists and says there is some.
@@ -253,11 +256,35 @@ void TForm1::ApplyScale(double factor) {
     }
     scale_ = factor;
     pictureScale_ = factor * devicePixelRatioF();
+    // The boxes and windows opened over the game take its factor from here.
+    SetWindowScale(this, factor);
     for (const auto& [control, place] : places_) {
         control->setGeometry(geometry::Scaled(place, factor));
     }
+    // Drawing every picture again costs far more than the rest of a step: while a corner is
+    // dragged they are only scaled, and drawn once the drag pauses.
+    constexpr int DragPause = 150; // ms
+    const bool dragging = lastScaleChange_.isValid() && lastScaleChange_.elapsed() < DragPause;
+    lastScaleChange_.start();
+    if (dragging && drawAfterDrag_ == nullptr) {
+        drawAfterDrag_ = new QTimer(this);
+        drawAfterDrag_->setSingleShot(true);
+        drawAfterDrag_->setInterval(DragPause);
+        connect(drawAfterDrag_, &QTimer::timeout, this, [this] {
+            for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
+                picture->DrawNow();
+            }
+        });
+    }
     for (TPictureControl* picture : client_->findChildren<TPictureControl*>()) {
-        picture->SetScale(pictureScale_);
+        if (dragging) {
+            picture->SetScaleDrawingLater(pictureScale_);
+        } else {
+            picture->SetScale(pictureScale_);
+        }
+    }
+    if (dragging) {
+        drawAfterDrag_->start();
     }
     QFont captions = fonts::Serif(design::LetterCaptionPoints);
     captions.setPointSizeF(captions.pointSizeF() * factor);
@@ -302,6 +329,14 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (menuScale_->Fit()) {
+        // The corner's room follows its words, and the game's area takes what the menu bar
+        // leaves at once, rather than after a second layout in a later event.
+        ShowScore();
+        if (layout() != nullptr) {
+            layout()->activate();
+        }
+    }
     if (normalSizeAwaited_) {
         normalSizeAwaited_ = false;
         normalSizeTimer_->stop();

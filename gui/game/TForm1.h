@@ -5,6 +5,7 @@
 #include "Artwork.h"
 #include "GameSession.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -27,6 +28,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class MainWindowOwner;
+class MenuBarScale;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -221,10 +223,16 @@ private:
     QPixmap LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const;
 
     std::unique_ptr<GameReading> reading_;
+    // The menu bar and the score corner at the window's factor.
+    std::unique_ptr<MenuBarScale> menuScale_;
     QWidget* backdrop_ = nullptr;
     std::vector<std::pair<QWidget*, QRect>> places_;
     double scale_ = 1;
     double pictureScale_ = 1;
+    // A factor that follows another within DragPause is a step of a dragged corner: the pictures
+    // show scaled until the drag pauses (drawAfterDrag_), then are drawn for their size.
+    QElapsedTimer lastScaleChange_;
+    QTimer* drawAfterDrag_ = nullptr;
     Qt::WindowState leftForFullScreen_ = Qt::WindowNoState;
     // Back from maximised or full screen, the window is told its state before it gets its normal
     // size back: the change is worth remembering once that size has come (the resize that

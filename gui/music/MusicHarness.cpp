@@ -28,8 +28,9 @@ void Usage() {
                  "every reset, as FluidSynth does by itself, loading those samples too; "
                  "--whole-soundfont does that and loads every sample of the SoundFont. --off-on N "
                  "then turns the music off and on N times, as Podesavanja > Muzika does, and "
-                 "reports how long off took (the sound stopped and the output closed) and how "
-                 "long on took to start a piece; each round is a second off and a second on.\n");
+                 "reports how long off took (the click: the sound muted), when the output had "
+                 "closed, and how long on took to start a piece; each round is a second off and a "
+                 "second on.\n");
 }
 
 rusage ResourceUsage() {
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
         const auto offStart = std::chrono::steady_clock::now();
         music->SetOn(false);
         const double offMs = Ms(std::chrono::steady_clock::now() - offStart).count();
+        // The output closes off the window's thread; how long it took is reported apart.
+        music->FinishStopping();
+        const double closedMs = Ms(std::chrono::steady_clock::now() - offStart).count();
         // Off for a second, so that a sound server can be asked whether the stream is gone.
         std::printf("off %d\n", round);
         std::fflush(stdout);
@@ -138,7 +142,9 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const double onMs = Ms(std::chrono::steady_clock::now() - onStart).count();
-        std::printf("off-on %d: off took %.1f ms, on to a piece %.1f ms\n", round, offMs, onMs);
+        std::printf("off-on %d: off took %.1f ms (output closed after %.1f ms), on to a piece "
+                    "%.1f ms\n",
+                    round, offMs, closedMs, onMs);
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }

@@ -41,6 +41,7 @@ TMuzika::TMuzika(std::string musicFolder, MusicOptions options, QWidget* parent)
 }
 
 TMuzika::~TMuzika() {
+    FinishStopping();
     // The thread uses the player until it is joined; only then may the player go.
     if (!StopThread()) {
         if (options_.OnStuck) {
@@ -71,6 +72,12 @@ bool TMuzika::StopThread() {
 void TMuzika::StartThread() {
     if (thread_ != nullptr || !on_ || !HasMusic()) {
         return;
+    }
+    if (stopper_.joinable()) {
+        if (!stopperDone_.load()) {
+            return; // the player still closes its output; the stopper starts this when done
+        }
+        FinishStopping();
     }
     thread_ = std::make_unique<TTrivelThread>(*mediaPlayer_, MidiCount(), MidiList(),
                                               std::make_unique<ClockRandom>(), options_.Hooks);
@@ -124,16 +131,56 @@ void TMuzika::SetOn(bool on) {
         StartThread();
         return;
     }
-    if (!StopThread()) {
-        // The sound output does not answer: the game goes on without music. The stuck thread
-        // keeps its player; a later start gets a new one.
-        const MusicReport report = options_.Hooks.Report ? options_.Hooks.Report : ReportToStderr;
-        report("the music did not stop within " + std::to_string(MusicStopBound.count()) +
-               " ms (the sound output does not answer); it is left behind");
-        thread_->Abandon();
-        static_cast<void>(thread_.release());
+    if (thread_ != nullptr) {
+        thread_->RequestStop();
+        // Heard no more from here on, however long the output takes to close.
+        mediaPlayer_->Silence();
+        StopInBackground();
+    }
+}
+
+MusicReport TMuzika::Report() const {
+    return options_.Hooks.Report ? options_.Hooks.Report : ReportToStderr;
+}
+
+void TMuzika::StopInBackground() {
+    stopperDone_.store(false);
+    stopperStuck_ = false;
+    stopper_ = std::thread([this, thread = thread_.release()] {
+        if (thread->StopWithin(MusicStopBound)) {
+            delete thread;
+        } else {
+            // The sound output does not answer: the game goes on without music. The stuck thread
+            // keeps its player; FinishStopping makes a new one.
+            Report()("the music did not stop within " + std::to_string(MusicStopBound.count()) +
+                     " ms (the sound output does not answer); it is left behind");
+            thread->Abandon();
+            stopperStuck_ = true;
+        }
+        stopperDone_.store(true);
+        // Back on the window's thread: music turned on again meanwhile starts now.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (stopper_.joinable() && stopperDone_.load()) {
+                    FinishStopping();
+                    StartThread();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TMuzika::FinishStopping() {
+    if (!stopper_.joinable()) {
+        return;
+    }
+    stopper_.join();
+    if (stopperStuck_) {
+        // Still in use by the stuck thread: never freed.
         static_cast<void>(mediaPlayer_.release());
-        mediaPlayer_ = options_.MakePlayer(options_.Output, report);
+        mediaPlayer_ = options_.MakePlayer(options_.Output, Report());
+        stopperStuck_ = false;
     }
 }
 

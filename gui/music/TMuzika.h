@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace trivel {
 
@@ -64,11 +66,15 @@ public:
     bool HasMusic() const { return MidiCount() > 0; }
     // Whether the music is on (it plays when HasMusic).
     bool IsOn() const { return on_; }
-    // Turns the music on (a new music thread starts from a fresh shuffle) or off (the thread
-    // stops within MusicStopBound and the player closes its audio output, so the sound stops and
-    // the sound server's stream is released). A thread that does not stop in time is left
-    // behind with its player, and a fresh player is made for the next start.
+    // Turns the music on (a new music thread starts from a fresh shuffle) or off. Off mutes the
+    // output and returns at once: the thread stops and the player closes its audio output (the
+    // sound server's stream is released) off the window's thread, within MusicStopBound. A
+    // thread that does not stop in time is left behind with its player, and a fresh player is
+    // made for the next start. On while an output is still closing starts once it has closed.
     void SetOn(bool on);
+    // Waits until the music turned off has stopped and closed its output (at most
+    // MusicStopBound); the window's thread never needs to, tests and benchmarks do.
+    void FinishStopping();
     // Leaves the piece that plays for the next one; nothing when no music plays.
     void NextPiece();
     // Why the music is on but nothing sounds: no audio output could be opened, or no file of the
@@ -98,12 +104,20 @@ private:
     void WatchStart();
     // Stops and joins the music thread; false when it did not stop within MusicStopBound.
     bool StopThread();
+    // Hands the music thread, told to stop, to stopper_, which joins it and reports when done.
+    void StopInBackground();
+    MusicReport Report() const;
 
     std::string musicFolder_;
     MusicOptions options_;
     Playlist playlist_;
     std::unique_ptr<MusicPlayer> mediaPlayer_;
     std::unique_ptr<TTrivelThread> thread_; // after the player: it is stopped first
+    // Joins a thread that was turned off while its player closes the output; the player is not
+    // used again until stopper_ has been joined. stopperStuck_ is read after the join.
+    std::thread stopper_;
+    std::atomic<bool> stopperDone_{false};
+    bool stopperStuck_ = false;
     bool on_ = true;
     QTimer* startWatch_ = nullptr;
 };

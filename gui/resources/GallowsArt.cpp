@@ -154,6 +154,63 @@ void RopeColumn(Dots& image, int left, int top, int bottom) {
     }
 }
 
+// Above this scale a design pixel is a block the eye sees beside smooth letters: the rope and the
+// face are drawn as shapes on the device's own pixels instead, antialiased. At or below it they
+// stay the pixel art they were drawn as.
+constexpr double SmoothAbove = 2;
+
+// The rope, its turns round the beam and its knot as shapes, in design units, the same colours
+// and places as the pixel art.
+void SmoothRope(QImage& image, const QTransform& units) {
+    static const QColor light(0xF2, 0xE4, 0xB8);
+    static const QColor mid(0xD2, 0xBC, 0x84);
+    static const QColor dark(0x7A, 0x62, 0x34);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(units);
+    painter.setPen(Qt::NoPen);
+    // The strands, lit from the left, with the twist's grooves running up to the right.
+    const QRectF rope(4, 7, 3, 7);
+    QLinearGradient across(rope.topLeft(), rope.topRight());
+    across.setColorAt(0, light);
+    across.setColorAt(0.5, mid);
+    across.setColorAt(1, Mix(mid, dark, 0.5));
+    painter.setBrush(across);
+    painter.drawRect(rope);
+    painter.save();
+    painter.setClipRect(rope);
+    painter.setPen(QPen(dark, 0.75, Qt::SolidLine, Qt::FlatCap));
+    for (qreal y = 6; y <= 17; y += 3) {
+        painter.drawLine(QPointF(4, y + 0.5), QPointF(7, y - 2.5));
+    }
+    painter.restore();
+    // Two turns round the beam: slanted bands across it.
+    painter.save();
+    painter.setClipRect(QRectF(3, 0, 5, 8));
+    for (int start = -8; start <= 8; start += 4) {
+        const QPointF band[] = {
+            {3.0 + start, 8}, {4.0 + start, 8}, {12.0 + start, 0}, {11.0 + start, 0}};
+        const QPointF shade[] = {
+            {4.0 + start, 8}, {5.0 + start, 8}, {13.0 + start, 0}, {12.0 + start, 0}};
+        painter.setBrush(QColor(0xF2, 0xE4, 0xB8));
+        painter.drawPolygon(band, 4);
+        painter.setBrush(QColor(0xC8, 0xB0, 0x78));
+        painter.drawPolygon(shade, 4);
+    }
+    painter.restore();
+    // The knot, a little wider than the rope, rounded, with its wraps across it.
+    const QRectF knot(3.4, 11, 4.2, 3.6);
+    painter.setPen(QPen(QColor(0x8A, 0x70, 0x3C), 0.8));
+    QLinearGradient lit(knot.topLeft(), knot.bottomRight());
+    lit.setColorAt(0, QColor(0xE6, 0xD4, 0xA0));
+    lit.setColorAt(1, QColor(0xC0, 0xA6, 0x6C));
+    painter.setBrush(lit);
+    painter.drawRoundedRect(knot, 1.2, 1.2);
+    painter.setPen(QPen(QColor(0x8A, 0x70, 0x3C), 0.5));
+    painter.drawLine(QPointF(3.8, 12.6), QPointF(7.2, 12.0));
+    painter.drawLine(QPointF(3.8, 13.8), QPointF(7.2, 13.2));
+}
+
 QPixmap DrawGallows(double scale) {
     const QSize design = geometry::game::Gallows.size();
     QImage image = kit::Canvas(kit::PixelSize(design, scale));
@@ -180,6 +237,10 @@ QPixmap DrawGallows(double scale) {
         Nail(painter, {62.5, 34});
         Nail(painter, {40.5, 9});
         Nail(painter, {68.5, 135});
+    }
+    if (scale > SmoothAbove) {
+        SmoothRope(image, units);
+        return QPixmap::fromImage(image);
     }
     // The rope wraps the beam above the head and hangs down to just above it (window y 221).
     RopeColumn(dots, 4, 7, 13);
@@ -276,13 +337,22 @@ QPixmap DrawPiece(GallowsPiece piece, double scale) {
         return QPixmap::fromImage(image);
     }
     case GallowsPiece::DOko:
-    case GallowsPiece::LOko: {
-        // Crossed-out eyes, drawn pixel by pixel: at 3 x 3 smoothing would only blur them.
-        QImage image = NavyTile(size);
-        Dots dots(image, units);
-        Pixels(dots, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
-        return QPixmap::fromImage(image);
-    }
+    case GallowsPiece::LOko:
+        if (scale > SmoothAbove) {
+            // The cross as two strokes, as wide as the pixels it was drawn with.
+            QImage image = NavyTile(size);
+            WhiteLine(image, units, {0.5, 0.5}, {2.5, 2.5}, 1.1);
+            WhiteLine(image, units, {2.5, 0.5}, {0.5, 2.5}, 1.1);
+            return QPixmap::fromImage(image);
+        }
+        {
+            // Crossed-out eyes, pixel by pixel at their own size and twice it: smoothing would only
+            // blur them there.
+            QImage image = NavyTile(size);
+            Dots dots(image, units);
+            Pixels(dots, {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}}, white);
+            return QPixmap::fromImage(image);
+        }
     case GallowsPiece::Nos: {
         QImage image = NavyTile(size);
         image.fill(white);
@@ -291,6 +361,18 @@ QPixmap DrawPiece(GallowsPiece piece, double scale) {
     }
     case GallowsPiece::Usta: {
         QImage image = NavyTile(size);
+        if (scale > SmoothAbove) {
+            // The turned-down mouth as one smooth curve through the pixels' centres.
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(units);
+            painter.setPen(QPen(white, 1.0, Qt::SolidLine, Qt::RoundCap));
+            QPainterPath curve(QPointF(0.5, 2.6));
+            curve.cubicTo(QPointF(1.6, 0.2), QPointF(5.4, 0.2), QPointF(6.5, 2.6));
+            painter.drawPath(curve);
+            painter.end();
+            return QPixmap::fromImage(image);
+        }
         Dots dots(image, units);
         Pixels(dots, {{2, 0}, {3, 0}, {4, 0}, {1, 1}, {5, 1}, {0, 2}, {6, 2}}, white);
         Pixels(dots, {{1, 0}, {5, 0}, {0, 1}, {6, 1}}, Mix(Navy, white, 0.35));

@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "ScriptText.h"
+#include "TextScale.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +40,8 @@ bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const
         return AskHook()(kind, text);
     }
     QMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton, parent);
+    // As large as the game it is asked over.
+    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
     QPushButton* yesButton = box.addButton(Shown(yes), QMessageBox::AcceptRole);
     QPushButton* noButton = box.addButton(Shown(no), QMessageBox::RejectRole);
     box.setDefaultButton(yesButton);
@@ -62,6 +65,8 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
         return;
     }
     QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
+    // As large as the game it is asked over.
+    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
     box.button(QMessageBox::Ok)->setText(Shown("OK"));
     box.setDefaultButton(QMessageBox::Ok);
     // An error reported from deep in the game has no parent: it still belongs to the main window.

@@ -37,6 +37,7 @@ TPictureControl::TPictureControl(QWidget* parent) : QWidget(parent) {
 }
 
 void TPictureControl::SetPicture(const QPixmap& picture) {
+    waiting_ = QPixmap();
     source_ = nullptr;
     scaledSource_ = nullptr;
     picture_ = picture;
@@ -44,6 +45,7 @@ void TPictureControl::SetPicture(const QPixmap& picture) {
 }
 
 void TPictureControl::SetPictureSource(std::function<QPixmap()> source) {
+    waiting_ = QPixmap();
     scaledSource_ = nullptr;
     source_ = std::move(source);
     picture_ = QPixmap();
@@ -51,6 +53,7 @@ void TPictureControl::SetPictureSource(std::function<QPixmap()> source) {
 }
 
 void TPictureControl::SetPictureSource(std::function<QPixmap(double scale)> source) {
+    waiting_ = QPixmap();
     scaledSource_ = std::move(source);
     source_ = [this] { return scaledSource_(scale_); };
     picture_ = QPixmap();
@@ -70,6 +73,24 @@ void TPictureControl::SetScale(double scale) {
     }
 }
 
+void TPictureControl::SetScaleDrawingLater(double scale) {
+    if (scale == scale_ || !scaledSource_) {
+        SetScale(scale);
+        return;
+    }
+    if (waiting_.isNull()) {
+        waiting_ = picture_;
+    }
+    SetScale(scale);
+}
+
+void TPictureControl::DrawNow() {
+    if (!waiting_.isNull()) {
+        waiting_ = QPixmap();
+        update();
+    }
+}
+
 const QPixmap& TPictureControl::Bitmap() const {
     if (source_) {
         picture_ = source_();
@@ -79,6 +100,13 @@ const QPixmap& TPictureControl::Bitmap() const {
 }
 
 void TPictureControl::paintEvent(QPaintEvent*) {
+    if (!waiting_.isNull() && source_) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), waiting_);
+        return;
+    }
+    waiting_ = QPixmap();
     const QPixmap& picture = Bitmap();
     if (picture.isNull()) {
         return;

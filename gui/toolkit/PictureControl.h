@@ -23,7 +23,12 @@ public:
     // The pixels per design unit the control's pictures are drawn at: the window's factor times
     // the screen's device pixel ratio. A picture drawn at the scale covers the control exactly.
     void SetScale(double scale);
-    double Scale() const { return scale_; }
+    // The same while a window's corner is being dragged: until DrawNow (or until someone asks for
+    // Bitmap) the control shows the picture it had, smoothly scaled to its new size, rather than
+    // drawing the picture again at every step of the drag.
+    void SetScaleDrawingLater(double scale);
+    // Ends SetScaleDrawingLater: the picture is drawn for the control's scale when next painted.
+    void DrawNow();
     // The picture, owned by the control; callers copy it where they show it.
     const QPixmap& Bitmap() const;
 
@@ -48,6 +53,8 @@ private:
     mutable std::function<QPixmap()> source_;
     std::function<QPixmap(double)> scaledSource_;
     double scale_ = 1;
+    // The picture shown, scaled, while drawing waits (SetScaleDrawingLater).
+    QPixmap waiting_;
     bool leftPressed_ = false;
 };
 

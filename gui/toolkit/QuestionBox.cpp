@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "ScriptText.h"
+#include "TextScale.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +31,8 @@ bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& text
     }
     QMessageBox box(QMessageBox::Question, Shown(texts.Caption), shown, QMessageBox::NoButton,
                     parent);
+    // As large as the game it is asked over.
+    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
     QPushButton* yes = box.addButton(Shown(texts.Yes), QMessageBox::YesRole);
     QPushButton* no = box.addButton(Shown(texts.No), QMessageBox::NoRole);
     box.setDefaultButton(no);

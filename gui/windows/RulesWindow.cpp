@@ -6,12 +6,14 @@
 #include "LetterCell.h"
 #include "ScoreTable.h"
 #include "ScriptText.h"
+#include "TextScale.h"
 
 #include <QEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 
 namespace trivel {
@@ -44,7 +46,7 @@ std::vector<SubstituteKeys> SubstituteKeyTable() {
 
 RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     setModal(true);
-    resize(520, 460);
+    resize(DesignSize);
     Text = new QTextBrowser(this);
     Text->setOpenLinks(false);
     Zatvori = new QPushButton(this);
@@ -54,6 +56,16 @@ RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Text);
     layout->addWidget(Zatvori, 0, Qt::AlignRight);
     SetTexts();
+}
+
+void RulesWindow::SetScale(double factor) {
+    if (factor == scale_) {
+        return;
+    }
+    scale_ = factor;
+    ScaleFont(this, factor);
+    resize(QSize(static_cast<int>(std::lround(DesignSize.width() * factor)),
+                 static_cast<int>(std::lround(DesignSize.height() * factor))));
 }
 
 void RulesWindow::SetScoreFile(const QString& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 class QPushButton;
@@ -22,6 +23,12 @@ public:
     // The rules as shown, as HTML.
     QString RulesHtml() const;
 
+    // Opens at `factor` times its design size, its words in proportion: the main window's factor.
+    void SetScale(double factor);
+    double Scale() const { return scale_; }
+    // The size it opens at, at factor 1.
+    static constexpr QSize DesignSize{520, 460};
+
     QTextBrowser* Text = nullptr;
     QPushButton* Zatvori = nullptr;
 
@@ -33,6 +40,7 @@ private:
     void SetTexts();
 
     QString scoreFile_;
+    double scale_ = 1;
 };
 
 // The keys that pick a letter on a keyboard without Serbian letters, found from the key folding

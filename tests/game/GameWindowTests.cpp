@@ -147,6 +147,17 @@ protected:
     // The board's text for screen readers, laid over the board.
     QWidget* ReadingBoard() const { return Form1->Client()->findChild<ReadingText*>(); }
 
+    // The window's size less its game area, for a game area of `area`: the menu bar grows with
+    // the window, so its height at that size is found by trying the size.
+    QSize ChromeFor(QSize area) {
+        QSize chrome = Form1->size() - Form1->Backdrop()->size();
+        for (int tries = 0; tries < 8 && Form1->Backdrop()->size() != area; ++tries) {
+            Form1->resize(chrome + area);
+            chrome = Form1->size() - Form1->Backdrop()->size();
+        }
+        return chrome;
+    }
+
     int VisiblePieces() const {
         int shown = 0;
         for (TPictureControl* piece : Form1->GallowsStages()) {
@@ -278,7 +289,8 @@ TEST_F(GameWindow, ResizedWindowKeepsThePlacesAndAClickOnAScaledLetterPlaysIt) {
     Form1->Nova1->trigger();
     const QSize chrome = Form1->size() - Form1->Backdrop()->size();
     // Twice the design height, and wider than twice its width: the sides stay navy.
-    Form1->resize(chrome + QSize(1400, 706));
+    const QSize chromeAtTwice = ChromeFor(QSize(1400, 706));
+    Form1->resize(chromeAtTwice + QSize(1400, 706));
     ASSERT_EQ(Form1->Backdrop()->size(), QSize(1400, 706));
     EXPECT_DOUBLE_EQ(Form1->Scale(), 2.0);
     EXPECT_EQ(Form1->Client()->geometry(), QRect((1400 - 1272) / 2, 0, 1272, 706));
@@ -307,6 +319,74 @@ TEST_F(GameWindow, ResizedWindowKeepsThePlacesAndAClickOnAScaledLetterPlaysIt) {
     EXPECT_EQ(Form1->Client()->geometry(), QRect(0, 0, 636, 353));
     EXPECT_EQ(Form1->LetterButtons[L("R")]->geometry(), QRect(21 * 23 - 18, 3, 21, 21));
     EXPECT_EQ(Form1->LetterPictures[4]->Bitmap().size(), QSize(35, 30));
+}
+
+// The words around the game grow with it as the notice and the table do: the menu bar and its
+// menus, the score corner, the rules and a question box; back at the design size they are as they
+// always were.
+TEST_F(GameWindow, MenuBarCornerRulesAndQuestionsGrowWithTheGame) {
+    ASSERT_TRUE(Start({StariGrad}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    const auto questionBox = [this] {
+        // A real box, answered Ne as soon as it shows, measured first.
+        const QuestionBoxHook hook = SetQuestionBoxHook({});
+        QSize size;
+        qreal points = 0;
+        trivel::testing::AnswerNextModal([&size, &points](QWidget* box) {
+            size = box->size();
+            points = box->font().pointSizeF();
+            box->close();
+        });
+        EXPECT_FALSE(AskQuestion(Form1, QStringLiteral("Početi novu igru?")));
+        SetQuestionBoxHook(hook);
+        return std::pair(size, points);
+    };
+    struct Measure {
+        const char* name;
+        std::function<qreal()> value;
+        qreal leastGrowth; // at three times: the value times at least this
+        qreal mostGrowth;  // and at most this
+    };
+    const auto menu = [this] { return Form1->menuBar()->actions().value(0)->menu(); };
+    const std::vector<Measure> measures = {
+        {"menu bar font", [this] { return QFontInfo(Form1->menuBar()->font()).pixelSize(); }, 2.8,
+         3.2},
+        {"menu font", [&menu] { return QFontInfo(menu()->font()).pixelSize(); }, 2.8, 3.2},
+        {"menu bar height", [this] { return Form1->menuBar()->height(); }, 1.8, 3.2},
+        {"corner font", [this] { return QFontInfo(Form1->ScoreLabel->font()).pixelSize(); }, 2.8,
+         3.2},
+        {"corner width", [this] { return Form1->ScoreLabel->width(); }, 2.5, 3.2},
+        {"rules font", [this] { return QFontInfo(windows_->Rules().Text->font()).pixelSize(); },
+         2.8, 3.2},
+        {"rules width", [this] { return windows_->Rules().width(); }, 3, 3},
+        {"rules height", [this] { return windows_->Rules().height(); }, 3, 3},
+        {"question font", [&questionBox] { return questionBox().second; }, 2.8, 3.2},
+        {"question width", [&questionBox] { return questionBox().first.width(); }, 1.8, 3.2},
+        // The icon and the box's margins keep their size: the words and the buttons grow.
+        {"question height", [&questionBox] { return questionBox().first.height(); }, 1.5, 3.2},
+    };
+    std::vector<qreal> design;
+    for (const Measure& m : measures) {
+        design.push_back(m.value());
+    }
+    EXPECT_EQ(Form1->menuBar()->font(), QApplication::font(Form1->menuBar()));
+
+    Form1->resize(ChromeFor(QSize(3 * 636, 3 * 353)) + QSize(3 * 636, 3 * 353));
+    ASSERT_DOUBLE_EQ(Form1->Scale(), 3.0);
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        const qreal grown = measures[i].value();
+        EXPECT_GE(grown, design[i] * measures[i].leastGrowth) << measures[i].name;
+        EXPECT_LE(grown, design[i] * measures[i].mostGrowth) << measures[i].name;
+    }
+    // The game's area still fits below the grown menu bar.
+    EXPECT_EQ(Form1->Backdrop()->size(), QSize(3 * 636, 3 * 353));
+
+    Form1->resize(Form1->minimumSize());
+    ASSERT_EQ(Form1->Scale(), 1.0);
+    for (std::size_t i = 0; i < measures.size(); ++i) {
+        EXPECT_EQ(measures[i].value(), design[i]) << measures[i].name;
+    }
+    EXPECT_EQ(Form1->Backdrop()->size(), QSize(636, 353));
 }
 
 // F11 and the menu item put the game full screen and take it back; Esc leaves too; the item
@@ -344,7 +424,7 @@ TEST_F(GameWindow, SizeAndFullScreenAreRememberedForTheNextStart) {
     EXPECT_FALSE(FileExists(folder_ + "trivel.conf"));
 
     ASSERT_TRUE(StartWithFiles());
-    const QSize chrome = Form1->size() - Form1->Backdrop()->size();
+    const QSize chrome = ChromeFor(QSize(1272, 706));
     Form1->resize(chrome + QSize(1272, 706));
     Stop();
     ASSERT_TRUE(StartWithFiles());
@@ -1364,6 +1444,7 @@ TEST_F(GameWindow, MusicMenuTurnsTheMusicOffAndOnSkipsAPieceAndIsRemembered) {
     ASSERT_TRUE(EventuallyTrue([&player] { return player->Played().size() == 2; }));
 
     Form1->Muzika1->trigger();
+    windows_->Muzika()->FinishStopping(); // the output closes off the window's thread
     EXPECT_FALSE(Form1->Muzika1->isChecked());
     EXPECT_FALSE(Form1->SledecaPesma1->isEnabled());
     EXPECT_EQ(windows_->Muzika()->Thread(), nullptr);

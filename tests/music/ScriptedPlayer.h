@@ -40,6 +40,9 @@ public:
     std::function<void(int)> onPlay;
     // Called inside every Open: a test may hold the player there, as a hung sound server does.
     std::function<void()> onOpen;
+    // Called inside every Close, after it is recorded: a test may hold the player there, as a
+    // sound server slow to release its stream does.
+    std::function<void()> onClose;
     // Set after a hundred opens, so a loop that would go round for ever fails instead of hanging.
     StopSignal* runaway = nullptr;
 
@@ -103,9 +106,18 @@ public:
     void Close() override {
         Record("close");
         deviceOpen_.store(false);
+        if (onClose) {
+            onClose();
+        }
         std::lock_guard lock(mutex_);
         ++closes;
+        closesDone_.store(closes);
     }
+    // Muted from another thread: counted, for the silence a switch off must give at once.
+    void Silence() override { silences_.fetch_add(1); }
+    int Silences() const { return silences_.load(); }
+    // Closes that have returned.
+    int ClosesDone() const { return closesDone_.load(); }
 
 private:
     void Record(const std::string& event) {
@@ -115,6 +127,8 @@ private:
 
     mutable std::mutex mutex_;
     std::atomic<bool> deviceOpen_{false};
+    std::atomic<int> silences_{0};
+    std::atomic<int> closesDone_{0};
     FileScript current_;
     std::size_t reads_ = 0;
     int opens_ = 0;

@@ -5,6 +5,7 @@
 #include "TMuzika.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,6 +246,7 @@ TEST_F(MusicSwitch, OffClosesThePlayerAndOnPlaysAgain) {
     ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
 
     music.SetOn(false);
+    music.FinishStopping(); // the output closes off the window's thread
 
     EXPECT_FALSE(music.IsOn());
     EXPECT_EQ(music.Thread(), nullptr);
@@ -308,6 +311,7 @@ TEST_F(MusicSwitch, OffWhileThePlayerIsStuckGoesOnWithoutMusicAndOnUsesANewPlaye
     entered.get_future().wait();
 
     music.SetOn(false);
+    music.FinishStopping(); // gives up on the stuck thread after MusicStopBound
 
     EXPECT_EQ(music.Thread(), nullptr);
     ASSERT_EQ(lines.size(), 1U);
@@ -322,6 +326,111 @@ TEST_F(MusicSwitch, OffWhileThePlayerIsStuckGoesOnWithoutMusicAndOnUsesANewPlaye
     EXPECT_TRUE(test::EventuallyTrue([this] {
         return !players[0]->Events().empty() && players[0]->Events().back() == "close";
     }));
+}
+
+// A sound server slow to release its stream must not hold the window: off mutes the player and
+// returns while its Close still runs; on and off again meanwhile neither crash nor play twice.
+class SlowClose : public MusicSwitch {
+protected:
+    void SetUp() override {
+        MusicSwitch::SetUp();
+        options.MakePlayer = [this](const AudioOutput&, const MusicReport&) {
+            auto player = std::make_unique<test::ScriptedPlayer>();
+            player->anyOtherFile = test::NeverEnds;
+            player->onClose = [this] {
+                closing.store(true);
+                released.wait();
+            };
+            players.push_back(player.get());
+            return player;
+        };
+    }
+    void TearDown() override { Release(); }
+
+    void Release() {
+        if (!releasedOnce) {
+            releasedOnce = true;
+            release.set_value();
+        }
+    }
+    // Runs the window's events until `done`, as the window's thread would.
+    static bool EventuallyWithEvents(const std::function<bool()>& done) {
+        return test::EventuallyTrue([&done] {
+            QCoreApplication::processEvents();
+            return done();
+        });
+    }
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool releasedOnce = false;
+    std::atomic<bool> closing{false};
+};
+
+TEST_F(SlowClose, OffReturnsMutedWhileTheOutputStillCloses) {
+    TMuzika music(Folder(), options);
+    ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
+
+    music.SetOn(false);
+
+    EXPECT_FALSE(music.IsOn());
+    EXPECT_EQ(music.Thread(), nullptr);
+    EXPECT_EQ(players[0]->Silences(), 1) << "the sound must stop before the switch reads off";
+    EXPECT_EQ(players[0]->ClosesDone(), 0) << "off waited for the output to close";
+
+    Release();
+    music.FinishStopping();
+    EXPECT_EQ(players[0]->ClosesDone(), 1);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SlowClose, OnAndOffAgainWhileClosingStartNothingTwice) {
+    struct Case {
+        const char* name;
+        std::vector<bool> switches; // after the first off, while the output closes
+        bool playsAgain;
+    };
+    const std::vector<Case> cases = {
+        {"OffOnOff", {true, false}, false},
+        {"OffOn", {true}, true},
+        {"OffOnOffOn", {true, false, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<void> again;
+        release.swap(again);
+        released = release.get_future().share();
+        releasedOnce = false;
+        closing.store(false);
+        players.clear();
+        {
+            TMuzika music(Folder(), options);
+            ASSERT_TRUE(test::EventuallyTrue([this] { return players[0]->Played().size() == 1; }));
+            music.SetOn(false);
+            ASSERT_TRUE(test::EventuallyTrue([this] { return closing.load(); }));
+            for (const bool on : c.switches) {
+                music.SetOn(on);
+                EXPECT_EQ(music.Thread(), nullptr) << "a second thread while the first closes";
+            }
+            EXPECT_EQ(players[0]->Played().size(), 1U);
+
+            Release();
+            QCoreApplication::processEvents();
+            if (c.playsAgain) {
+                EXPECT_TRUE(
+                    EventuallyWithEvents([this] { return players[0]->Played().size() == 2; }));
+                EXPECT_TRUE(music.IsOn());
+                EXPECT_NE(music.Thread(), nullptr);
+            } else {
+                music.FinishStopping();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(music.Thread(), nullptr);
+                EXPECT_EQ(players[0]->Played().size(), 1U);
+            }
+            EXPECT_EQ(players.size(), 1U) << "the player is kept when its thread stopped in time";
+        }
+        EXPECT_TRUE(lines.empty());
+    }
 }
 
 } // namespace

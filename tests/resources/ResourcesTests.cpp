@@ -105,6 +105,56 @@ TEST(Artwork, GallowsIsTransparentAroundWoodAndRopeEndsAboveTheHead) {
     EXPECT_EQ(qAlpha(image.pixel(5, 16)), 0);
 }
 
+// Share of the design pixels of `area` (design units) whose square of `scale` x `scale` device
+// pixels is one flat colour: pixel art enlarged is all such squares, a smooth drawing has its
+// edges running through them.
+double FlatSquares(const QImage& image, const QRect& area, int scale) {
+    int flat = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb first = image.pixel(x * scale, y * scale);
+            bool same = true;
+            for (int j = 0; j < scale && same; ++j) {
+                for (int i = 0; i < scale && same; ++i) {
+                    same = image.pixel(x * scale + i, y * scale + j) == first;
+                }
+            }
+            flat += same ? 1 : 0;
+        }
+    }
+    return flat / static_cast<double>(area.width() * area.height());
+}
+
+// Up to twice the size the rope and the face are the pixel art they were drawn as, every design
+// pixel a flat square; larger they are drawn smooth, their slanted edges antialiased rather than
+// stairs of blocks beside the smooth letters.
+TEST(Artwork, RopeAndFaceAreSmoothAboveTwiceTheSizeAndPixelArtUpToIt) {
+    struct Case {
+        const char* name;
+        std::function<QPixmap(double)> draw;
+        QRect area; // design units
+    };
+    const std::vector<Case> cases = {
+        {"rope", [](double scale) { return Gallows(scale); }, QRect(4, 8, 3, 3)},
+        {"knot", [](double scale) { return Gallows(scale); }, QRect(3, 11, 5, 4)},
+        {"eye", [](double scale) { return Piece(GallowsPiece::DOko, scale); }, QRect(0, 0, 3, 3)},
+        {"mouth", [](double scale) { return Piece(GallowsPiece::Usta, scale); }, QRect(0, 0, 7, 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FlatSquares(c.draw(2).toImage(), c.area, 2), 1.0) << c.name << " at 2";
+        EXPECT_LT(FlatSquares(c.draw(4).toImage(), c.area, 4), 0.6) << c.name << " at 4";
+    }
+    // The rope still hangs to just above the head, and the eye stays a cross: white at its
+    // centre and corners, navy between them.
+    const QImage gallows = Gallows(4).toImage();
+    EXPECT_EQ(qAlpha(gallows.pixel(5 * 4 + 2, 13 * 4 + 2)), 255);
+    EXPECT_EQ(qAlpha(gallows.pixel(5 * 4 + 2, 16 * 4 + 2)), 0);
+    const QImage eye = Piece(GallowsPiece::DOko, 4).toImage();
+    EXPECT_EQ(eye.pixel(6, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(eye.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_NE(eye.pixel(6, 1), qRgb(255, 255, 255));
+}
+
 // Each letter index must show its own letter: a table slip would repeat or drop one.
 TEST(Artwork, NoTwoLettersLookAlikeAndBadIndexesGetABlankTile) {
     std::vector<QImage> seen;
