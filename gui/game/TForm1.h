@@ -27,6 +27,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class MainWindowOwner;
+class ScoreCorner;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -149,8 +150,9 @@ public:
     QAction* CeoEkran1 = nullptr;
     QAction* SledecaPesma1 = nullptr;
     QAction* PravilaIgre1 = nullptr;
-    // The points and misses of the running game, in the menu bar's corner.
-    QLabel* ScoreLabel = nullptr;
+    // The points and misses of the running game, in the menu bar's corner; F2 says them.
+    ScoreCorner* ScoreLabel = nullptr;
+    QAction* ScoreAloud = nullptr;
     QFrame* Panel1 = nullptr;
     TPictureControl* GIFImage1 = nullptr; // the gallows
     TPictureControl* Glava = nullptr;

@@ -47,6 +47,10 @@ RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     resize(520, 460);
     Text = new QTextBrowser(this);
     Text->setOpenLinks(false);
+    // A caret, so that a screen reader's arrow keys read the text line by line and word by word;
+    // the text stays read-only.
+    Text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    Text->setFocus();
     Zatvori = new QPushButton(this);
     Zatvori->setDefault(true);
     connect(Zatvori, &QPushButton::clicked, this, &QDialog::accept);
@@ -72,7 +76,8 @@ void RulesWindow::SetTexts() {
 
     QString keyRows;
     for (const SubstituteKeys& row : SubstituteKeyTable()) {
-        keyRows += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+        // One line for each letter: a reader reads lines, where it would skip a table's cells.
+        keyRows += QStringLiteral("<br>%1: %2")
                        .arg(Shown(row.Letter).toHtmlEscaped(), Shown(row.Keys).toHtmlEscaped());
     }
     const QString scoreFile =
@@ -93,9 +98,8 @@ void RulesWindow::SetTexts() {
                 "<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
                 "Tabela</b>), gde upišete ime i pritisnete Enter.</p>"
                 "<p>Abeceda ima %2 slova; DŽ, LJ i NJ su jedno slovo. Na tastaturi bez srpskih "
-                "slova:</p>"
-                "<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>"
-                "%3</table>"
+                "slova, slovo i njegov taster:%3</p>"
+                "<p>Taster <b>F2</b> izgovara poene i promašaje igre.</p>"
                 "<p>Tabela rezultata je u datoteci:<br><code>%4</code></p>"))
             .arg(ScoreRows)
             .arg(LetterCount)
