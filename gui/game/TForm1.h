@@ -4,6 +4,7 @@
 
 #include "Artwork.h"
 #include "GameSession.h"
+#include "ScoreCorner.h"
 
 #include <QMainWindow>
 #include <array>
@@ -27,7 +28,6 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class MainWindowOwner;
-class ScoreCorner;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;

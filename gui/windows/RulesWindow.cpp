@@ -77,7 +77,8 @@ void RulesWindow::SetTexts() {
     QString keyRows;
     for (const SubstituteKeys& row : SubstituteKeyTable()) {
         // One line for each letter: a reader reads lines, where it would skip a table's cells.
-        keyRows += QStringLiteral("<br>%1: %2")
+        keyRows += QStringLiteral("%1%2: %3")
+                       .arg(keyRows.isEmpty() ? QString() : QStringLiteral("<br>"))
                        .arg(Shown(row.Letter).toHtmlEscaped(), Shown(row.Keys).toHtmlEscaped());
     }
     const QString scoreFile =
@@ -98,7 +99,7 @@ void RulesWindow::SetTexts() {
                 "<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
                 "Tabela</b>), gde upišete ime i pritisnete Enter.</p>"
                 "<p>Abeceda ima %2 slova; DŽ, LJ i NJ su jedno slovo. Na tastaturi bez srpskih "
-                "slova, slovo i njegov taster:%3</p>"
+                "slova, slovo i njegov taster:<br>%3</p>"
                 "<p>Taster <b>F2</b> izgovara poene i promašaje igre.</p>"
                 "<p>Tabela rezultata je u datoteci:<br><code>%4</code></p>"))
             .arg(ScoreRows)
