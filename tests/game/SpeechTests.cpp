@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -201,20 +203,22 @@ TEST_F(Speech, AMenuOpenedByItsLetterHasItsFirstItemChosenInLatin) {
     ExpectFirstItemChosenByAltI(form_, Script::Latin);
 }
 
-// A menu closed with Escape leaves the menu bar holding the keys: the next Escape left only the
-// bar, and full screen took a second one.
-TEST_F(Speech, EscapeAfterAMenuLeavesFullScreenAtOnce) {
+// A menu closed with Escape leaves the menu bar holding the keys, an item lit, as Alt alone does:
+// the next Escape left only the bar, and full screen took a second one.
+TEST_F(Speech, EscapeLeavesFullScreenAtOnceWhileTheMenuBarHoldsTheKeys) {
+    // A style whose menu bar takes the keys on Alt, as the desktops' styles do.
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Windows")));
+    ASSERT_NE(style, nullptr);
+    form_->menuBar()->setStyle(style.get());
     MakeActive();
     form_->CeoEkran1->trigger();
     ASSERT_TRUE(form_->isFullScreen());
-    QTest::keyClick(form_, Qt::Key_I, Qt::AltModifier);
-    ASSERT_TRUE(form_->Igra1->isVisible());
-    QTest::keyClick(form_->Igra1, Qt::Key_Escape);
+    QTest::keyClick(form_, Qt::Key_Alt);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(form_->Igra1->isVisible());
-    QWidget* keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form_;
-    QTest::keyClick(keys, Qt::Key_Escape);
-    EXPECT_FALSE(form_->isFullScreen()) << keys->metaObject()->className();
+    ASSERT_TRUE(form_->menuBar()->hasFocus()) << "the bar did not take the keys";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form_->isFullScreen());
+    form_->menuBar()->setStyle(nullptr);
 }
 
 } // namespace
