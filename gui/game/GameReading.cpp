@@ -98,8 +98,8 @@ void GameReading::Update() {
     // The board's letters are written as their captions, which the script shows one for one.
     board_->SetText(Shown(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
     // After a loss the letters never found are drawn in a second colour; this says which.
-    SetDescription(board_, lost ? MissedLettersPhrase(state.CurrentTitle, state.UsedLetters)
-                                : QString());
+    SetDescription(board_,
+                   lost ? MissedLettersPhrase(state.CurrentTitle, state.UsedLetters) : QString());
     // An empty board between games would leave a reader with the caption alone.
     const QString hint = !state.GameActive && board_->Text().isEmpty() ? noGameHint_ : QString();
     SetDescription(controls_.Client->window(), hint);

@@ -47,8 +47,8 @@ CornerWindowInterface::CornerWindowInterface(QMainWindow* window)
 
 ScoreCorner* CornerWindowInterface::Corner() const {
     auto* window = static_cast<QMainWindow*>(widget());
-    QMenuBar* bar = window->menuWidget() != nullptr ? qobject_cast<QMenuBar*>(window->menuWidget())
-                                                    : nullptr;
+    QMenuBar* bar =
+        window->menuWidget() != nullptr ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
     if (bar == nullptr) {
         return nullptr;
     }

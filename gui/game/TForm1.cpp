@@ -112,7 +112,8 @@ void TForm1::BuildWindow() {
     connect(Nova1, &QAction::triggered, this, [this] { Guarded([this] { Nova1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
-    for (auto [item, script] : {std::pair{Latinica1, Script::Latin}, {Cirilica1, Script::Cyrillic}}) {
+    for (auto [item, script] :
+         {std::pair{Latinica1, Script::Latin}, {Cirilica1, Script::Cyrillic}}) {
         connect(item, &QAction::triggered, this, [this, script] {
             Guarded([this, script] {
                 windows_.ChooseScript(script);
@@ -313,8 +314,8 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // The item follows the window, whichever way it went full screen or left it.
         CeoEkran1->setChecked(isFullScreen());
-        const bool wasFull = static_cast<QWindowStateChangeEvent*>(event)->oldState() &
-                             Qt::WindowFullScreen;
+        const bool wasFull =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen;
         if (wasFull != isFullScreen() && reading_) {
             reading_->SayShown(WindowShapePhrase(isFullScreen()));
         }

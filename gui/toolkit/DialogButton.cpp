@@ -24,7 +24,8 @@ public:
             if (!widget()->accessibleName().isEmpty()) {
                 return widget()->accessibleName();
             }
-            return QString(shown).replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            return QString(shown)
+                .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
                 .remove(QLatin1Char('&'))
                 .replace(QLatin1Char('\x01'), QLatin1Char('&'));
         case QAccessible::Accelerator:

@@ -117,8 +117,9 @@ TEST_F(Speech, ALostGameSaysTheLettersNeverFoundInTheScriptsOrder) {
     const Case cases[] = {
         {Script::Latin, "L: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD. "
                         "Nepronađena slova: A, D, G, I, R, S, T"},
-        {Script::Cyrillic, "Л: промашај. Промашаји: 10 од 10. Крај игре. Наслов је био: СТАРИ ГРАД. "
-                           "Непронађена слова: А, Г, Д, И, Р, С, Т"},
+        {Script::Cyrillic,
+         "Л: промашај. Промашаји: 10 од 10. Крај игре. Наслов је био: СТАРИ ГРАД. "
+         "Непронађена слова: А, Г, Д, И, Р, С, Т"},
     };
     for (const Case& c : cases) {
         SetDisplayScript(c.script);
