@@ -1,9 +1,11 @@
-// The rules window: one read-only text, readable by screen readers, and a close button.
+// The rules window: one read-only text with a caret, readable by screen readers, and a close
+// button.
 #include "RulesWindow.h"
 
 #include "Forms.h"
 #include "KeyFolding.h"
 #include "LetterCell.h"
+#include "ReadOnlyText.h"
 #include "ScoreTable.h"
 #include "ScriptText.h"
 
@@ -45,11 +47,8 @@ std::vector<SubstituteKeys> SubstituteKeyTable() {
 RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     setModal(true);
     resize(520, 460);
-    Text = new QTextBrowser(this);
-    Text->setOpenLinks(false);
-    // A caret, so that a screen reader's arrow keys read the text line by line and word by word;
-    // the text stays read-only.
-    Text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Read by a screen reader's caret keys, line by line.
+    Text = new ReadOnlyText(this);
     Text->setFocus();
     Zatvori = new QPushButton(this);
     Zatvori->setDefault(true);

@@ -74,10 +74,12 @@ TEST_F(RulesText, ReadsLineByLineWithTheKeyTableAsLines) {
             int end = 0;
             text_->textAtOffset(offset, boundary, &start, &end);
             text_->textAfterOffset(offset, boundary, &start, &end);
+            text_->textBeforeOffset(offset, boundary, &start, &end);
         }
     }
-    // What a reader asks of each character as it reads: its look, its place, the text from it.
-    for (int offset = 0; offset < count; ++offset) {
+    // What a reader asks of each character as it reads (its look, its place, the text from it),
+    // the end of the text included, where the caret rests after Ctrl+End.
+    for (int offset = 0; offset <= count; ++offset) {
         int start = 0;
         int end = 0;
         text_->attributes(offset, &start, &end);
