@@ -75,15 +75,20 @@ void GameReading::SayLetterPlayed(LetterIndex letter, GuessOutcome outcome) {
             speech += QStringLiteral(". ") + missed;
         }
     }
-    announcer_->Say(speech);
+    // The end of a title or a game opens a dialog at once, which would hold back what waits.
+    if (outcome == GuessOutcome::Lost || outcome == GuessOutcome::Solved) {
+        announcer_->SayAtOnce(speech);
+    } else {
+        announcer_->Say(speech);
+    }
 }
 
 void GameReading::SayScore() {
-    announcer_->Say(ScorePhrase(state_.Score, state_.Misses));
+    announcer_->SayAtOnce(ScorePhrase(state_.Score, state_.Misses));
 }
 
 void GameReading::SayShown(const QString& shown) {
-    announcer_->Say(shown);
+    announcer_->SayAtOnce(shown);
 }
 
 void GameReading::SayNewTitle() {

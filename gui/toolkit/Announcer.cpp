@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace trivel {
 
 namespace {
@@ -133,10 +135,11 @@ void Announcer::SetClock(Clock clock) {
 }
 
 qint64 Announcer::SpeakingTime(const QString& text) {
-    // About 14 characters a second at a reader's default rate; a blank of the board is said as a
-    // word of its own ("underline"), as long as eight characters.
+    // About 16 characters a second at a reader's default rate; a blank of the board is said as a
+    // word of its own ("underline"). Never more than a few seconds: a long text is better cut
+    // short by what follows than what follows held back long after the key.
     const qint64 blanks = text.count(QLatin1Char('_'));
-    return 300 + 70 * (text.size() + 7 * blanks);
+    return std::min<qint64>(5000, 250 + 60 * text.size() + 250 * blanks);
 }
 
 void Announcer::resizeEvent(QResizeEvent* event) {
@@ -164,25 +167,34 @@ void Announcer::Say(const QString& text) {
     }
 }
 
+void Announcer::SayAtOnce(const QString& text) {
+    said_ = text;
+    waiting_ << text;
+    if (!holding_ && WindowIsPlayers()) {
+        Speak(true);
+    }
+}
+
 void Announcer::SpeakWhenDue() {
     if (!waiting_.isEmpty() && !holding_ && WindowIsPlayers()) {
         Speak();
     }
 }
 
-void Announcer::Speak() {
+void Announcer::Speak(bool atOnce) {
     if (waiting_.isEmpty()) {
         return;
     }
     const Clock clock = PaceClock();
     const qint64 now = clock ? clock() : 0;
-    if (clock && now < busyUntil_) {
+    if (clock && now < busyUntil_ && !atOnce) {
         paceTimer_->start(static_cast<int>(busyUntil_ - now));
         return;
     }
     const QString text = waiting_.join(QStringLiteral(". "));
     waiting_.clear();
     busyUntil_ = now + SpeakingTime(text);
+    paceTimer_->stop();
     Announcement* notification = notifications_[next_];
     next_ = (next_ + 1) % notifications_.size();
     notification->SetText(text);

@@ -34,6 +34,9 @@ public:
     // together as one: a new notification cuts the one being spoken short, and a letter's result
     // would never be heard.
     void Say(const QString& text);
+    // Says `text` with what waits, without waiting for the reader to be done: the player asked
+    // (F2, a setting), or a dialog follows at once and would hold it back until it closes.
+    void SayAtOnce(const QString& text);
     // The last text said, or waiting to be.
     const QString& Said() const { return said_; }
     bool Waiting() const { return !waiting_.isEmpty(); }
@@ -69,7 +72,7 @@ protected:
 
 private:
     bool WindowIsPlayers() const;
-    void Speak();
+    void Speak(bool atOnce = false);
 
     std::array<Announcement*, 4> notifications_{};
     std::size_t next_ = 0;

@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace trivel {
@@ -61,13 +62,6 @@ private:
 class MessageBoxInterface : public QAccessibleWidget {
 public:
     explicit MessageBoxInterface(QMessageBox* box) : QAccessibleWidget(box, QAccessible::Dialog) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-            return static_cast<QMessageBox*>(widget())->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
 };
 
 } // namespace
@@ -78,7 +72,12 @@ DialogButton::DialogButton(const QString& text, QWidget* parent) : QPushButton(t
 
 void ReadAsDialog(QMessageBox& box) {
     access::RegisterInterface<MessageBoxInterface, QMessageBox>();
-    box.setAccessibleDescription(box.text());
+    // Under X11 the box is an active window whose text a reader reads on its own: told as the
+    // description too, it would be heard twice. Elsewhere (a popup under Wayland) it is heard only
+    // as the description.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("xcb"))) {
+        box.setAccessibleDescription(box.text());
+    }
 }
 
 } // namespace trivel

@@ -74,5 +74,18 @@ TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
     EXPECT_EQ(sent.Spoken().value(1), QString("B"));
 }
 
+// What the player asked for (F2, a setting), or the end before a dialog, is said at once, with what
+// waits, rather than after the text being spoken or after the dialog.
+TEST_F(PacedAnnouncer, WhatIsAskedForIsSaidAtOnceWithWhatWaits) {
+    test::SentToReaders sent;
+    announcer_->Say("A: pogodak. _ _ A _");
+    now_ += 150;
+    announcer_->Say("B");
+    now_ += 150;
+    announcer_->SayAtOnce("Poeni: 0");
+    EXPECT_EQ(sent.Spoken(), (QStringList{"A: pogodak. _ _ A _", "B. Poeni: 0"}));
+    EXPECT_FALSE(announcer_->Waiting());
+}
+
 } // namespace
 } // namespace trivel
