@@ -9,6 +9,7 @@
 #include "PictureControl.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
+#include "SpokenPhrases.h"
 
 #include <QFrame>
 
@@ -66,7 +67,28 @@ void GameReading::Say(const std::string& text) {
 }
 
 void GameReading::SayLetterPlayed(LetterIndex letter, GuessOutcome outcome) {
-    Say(LetterPlayedSpeech(state_, letter, outcome));
+    QString speech = Shown(LetterPlayedSpeech(state_, letter, outcome));
+    // The board's second colour is not seen: the letters never found are said with the end.
+    if (outcome == GuessOutcome::Lost) {
+        if (const QString missed = MissedLettersPhrase(state_.CurrentTitle, state_.UsedLetters);
+            !missed.isEmpty()) {
+            speech += QStringLiteral(". ") + missed;
+        }
+    }
+    // The end of a title or a game opens a dialog at once, which would hold back what waits.
+    if (outcome == GuessOutcome::Lost || outcome == GuessOutcome::Solved) {
+        announcer_->SayAtOnce(speech);
+    } else {
+        announcer_->Say(speech);
+    }
+}
+
+void GameReading::SayScore() {
+    announcer_->SayAtOnce(ScorePhrase(state_.Score, state_.Misses));
+}
+
+void GameReading::SayShown(const QString& shown) {
+    announcer_->SayAtOnce(shown);
 }
 
 void GameReading::SayNewTitle() {
@@ -81,9 +103,12 @@ void GameReading::Update() {
     // The board's letters are written as their captions, which the script shows one for one.
     board_->SetText(Shown(BoardText(state.CurrentTitle, state.UsedLetters, lost)));
     // After a loss the letters never found are drawn in a second colour; this says which.
-    SetDescription(board_, lost ? Shown(MissedLettersText(state.CurrentTitle, state.UsedLetters,
-                                                          DisplayScript()))
-                                : QString());
+    SetDescription(board_,
+                   lost ? MissedLettersPhrase(state.CurrentTitle, state.UsedLetters) : QString());
+    // An empty board between games would leave a reader with the caption alone.
+    const QString hint = !state.GameActive && board_->Text().isEmpty() ? noGameHint_ : QString();
+    SetDescription(controls_.Client->window(), hint);
+    announcer_->SetFocusHint(hint);
 
     const QString misses = Shown(MissesText(state.Misses));
     if (controls_.Gallows->accessibleName() != misses) {

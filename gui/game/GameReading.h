@@ -5,6 +5,7 @@
 
 #include "GameRules.h"
 
+#include <QString>
 #include <array>
 
 class QWidget;
@@ -50,6 +51,14 @@ public:
     void SayLetterPlayed(LetterIndex letter, GuessOutcome outcome);
     // Says that a title starts, with its board.
     void SayNewTitle();
+    // Says the points and misses of the game, as the score corner reads.
+    void SayScore();
+    // Says a phrase already in the script of display (a setting's confirmation).
+    void SayShown(const QString& shown);
+    // What is said of the window while no game runs and the board is empty, already in the script
+    // of display: how to begin (the window's description, and heard when the reader comes to the
+    // window). Update shows it.
+    void SetNoGameHint(const QString& hint) { noGameHint_ = hint; }
 
     ReadingText* Board() const { return board_; }
     Announcer* Voice() const { return announcer_; }
@@ -59,6 +68,7 @@ private:
 
     ReadControls controls_;
     const GameState& state_;
+    QString noGameHint_;
     ReadingText* board_ = nullptr;
     Announcer* announcer_ = nullptr;
 };

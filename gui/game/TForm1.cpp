@@ -20,9 +20,11 @@
 #include "Plural.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
+#include "ScoreCorner.h"
 #include "ScoreFlow.h"
 #include "ScriptText.h"
 #include "SpeedButton.h"
+#include "SpokenPhrases.h"
 #include "TAboutBox.h"
 #include "TForm6.h"
 #include "TMuzika.h"
@@ -30,6 +32,7 @@
 #include "WindowShape.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -54,6 +57,8 @@ namespace design = geometry::game;
 
 TForm1::TForm1(MainWindowOwner& windows, GameSession& session)
     : windows_(windows), session_(session) {
+    // Before anything reads the window: its score corner is among its children.
+    access::RegisterInterface<CornerWindowInterface, TForm1>();
     BuildWindow();
     // Long enough for a window manager's answer, short enough that a crash soon after still
     // finds the size saved.
@@ -113,10 +118,17 @@ void TForm1::BuildWindow() {
     connect(Nastavi1, &QAction::triggered, this, [this] { Guarded([this] { Nastavi1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
-    connect(Latinica1, &QAction::triggered, this,
-            [this] { Guarded([this] { windows_.ChooseScript(Script::Latin); }); });
-    connect(Cirilica1, &QAction::triggered, this,
-            [this] { Guarded([this] { windows_.ChooseScript(Script::Cyrillic); }); });
+    for (auto [item, script] :
+         {std::pair{Latinica1, Script::Latin}, {Cirilica1, Script::Cyrillic}}) {
+        connect(item, &QAction::triggered, this, [this, script] {
+            Guarded([this, script] {
+                windows_.ChooseScript(script);
+                if (reading_) {
+                    reading_->SayShown(ScriptPhrase(script));
+                }
+            });
+        });
+    }
     connect(Muzika1, &QAction::triggered, this,
             [this](bool on) { Guarded([this, on] { Muzika1Click(on); }); });
     connect(SledecaPesma1, &QAction::triggered, this,
@@ -129,11 +141,23 @@ void TForm1::BuildWindow() {
             [this] { Guarded([this] { Oprogramu1Click(); }); });
 
     // The running game's points and misses, where they cover nothing of the board.
-    ScoreLabel = new QLabel(menu);
+    ScoreLabel = new ScoreCorner(menu);
     ScoreLabel->setContentsMargins(8, 0, 8, 0);
-    ScoreLabel->setFocusPolicy(Qt::NoFocus);
     menu->setCornerWidget(ScoreLabel, Qt::TopRightCorner);
     menuScale_ = std::make_unique<MenuBarScale>(*this, design::Client, *ScoreLabel);
+    // The corner is not in a reader's way through the window: a key says it wherever the reader is.
+    ScoreAloud = new QAction(this);
+    ScoreAloud->setShortcut(QKeySequence(ScoreKey));
+    ScoreAloud->setShortcutContext(Qt::WindowShortcut);
+    addAction(ScoreAloud);
+    connect(ScoreAloud, &QAction::triggered, this, [this] {
+        if (reading_) {
+            reading_->SayScore();
+        }
+    });
+    // A menu closed with Escape leaves the bar holding the keys: the next Escape would only leave
+    // the bar, not full screen.
+    menu->installEventFilter(this);
 
     SetTexts();
     // No music until the music form exists and says there is some.
@@ -300,6 +324,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == backdrop_ && event->type() == QEvent::Resize) {
         ApplyScale(FactorFor(backdrop_->size()));
     }
+    if (watched == menuBar() && event->type() == QEvent::KeyPress && isFullScreen() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !IsCommandChord(*static_cast<QKeyEvent*>(event)) &&
+        QApplication::activePopupWidget() == nullptr) {
+        CeoEkran1Click(false);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -315,6 +345,11 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         // The item follows the window, whichever way it went full screen or left it.
         CeoEkran1->setChecked(isFullScreen());
+        const bool wasFull =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowFullScreen;
+        if (wasFull != isFullScreen() && reading_) {
+            reading_->SayShown(WindowShapePhrase(isFullScreen()));
+        }
         constexpr Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
         const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         normalSizeAwaited_ = (before & large) && !(windowState() & (large | Qt::WindowMinimized));
@@ -406,6 +441,12 @@ void TForm1::SetTexts() {
     CeoEkran1->setText(Shown("&Ceo ekran"));
     PravilaIgre1->setText(Shown("P&ravila igre"));
     Oprogramu1->setText(Shown("&O programu"));
+    if (reading_) {
+        const auto key = [](const QString& text) {
+            return QKeySequence::mnemonic(text).toString().remove(QStringLiteral("Alt+"));
+        };
+        reading_->SetNoGameHint(NoGamePhrase(key(Igra1->title()), key(Nova1->text())));
+    }
     ShowScore();
     ShowMusicState();
     ShowLettersInScript();
@@ -456,10 +497,7 @@ void TForm1::ShowScore() {
     };
     ScoreLabel->setText(visible(state.Score, state.Misses));
     // Read as words, not as a fraction.
-    ScoreLabel->setAccessibleName(Shown(QStringLiteral("Poeni: %1, promašaji: %2 od %3"))
-                                      .arg(state.Score)
-                                      .arg(state.Misses)
-                                      .arg(MaxMisses));
+    ScoreLabel->SetSpoken(ScorePhrase(state.Score, state.Misses));
     // Room for the widest the text gets, so that it is never cut and the menu bar never shifts
     // as the numbers grow.
     const QMargins margins = ScoreLabel->contentsMargins();
@@ -811,6 +849,9 @@ void TForm1::Muzika1Click(bool on) {
     music->SetOn(on);
     windows_.RememberMusic(on);
     ShowMusicState();
+    if (reading_) {
+        reading_->SayShown(MusicPhrase(on));
+    }
 }
 
 void TForm1::SledecaPesma1Click() {

@@ -4,6 +4,7 @@
 
 #include "Artwork.h"
 #include "GameSession.h"
+#include "ScoreCorner.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -159,8 +160,9 @@ public:
     QAction* CeoEkran1 = nullptr;
     QAction* SledecaPesma1 = nullptr;
     QAction* PravilaIgre1 = nullptr;
-    // The points and misses of the running game, in the menu bar's corner.
-    QLabel* ScoreLabel = nullptr;
+    // The points and misses of the running game, in the menu bar's corner; F2 says them.
+    ScoreCorner* ScoreLabel = nullptr;
+    QAction* ScoreAloud = nullptr;
     QFrame* Panel1 = nullptr;
     TPictureControl* GIFImage1 = nullptr; // the gallows
     TPictureControl* Glava = nullptr;

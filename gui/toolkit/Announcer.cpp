@@ -6,7 +6,10 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace trivel {
 
@@ -75,6 +78,29 @@ bool DialogOver(const QWidget* window) {
     return false;
 }
 
+Announcer::Clock& SetClockValue() {
+    static Announcer::Clock clock;
+    return clock;
+}
+
+// The pacing clock, or an empty one when nothing is paced (no reader listens).
+Announcer::Clock PaceClock() {
+    if (SetClockValue()) {
+        return SetClockValue();
+    }
+    if (!QAccessible::isActive()) {
+        return {};
+    }
+    return [] {
+        static QElapsedTimer started = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return started.elapsed();
+    };
+}
+
 void SendNameChange(QWidget* widget) {
     // The event carries no text in Qt 6.4, but it makes readers ask for the name again.
     QAccessibleEvent name(widget, QAccessible::NameChanged);
@@ -99,6 +125,21 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     for (Announcement*& notification : notifications_) {
         notification = new Announcement(this);
     }
+    paceTimer_ = new QTimer(this);
+    paceTimer_->setSingleShot(true);
+    connect(paceTimer_, &QTimer::timeout, this, &Announcer::SpeakWhenDue);
+}
+
+void Announcer::SetClock(Clock clock) {
+    SetClockValue() = std::move(clock);
+}
+
+qint64 Announcer::SpeakingTime(const QString& text) {
+    // About 16 characters a second at a reader's default rate; a blank of the board is said as a
+    // word of its own ("underline"). Never more than a few seconds: a long text is better cut
+    // short by what follows than what follows held back long after the key.
+    const qint64 blanks = text.count(QLatin1Char('_'));
+    return std::min<qint64>(5000, 250 + 60 * text.size() + 250 * blanks);
 }
 
 void Announcer::resizeEvent(QResizeEvent* event) {
@@ -120,17 +161,43 @@ bool Announcer::WindowIsPlayers() const {
 
 void Announcer::Say(const QString& text) {
     said_ = text;
-    waiting_ = true;
+    waiting_ << text;
     if (!holding_ && WindowIsPlayers()) {
         Speak();
     }
 }
 
-void Announcer::Speak() {
-    waiting_ = false;
+void Announcer::SayAtOnce(const QString& text) {
+    said_ = text;
+    waiting_ << text;
+    if (!holding_ && WindowIsPlayers()) {
+        Speak(true);
+    }
+}
+
+void Announcer::SpeakWhenDue() {
+    if (!waiting_.isEmpty() && !holding_ && WindowIsPlayers()) {
+        Speak();
+    }
+}
+
+void Announcer::Speak(bool atOnce) {
+    if (waiting_.isEmpty()) {
+        return;
+    }
+    const Clock clock = PaceClock();
+    const qint64 now = clock ? clock() : 0;
+    if (clock && now < busyUntil_ && !atOnce) {
+        paceTimer_->start(static_cast<int>(busyUntil_ - now));
+        return;
+    }
+    const QString text = waiting_.join(QStringLiteral(". "));
+    waiting_.clear();
+    busyUntil_ = now + SpeakingTime(text);
+    paceTimer_->stop();
     Announcement* notification = notifications_[next_];
     next_ = (next_ + 1) % notifications_.size();
-    notification->SetText(said_);
+    notification->SetText(text);
     SendNameChange(this);
     SendNameChange(notification);
     // Said to have shown, though it never is: nothing is drawn, and readers hear it.
@@ -143,9 +210,11 @@ void Announcer::TakeReadingFocus() {
         return;
     }
     access::SetReadingFocus(home_ != nullptr ? home_ : this);
-    if (waiting_) {
-        Speak();
+    if (waiting_.isEmpty() && !focusHint_.isEmpty()) {
+        said_ = focusHint_;
+        waiting_ << focusHint_;
     }
+    Speak();
 }
 
 void Announcer::TakeReadingFocusSoon() {

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <functional>
+
+class QTimer;
 
 namespace trivel {
 
@@ -25,11 +29,33 @@ public:
 
     // Says `text`, now when the window is the player's, else once the reader's focus is back in
     // it (a reader speaks a returning window after what was said during its return, and would cut
-    // it short). The same text twice is said twice.
+    // it short). The same text twice is said twice. Texts that come faster than a reader speaks
+    // them (quick typing) wait until it has had the time to say the one before, and are then said
+    // together as one: a new notification cuts the one being spoken short, and a letter's result
+    // would never be heard.
     void Say(const QString& text);
+    // Says `text` with what waits, without waiting for the reader to be done: the player asked
+    // (F2, a setting), or a dialog follows at once and would hold it back until it closes.
+    void SayAtOnce(const QString& text);
     // The last text said, or waiting to be.
     const QString& Said() const { return said_; }
-    bool Waiting() const { return waiting_; }
+    bool Waiting() const { return !waiting_.isEmpty(); }
+
+    // Says what waits for the reader to be done with the text before, once the clock says it is
+    // (a timer calls it then).
+    void SpeakWhenDue();
+
+    // The clock that paces the texts, in milliseconds. Unset, the texts are paced by a monotonic
+    // clock while an assistive tool listens, and not at all otherwise. Set, they are always paced
+    // by it (tests drive it by hand).
+    using Clock = std::function<qint64()>;
+    static void SetClock(Clock clock);
+    // Roughly how long a reader takes to speak `text` at its usual rate, in milliseconds.
+    static qint64 SpeakingTime(const QString& text);
+
+    // Said when the reader's focus comes to the window and nothing else waits (how to begin, while
+    // no game runs); empty: nothing.
+    void SetFocusHint(const QString& hint) { focusHint_ = hint; }
 
     // Where the reader's focus rests in the window: the announcer itself unless set.
     void SetReadingHome(QWidget* home) { home_ = home; }
@@ -46,14 +72,18 @@ protected:
 
 private:
     bool WindowIsPlayers() const;
-    void Speak();
+    void Speak(bool atOnce = false);
 
     std::array<Announcement*, 4> notifications_{};
     std::size_t next_ = 0;
     QWidget* home_ = nullptr;
     QString said_;
-    bool waiting_ = false;
+    QStringList waiting_;
     bool holding_ = false;
+    QString focusHint_;
+    // When the reader is done with the last text spoken, by the pacing clock.
+    qint64 busyUntil_ = 0;
+    QTimer* paceTimer_ = nullptr;
 };
 
 // A notification an announcer holds; its name is what it was last given to say.

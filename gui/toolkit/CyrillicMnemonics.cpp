@@ -106,8 +106,16 @@ private:
         if (shortcut == nullptr) {
             shortcut = new QShortcut(keys, bar_->window());
             connect(shortcut, &QShortcut::activated, bar_, [bar = bar_, action] {
-                if (action->menu() != nullptr) {
+                if (QMenu* menu = action->menu()) {
                     bar->setActiveAction(action);
+                    // As the menu's own letter does: its first item is chosen, so that Enter
+                    // and a reader have something to act on.
+                    for (QAction* item : menu->actions()) {
+                        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                            menu->setActiveAction(item);
+                            break;
+                        }
+                    }
                 } else {
                     action->trigger();
                 }

@@ -260,28 +260,46 @@ protected:
         if (ours || !box_.isVisible()) {
             return false;
         }
-        return HoldInputForPopup(box_, watched, event,
-                                 [this](QEvent* key) { return PressesDefault(key); });
+        QWidget* focusBefore = box_.focusWidget();
+        const bool held = HoldInputForPopup(box_, watched, event,
+                                            [this](QEvent* key) { return PressesFocused(key); });
+        // The box is never the active window, so Qt tells readers nothing of Tab: the reader is
+        // told where the box's focus went.
+        if (held && box_.isVisible() && box_.focusWidget() != nullptr &&
+            box_.focusWidget() != focusBefore) {
+            access::SetReadingFocus(box_.focusWidget());
+        }
+        return held;
     }
 
 private:
-    // Enter presses the default button at once: a dialog's own Enter shows the press for 100 ms
+    // Enter presses the focused button at once: a dialog's own Enter shows the press for 100 ms
     // first, and the letters typed meanwhile would go to the box instead of the game.
-    bool PressesDefault(QEvent* event) {
-        auto* messageBox = qobject_cast<QMessageBox*>(&box_);
+    bool PressesFocused(QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (messageBox == nullptr || messageBox->defaultButton() == nullptr ||
-            event->type() != QEvent::KeyPress ||
+        if (event->type() != QEvent::KeyPress ||
             (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)) {
             return false;
         }
-        messageBox->defaultButton()->click();
-        return true;
+        return PressFocusedButton(box_);
     }
 
     QDialog& box_;
 };
 } // namespace
+
+bool PressFocusedButton(QDialog& box) {
+    auto* focused = qobject_cast<QAbstractButton*>(box.focusWidget());
+    if (focused == nullptr || focused->window() != &box || !focused->isEnabled()) {
+        auto* messageBox = qobject_cast<QMessageBox*>(&box);
+        focused = messageBox != nullptr ? messageBox->defaultButton() : nullptr;
+    }
+    if (focused == nullptr) {
+        return false;
+    }
+    focused->click();
+    return true;
+}
 
 int ExecOverOwner(QDialog& box, QWidget* owner) {
     QWidget* ownerWindow = owner != nullptr ? owner->window() : nullptr;
@@ -300,10 +318,18 @@ int ExecOverOwner(QDialog& box, QWidget* owner) {
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.show();
-    // A popup is never activated: a reader hears of it only when given the focus.
+    // A popup is never activated: a reader hears of it only when given the focus, on the button
+    // that has it (the default one at first), in the box a reader names with its text.
     QTimer::singleShot(0, &box, [&box] {
         if (box.isVisible()) {
-            access::SetReadingFocus(&box);
+            QWidget* focus = box.focusWidget();
+            if (auto* messageBox = qobject_cast<QMessageBox*>(&box);
+                messageBox != nullptr && messageBox->defaultButton() != nullptr &&
+                qobject_cast<QAbstractButton*>(focus) == nullptr) {
+                focus = messageBox->defaultButton();
+                focus->setFocus(Qt::OtherFocusReason);
+            }
+            access::SetReadingFocus(focus != nullptr ? focus : &box);
         }
     });
     loop.exec(QEventLoop::DialogExec);

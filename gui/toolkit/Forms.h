@@ -28,6 +28,11 @@ void TieToOwner(QWidget* dialog, QWidget* owner);
 // losing the letters typed meanwhile), the reader's focus given to it and back.
 int ExecOverOwner(QDialog& box, QWidget* owner);
 
+// Enter in a box shown over its owner under Wayland, answered at once: clicks the button that has
+// the box's focus (the one the player went to with Tab), else the default one. False when the box
+// has neither.
+bool PressFocusedButton(QDialog& box);
+
 // A modal window without border or title bar, with a fixed client size, shown over the window it
 // belongs to: centred over that window where the program places its windows (X11), or on the
 // screen when it has none; under Wayland a popup of the main window, centred over it, so that the

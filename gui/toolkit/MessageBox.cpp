@@ -1,6 +1,7 @@
 // Message boxes on QMessageBox.
 #include "MessageBox.h"
 
+#include "DialogButton.h"
 #include "Forms.h"
 #include "ScriptText.h"
 #include "TextScale.h"
@@ -42,10 +43,13 @@ bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const
     QMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton, parent);
     // As large as the game it is asked over.
     ScaleFont(&box, WindowScale(OwnerWindow(parent)));
-    QPushButton* yesButton = box.addButton(Shown(yes), QMessageBox::AcceptRole);
-    QPushButton* noButton = box.addButton(Shown(no), QMessageBox::RejectRole);
+    auto* yesButton = new DialogButton(Shown(yes));
+    auto* noButton = new DialogButton(Shown(no));
+    box.addButton(yesButton, QMessageBox::AcceptRole);
+    box.addButton(noButton, QMessageBox::RejectRole);
     box.setDefaultButton(yesButton);
     box.setEscapeButton(noButton);
+    ReadAsDialog(box);
     ExecOverOwner(box, OwnerWindow(parent));
     return box.clickedButton() == yesButton;
 }
@@ -69,6 +73,7 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
     ScaleFont(&box, WindowScale(OwnerWindow(parent)));
     box.button(QMessageBox::Ok)->setText(Shown("OK"));
     box.setDefaultButton(QMessageBox::Ok);
+    ReadAsDialog(box);
     // An error reported from deep in the game has no parent: it still belongs to the main window.
     ExecOverOwner(box, OwnerWindow(parent));
 }

@@ -1,6 +1,7 @@
 // Question boxes on QMessageBox.
 #include "QuestionBox.h"
 
+#include "DialogButton.h"
 #include "Forms.h"
 #include "ScriptText.h"
 #include "TextScale.h"
@@ -33,10 +34,13 @@ bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& text
                     parent);
     // As large as the game it is asked over.
     ScaleFont(&box, WindowScale(OwnerWindow(parent)));
-    QPushButton* yes = box.addButton(Shown(texts.Yes), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Shown(texts.No), QMessageBox::NoRole);
+    auto* yes = new DialogButton(Shown(texts.Yes));
+    auto* no = new DialogButton(Shown(texts.No));
+    box.addButton(yes, QMessageBox::YesRole);
+    box.addButton(no, QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
+    ReadAsDialog(box);
     ExecOverOwner(box, OwnerWindow(parent));
     return box.clickedButton() == yes;
 }

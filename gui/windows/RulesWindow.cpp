@@ -1,9 +1,11 @@
-// The rules window: one read-only text, readable by screen readers, and a close button.
+// The rules window: one read-only text with a caret, readable by screen readers, and a close
+// button.
 #include "RulesWindow.h"
 
 #include "Forms.h"
 #include "KeyFolding.h"
 #include "LetterCell.h"
+#include "ReadOnlyText.h"
 #include "ScoreTable.h"
 #include "ScriptText.h"
 #include "TextScale.h"
@@ -47,8 +49,10 @@ std::vector<SubstituteKeys> SubstituteKeyTable() {
 RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     setModal(true);
     resize(DesignSize);
-    Text = new QTextBrowser(this);
+    // Read by a screen reader's caret keys, line by line.
+    Text = new ReadOnlyText(this);
     Text->setOpenLinks(false);
+    Text->setFocus();
     Zatvori = new QPushButton(this);
     Zatvori->setDefault(true);
     connect(Zatvori, &QPushButton::clicked, this, &QDialog::accept);
@@ -92,8 +96,11 @@ void RulesWindow::SetTexts() {
         const QString latin = QString::fromStdString(LetterCaption(letter));
         for (const SubstituteKeys& row : rows) {
             if (row.Letter == latin) {
+                // One line for each letter: a reader reads lines, where it would skip a table's
+                // cells.
                 keyRows +=
-                    QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+                    QStringLiteral("%1%2: %3")
+                        .arg(keyRows.isEmpty() ? QString() : QStringLiteral("<br>"))
                         .arg(QString::fromStdString(LetterCaption(letter, DisplayScript()))
                                  .toHtmlEscaped(),
                              row.Keys.split(QStringLiteral(" ili ")).join(orWord).toHtmlEscaped());
@@ -119,9 +126,8 @@ void RulesWindow::SetTexts() {
         Shown("<p>Abeceda ima %1 slova; DŽ, LJ i NJ su po jedno slovo. Na tastaturi bez srpskih "
               "slova:</p>")
             .arg(LetterCount) +
-        Shown("<table border=\"1\" cellpadding=\"3\"><tr><th>slovo</th><th>taster</th></tr>%1"
-              "</table>")
-            .arg(keyRows) +
+        QStringLiteral("<p>%1</p>").arg(keyRows) +
+        Shown("<p>Taster <b>F2</b> izgovara poene i promašaje igre.</p>") +
         Shown("<p>Tabela rezultata je u datoteci:<br><code>%1</code></p>").arg(scoreFile));
 }
 

@@ -230,7 +230,8 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     QTest::keyClick(form_, Qt::Key_N);
     EXPECT_EQ(spokenWithTable,
               QStringList{QString::fromUtf8(
-                  "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD")});
+                  "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD. "
+                  "Nepronađena slova: A, D, G, I, R, S, T")});
     QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1),
                  QString::fromUtf8("S T A R I  G R A D"));
     QTest::keyClick(form_, Qt::Key_A);

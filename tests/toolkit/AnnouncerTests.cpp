@@ -1,0 +1,91 @@
+// The announcer paced by a clock: texts that come faster than a reader speaks them are said
+// together once it is done with the one before, so that no letter's result is lost.
+#include "Announcer.h"
+
+#include "AccessibleTree.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace trivel {
+namespace {
+
+class PacedAnnouncer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Announcer::SetClock([this] { return now_; });
+        window_.resize(200, 100);
+        window_.show();
+        QApplication::setActiveWindow(&window_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+    void TearDown() override { Announcer::SetClock({}); }
+
+    qint64 now_ = 1000;
+    QWidget window_;
+    Announcer* announcer_ = new Announcer(&window_);
+};
+
+// Keys 150 ms apart lost the results a newer one cut short; a second apart, each was heard alone.
+TEST_F(PacedAnnouncer, EveryResultIsHeardOnceAtAnyTypingSpeed) {
+    const QStringList results = {
+        "A: pogodak. _ _ A _ _  _ _ A _",
+        QString::fromUtf8("B: promašaj. Promašaji: 1 od 10"),
+        "S: pogodak. S _ A _ _  _ _ A _",
+        QString::fromUtf8("C: promašaj. Promašaji: 2 od 10"),
+    };
+    struct Case {
+        const char* name;
+        qint64 apart;
+        QStringList heard;
+    };
+    const std::vector<Case> cases = {
+        {"150 ms apart", 150, {results[0], results.mid(1).join(". ")}},
+        {"a long pause between", 60000, results},
+    };
+    for (const Case& c : cases) {
+        test::SentToReaders sent;
+        for (const QString& result : results) {
+            announcer_->Say(result);
+            now_ += c.apart;
+        }
+        // The reader has had all the time it needs.
+        now_ += 60000;
+        announcer_->SpeakWhenDue();
+        EXPECT_EQ(sent.Spoken(), c.heard) << c.name;
+        EXPECT_FALSE(announcer_->Waiting()) << c.name;
+        now_ += 60000;
+    }
+}
+
+// What waits for the reader is said when it is due, not before, and a text that comes while it
+// waits joins it.
+TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
+    test::SentToReaders sent;
+    announcer_->Say("A: pogodak. _ _ A _");
+    now_ += 150;
+    announcer_->Say("B");
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken().size(), 1);
+    EXPECT_TRUE(announcer_->Waiting());
+    now_ += Announcer::SpeakingTime("A: pogodak. _ _ A _");
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken().value(1), QString("B"));
+}
+
+// What the player asked for (F2, a setting), or the end before a dialog, is said at once, with what
+// waits, rather than after the text being spoken or after the dialog.
+TEST_F(PacedAnnouncer, WhatIsAskedForIsSaidAtOnceWithWhatWaits) {
+    test::SentToReaders sent;
+    announcer_->Say("A: pogodak. _ _ A _");
+    now_ += 150;
+    announcer_->Say("B");
+    now_ += 150;
+    announcer_->SayAtOnce("Poeni: 0");
+    EXPECT_EQ(sent.Spoken(), (QStringList{"A: pogodak. _ _ A _", "B. Poeni: 0"}));
+    EXPECT_FALSE(announcer_->Waiting());
+}
+
+} // namespace
+} // namespace trivel
