@@ -1,12 +1,14 @@
 // The game session: the start from the data files, and each step of play decided without a window.
 #include "GameSession.h"
 
+#include "LetterHint.h"
 #include "MusicSetting.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <variant>
 
 namespace trivel {
@@ -108,6 +110,11 @@ SessionStart GameSession::Open(const DataFolders& folders) {
     stateFolder_ = folders.StateFolder;
     stateFolderBase_ = folders.StateFolderBase;
     scores_->SetWaitingPath(waitingPath_);
+    titleBag_.emplace(folders.StateFolder.empty() ? std::string()
+                                                  : folders.StateFolder + TitleBagFileName,
+                      folders.StateFolder, folders.StateFolderBase);
+    statisticsPath_ =
+        folders.StateFolder.empty() ? std::string() : folders.StateFolder + StatisticsFileName;
     if (!waitingPath_.empty()) {
         try {
             LockControl control{ExitLockWait};
@@ -149,25 +156,36 @@ std::string GameSession::Caption() const {
 void GameSession::NewGame() {
     trivel::NewGame(state_);
     state_.NewRank = 0;
+    tally_.Restart();
+    gameToCount_ = true;
 }
 
 const BoardLayout& GameSession::NextTitle() {
     TCellString title;
     try {
-        title = films_.value().DrawTitle(*random_);
+        title = titleBag_ ? titleBag_->Draw(films_.value(), *random_)
+                          : films_.value().DrawTitle(*random_);
     } catch (...) {
         // No title to play: the previous title may not stay on the board.
         AbandonTitle(state_);
         throw;
     }
     StartTitle(state_, title);
+    tally_.TitleStarted();
     return state_.Layout;
 }
 
 LetterResult GameSession::PlayLetter(LetterIndex letter) {
     LetterResult result;
+    const std::uint8_t missesBefore = state_.Misses;
     result.Outcome = Guess(state_, letter);
     result.GallowsStage = state_.Misses;
+    if (state_.Misses != missesBefore) {
+        tally_.Missed();
+    }
+    if (result.Outcome == GuessOutcome::Solved) {
+        tally_.TitleSolved();
+    }
     if (result.Outcome == GuessOutcome::NoGame || result.Outcome == GuessOutcome::AlreadyTried) {
         return result;
     }
@@ -192,9 +210,50 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     return result;
 }
 
+void GameSession::CountGame() {
+    if (statisticsPath_.empty()) {
+        return;
+    }
+    PlayedGame game;
+    game.EndedAt = static_cast<std::int64_t>(std::time(nullptr));
+    game.Solved = state_.Score;
+    game.Misses = state_.Misses;
+    game.CleanRun = tally_.CleanRun();
+    // The statistics are the player's pleasure, not the game's: a file that cannot take the line
+    // is said on stderr and the game goes on.
+    try {
+        if (!stateFolderBase_.empty()) {
+            MakePlayerFolder(stateFolder_, stateFolderBase_);
+        }
+        LockControl control{StatisticsLockWait};
+        AddPlayedGame(statisticsPath_, game, control);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "trivel: %s; igra nije upisana u statistiku\n", error.what());
+    }
+}
+
+RevealResult GameSession::RevealLetter() {
+    RevealResult reveal;
+    const std::optional<LetterIndex> letter = HintLetter(state_);
+    if (!letter) {
+        reveal.Result.GallowsStage = state_.Misses;
+        return reveal;
+    }
+    // The miss is paid before the letter is played, so the letter's own result is never a loss.
+    ++state_.Misses;
+    tally_.Missed();
+    reveal.Letter = *letter;
+    reveal.Result = PlayLetter(*letter);
+    return reveal;
+}
+
 GameEnd GameSession::EndGame() {
     state_.GameActive = false;
     state_.NewRank = 0;
+    if (gameToCount_) {
+        gameToCount_ = false;
+        CountGame();
+    }
     return {state_.Score, scores_.value().RankOf(state_.Score) != 0};
 }
 

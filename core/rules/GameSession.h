@@ -5,8 +5,10 @@
 #include "DataFolders.h"
 #include "FilmList.h"
 #include "GameRules.h"
+#include "PlayStatistics.h"
 #include "Random.h"
 #include "ScoreKeeping.h"
+#include "TitleBag.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +69,12 @@ struct LetterResult {
     std::string ScoreNotice;
 };
 
+// What Otkrij slovo did: the letter it showed (0 for none) and what that letter did.
+struct RevealResult {
+    LetterIndex Letter = 0;
+    LetterResult Result;
+};
+
 // The end of a game as the score table takes it.
 struct GameEnd {
     std::uint16_t Points = 0;
@@ -117,13 +125,19 @@ public:
     // draws the first title.
     void NewGame();
 
-    // Draws the next title and starts it; answers its layout, whose first LetterTotal slots are
+    // Draws the next title and starts it (no title again before every title of the list has come:
+    // TitleBagFile); answers its layout, whose first LetterTotal slots are
     // the places to underline. When no title can be drawn the game is over with an empty board
     // (AbandonTitle) and the FileError is thrown on.
     const BoardLayout& NextTitle();
 
     // One letter (1..30) played, whether or not a game is running.
     LetterResult PlayLetter(LetterIndex letter);
+
+    // Otkrij slovo: the hidden letter HintLetter chooses is played at the price of one miss, first
+    // counted, so the gallows grows by a piece; a hit or the solved title as any letter's. Refused
+    // (letter 0, NoGame) when HintAllowed is false: a hint never costs the game.
+    RevealResult RevealLetter();
 
     // The end of a lost game, or of one whose next title could not be drawn: no title is being
     // guessed any more, no row waits for a name yet, and the score's points are offered.
@@ -164,16 +178,29 @@ public:
     // Forgets the scores that wait (the player leaves without them, told so).
     void DropUnsavedScores() { scores_.value().DropPending(); }
 
+    // The statistics file of this run (Statistika.igara in the state folder); empty before Open
+    // and without a state folder. EndGame adds the game's line to it.
+    const std::string& StatisticsFilePath() const { return statisticsPath_; }
+
     // For tests only: the state, to start from a given score or number of misses.
     GameState& StateForTests() { return state_; }
 
 private:
+    // Adds the game that ends to the statistics file.
+    void CountGame();
+
     std::shared_ptr<RandomSource> random_;
     std::optional<FilmList> films_;
     std::optional<ScoreKeeping> scores_;
     std::string musicFolder_;
     std::string waitingPath_;
     std::string stateFolder_, stateFolderBase_;
+    // The titles drawn already, so that none comes twice before the list has been played through.
+    std::optional<TitleBagFile> titleBag_;
+    std::string statisticsPath_;
+    GameTally tally_;
+    // A game began with NewGame and has not ended: its end is one line of the statistics.
+    bool gameToCount_ = false;
     GameState state_;
 };
 
