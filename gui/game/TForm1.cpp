@@ -16,6 +16,7 @@
 #include "MainWindowOwner.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "PlayExtras.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
 #include "ScoreFlow.h"
@@ -80,6 +81,8 @@ void TForm1::BuildWindow() {
     Igra1 = menu->addMenu(QString());
     Nova1 = Igra1->addAction(QString());
     Tabela1 = Igra1->addAction(QString());
+    extras_ = new PlayExtras(*this, session_);
+    extras_->AddGameItems(Igra1);
     Igra1->addSeparator();
     Kraj1 = Igra1->addAction(QString());
     Podesavanja1 = menu->addMenu(QString());
@@ -100,6 +103,7 @@ void TForm1::BuildWindow() {
     CeoEkran1->setCheckable(true);
     CeoEkran1->setShortcut(QKeySequence(Qt::Key_F11));
     CeoEkran1->setShortcutContext(Qt::WindowShortcut);
+    extras_->AddSettingItems(Podesavanja1);
     PravilaIgre1 = menu->addAction(QString());
     PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
@@ -371,6 +375,7 @@ void TForm1::SetTexts() {
     CeoEkran1->setText(Shown("&Ceo ekran"));
     PravilaIgre1->setText(Shown("P&ravila igre"));
     Oprogramu1->setText(Shown("&O programu"));
+    extras_->SetTexts();
     ShowScore();
     ShowMusicState();
     ShowLettersInScript();
@@ -434,6 +439,7 @@ void TForm1::ShowScore() {
         ScoreLabel->setMinimumWidth(widest);
         QCoreApplication::postEvent(menuBar(), new QEvent(QEvent::LayoutRequest));
     }
+    extras_->ShowState(state);
 }
 
 void TForm1::ShowMusicState() {
@@ -631,6 +637,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
     }
     const LetterResult result = session_.PlayLetter(letter);
     reading_->SayLetterPlayed(letter, result.Outcome);
+    extras_->SoundOf(result.Outcome);
     if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
@@ -644,6 +651,19 @@ void TForm1::DugmeClick(LetterIndex letter) {
     button->SetDown(true);
     button->SetFontColor(colors::Maroon);
     CrtajTrivel(result);
+}
+
+void TForm1::OtkrijSlovo1Click() {
+    const RevealResult reveal = session_.RevealLetter();
+    if (reveal.Letter == 0) {
+        return;
+    }
+    reading_->SayLetterPlayed(reveal.Letter, reveal.Result.Outcome);
+    extras_->SoundOf(reveal.Result.Outcome);
+    TSpeedButton* button = LetterButtons[reveal.Letter];
+    button->SetDown(true);
+    button->SetFontColor(colors::Maroon);
+    CrtajTrivel(reveal.Result);
 }
 
 void TForm1::CrtajTrivel(const LetterResult& result) {
@@ -678,6 +698,7 @@ void TForm1::ShowGallows(int stage) {
 void TForm1::ShowScoreNotice(const std::string& text) {
     TForm6& notice = windows_.Form6();
     notice.Label1->setText(Shown(text));
+    extras_->ArmNotice(notice);
     notice.exec();
 }
 

@@ -27,6 +27,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 
 class GameReading;
 class MainWindowOwner;
+class PlayExtras;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -47,6 +48,11 @@ public:
     void Nova1Click();
     // Igra > Tabela: the score table, only shown (ScoreFlow::ShowTable).
     void Tabela1Click();
+    // Igra > Otkrij slovo (F3): one hidden letter shown for one miss (GameSession::RevealLetter),
+    // latched and read as a letter played is.
+    void OtkrijSlovo1Click();
+    // The items beyond the letters: the hint, the statistics, the sound cues, the quick notice.
+    PlayExtras& Extras() const { return *extras_; }
     // Igra > Kraj: closes the window as its close box does (asking first when points would be
     // lost).
     void Kraj1Click();
@@ -213,6 +219,8 @@ private:
     QPixmap LetterPicture(LetterIndex letter, art::LetterInk ink, double scale) const;
 
     std::unique_ptr<GameReading> reading_;
+    // A child of the window.
+    PlayExtras* extras_ = nullptr;
     QWidget* backdrop_ = nullptr;
     std::vector<std::pair<QWidget*, QRect>> places_;
     double scale_ = 1;
