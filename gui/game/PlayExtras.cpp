@@ -3,6 +3,8 @@
 
 #include "GameSession.h"
 #include "LetterHint.h"
+#include "ModuleCues.h"
+#include "ModulePlayer.h"
 #include "ScriptText.h"
 #include "SettingKeys.h"
 #include "Settings.h"
@@ -68,6 +70,9 @@ void PlayExtras::AddSettingItems(QMenu* podesavanja) {
     BrzoObavestenje1->setCheckable(true);
     BrzoObavestenje1->setChecked(OnBySetting(std::nullopt, QuickNoticeKey));
     connect(ZvucniEfekti1, &QAction::triggered, this, [this](bool on) {
+        if (on && settings_ != nullptr) {
+            StartCues();
+        }
         if (settings_ != nullptr) {
             settings_->Set(SoundEffectsKey.Name, on ? MusicOnValue : MusicOffValue);
         }
@@ -100,6 +105,20 @@ void PlayExtras::UseSettings(Settings& settings) {
     settings_ = &settings;
     ZvucniEfekti1->setChecked(OnBySetting(settings.Get(SoundEffectsKey.Name), SoundEffectsKey));
     BrzoObavestenje1->setChecked(OnBySetting(settings.Get(QuickNoticeKey.Name), QuickNoticeKey));
+    if (ZvucniEfekti1->isChecked()) {
+        StartCues();
+    }
+}
+
+void PlayExtras::StartCues() {
+    if (cues_ != nullptr) {
+        return;
+    }
+    // The music's SoundFont folder and drivers; the synth of the cues' own, so that they sound
+    // with the music off too. Made off this thread: until it is ready a cue is silence.
+    AudioOutput output;
+    output.SoundFontFolder = session_.MusicFolder();
+    cues_ = std::make_unique<ModuleCues>(PlayerModulePaths(), std::move(output));
 }
 
 bool PlayExtras::QuickNotice() const {

@@ -35,7 +35,7 @@ public:
     void ShowState(const GameState& state);
 
     // The remembered choices of `settings`, which every change of them is saved to; without it
-    // the defaults hold for the run.
+    // the defaults hold for the run. With Zvučni efekti on, the cues start loading (StartCues).
     void UseSettings(Settings& settings);
 
     // Before the score notice shows: with Brzo obaveštenje on it closes by itself after
@@ -58,6 +58,9 @@ public:
     QAction* BrzoObavestenje1 = nullptr;
 
 private:
+    // The cues from the player module, once: loaded on a thread of their own.
+    void StartCues();
+
     TForm1& window_;
     GameSession& session_;
     Settings* settings_ = nullptr;
