@@ -113,6 +113,7 @@ SessionStart GameSession::Open(const DataFolders& folders) {
     titleBag_.emplace(folders.StateFolder.empty() ? std::string()
                                                   : folders.StateFolder + TitleBagFileName,
                       folders.StateFolder, folders.StateFolderBase);
+    dailyPath_ = folders.StateFolder.empty() ? std::string() : folders.StateFolder + DailyFileName;
     statisticsPath_ =
         folders.StateFolder.empty() ? std::string() : folders.StateFolder + StatisticsFileName;
     if (!waitingPath_.empty()) {
@@ -158,6 +159,8 @@ void GameSession::NewGame() {
     state_.NewRank = 0;
     tally_.Restart();
     gameToCount_ = true;
+    daily_ = false;
+    dailyHits_.clear();
 }
 
 const BoardLayout& GameSession::NextTitle() {
@@ -185,6 +188,11 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     }
     if (result.Outcome == GuessOutcome::Solved) {
         tally_.TitleSolved();
+    }
+    if (daily_ && result.Outcome != GuessOutcome::NoGame &&
+        result.Outcome != GuessOutcome::AlreadyTried) {
+        dailyHits_.push_back(result.Outcome == GuessOutcome::Hit ||
+                             result.Outcome == GuessOutcome::Solved);
     }
     if (result.Outcome == GuessOutcome::NoGame || result.Outcome == GuessOutcome::AlreadyTried) {
         return result;
@@ -232,6 +240,47 @@ void GameSession::CountGame() {
     }
 }
 
+bool GameSession::DailyPlayed(const CalendarDay& today) const {
+    if (dailyPath_.empty()) {
+        return false;
+    }
+    try {
+        return LastDailyDay(dailyPath_) == today;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+bool GameSession::StartDaily(const CalendarDay& today) {
+    if (DailyPlayed(today)) {
+        return false;
+    }
+    const TCellString title = DailyTitle(films_.value(), today, FilmListHash(*films_));
+    NewGame();
+    gameToCount_ = false;
+    daily_ = true;
+    dailyDay_ = today;
+    StartTitle(state_, title);
+    tally_.TitleStarted();
+    if (!dailyPath_.empty()) {
+        try {
+            if (!stateFolderBase_.empty()) {
+                MakePlayerFolder(stateFolder_, stateFolderBase_);
+            }
+            LockControl control{StatisticsLockWait};
+            MarkDailyPlayed(dailyPath_, today, control);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "trivel: %s\n", error.what());
+        }
+    }
+    return true;
+}
+
+std::string GameSession::EndDaily() {
+    state_.GameActive = false;
+    return ShareLine(dailyDay_, state_.LettersLeft == 0, state_.Misses, dailyHits_);
+}
+
 RevealResult GameSession::RevealLetter() {
     RevealResult reveal;
     const std::optional<LetterIndex> letter = HintLetter(state_);
@@ -244,6 +293,9 @@ RevealResult GameSession::RevealLetter() {
     tally_.Missed();
     reveal.Letter = *letter;
     reveal.Result = PlayLetter(*letter);
+    if (daily_ && !dailyHits_.empty()) {
+        dailyHits_.back() = false; // paid for with a miss
+    }
     return reveal;
 }
 

@@ -2,6 +2,7 @@
 // random draws, and what each step of play asks the window to show.
 #pragma once
 
+#include "DailyTitle.h"
 #include "DataFolders.h"
 #include "FilmList.h"
 #include "GameRules.h"
@@ -139,6 +140,19 @@ public:
     // (letter 0, NoGame) when HintAllowed is false: a hint never costs the game.
     RevealResult RevealLetter();
 
+    // Naslov dana: whether the title of `today` was started already (the file of the state folder
+    // says so; never without a state folder).
+    bool DailyPlayed(const CalendarDay& today) const;
+    // A new game of the title of `today` alone (DailyTitle), with ten misses of its own; never
+    // counted in the statistics nor offered to the score table. Remembered as played at once, so
+    // that a second try the same day is refused (false). Throws FileError when no title can be
+    // read.
+    bool StartDaily(const CalendarDay& today);
+    // A game of the title of the day runs, or has just ended (until NewGame).
+    bool Daily() const { return daily_; }
+    // The title of the day was solved or lost: no letter plays any more. Answers the share line.
+    std::string EndDaily();
+
     // The end of a lost game, or of one whose next title could not be drawn: no title is being
     // guessed any more, no row waits for a name yet, and the score's points are offered.
     GameEnd EndGame();
@@ -198,6 +212,11 @@ private:
     // The titles drawn already, so that none comes twice before the list has been played through.
     std::optional<TitleBagFile> titleBag_;
     std::string statisticsPath_;
+    std::string dailyPath_;
+    bool daily_ = false;
+    CalendarDay dailyDay_;
+    // Each letter of the title of the day in order: a hit (true) or a miss or a revealed letter.
+    std::vector<bool> dailyHits_;
     GameTally tally_;
     // A game began with NewGame and has not ended: its end is one line of the statistics.
     bool gameToCount_ = false;
