@@ -3,6 +3,7 @@
 
 #include "GameSession.h"
 #include "LetterHint.h"
+#include "MessageBox.h"
 #include "ModuleCues.h"
 #include "ModulePlayer.h"
 #include "ScriptText.h"
@@ -13,9 +14,15 @@
 #include "TForm1.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +64,11 @@ void PlayExtras::AddGameItems(QMenu* igra) {
     OtkrijSlovo1->setShortcutContext(Qt::WindowShortcut);
     OtkrijSlovo1->setEnabled(false);
     Statistika1 = igra->addAction(QString());
+    NaslovDana1 = igra->addAction(QString());
+    // Once a day: the item says so before it is chosen.
+    connect(igra, &QMenu::aboutToShow, this,
+            [this] { NaslovDana1->setEnabled(!session_.DailyPlayed(Today())); });
+    connect(NaslovDana1, &QAction::triggered, this, [this] { window_.NaslovDana1Click(); });
     connect(OtkrijSlovo1, &QAction::triggered, this, [this] { window_.OtkrijSlovo1Click(); });
     connect(Statistika1, &QAction::triggered, this, [this] { Statistika1Click(); });
 }
@@ -88,6 +100,7 @@ void PlayExtras::SetTexts() {
     if (OtkrijSlovo1 != nullptr) {
         OtkrijSlovo1->setText(Shown("&Otkrij slovo"));
         Statistika1->setText(Shown("Stat&istika"));
+        NaslovDana1->setText(Shown("Naslov &dana"));
     }
     if (ZvucniEfekti1 != nullptr) {
         ZvucniEfekti1->setText(Shown("&Zvučni efekti"));
@@ -145,6 +158,39 @@ void PlayExtras::ArmNotice(QDialog& notice) {
 void PlayExtras::Statistika1Click() {
     StatisticsWindow statistics(session_.StatisticsFilePath(), window_.Scale(), &window_);
     statistics.exec();
+}
+
+void PlayExtras::ShowDailyEnd(const std::string& share) {
+    QDialog window(&window_);
+    window.setWindowTitle(Shown("Naslov dana"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* text = new QLabel(QString::fromStdString(share), &window);
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setFocusPolicy(Qt::StrongFocus);
+    QFont font = text->font();
+    font.setPointSizeF(font.pointSizeF() * window_.Scale());
+    text->setFont(font);
+    layout->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    auto* copy = new QPushButton(Shown("&Kopiraj"), &window);
+    auto* close = new QPushButton(Shown("&Zatvori"), &window);
+    copy->setDefault(true);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    const QString line = QString::fromStdString(share);
+    connect(copy, &QPushButton::clicked, &window, [line, copy] {
+        QGuiApplication::clipboard()->setText(line);
+        copy->setText(Shown("Kopirano"));
+    });
+    connect(close, &QPushButton::clicked, &window, &QDialog::accept);
+    window.exec();
+}
+
+void PlayExtras::SayDailyPlayed() {
+    ShowMessageBox(&window_, MessageKind::Warning,
+                   QString::fromUtf8("Naslov dana je danas već odigran. Novi stiže sutra."));
 }
 
 void PlayExtras::SoundOf(GuessOutcome outcome) {

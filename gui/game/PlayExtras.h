@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 class QAction;
 class QDialog;
@@ -45,6 +46,11 @@ public:
 
     // Igra > Statistika: the statistics window, modal.
     void Statistika1Click();
+    // The title of the day is over: its share line (UTF-8) in a window whose Kopiraj puts it on
+    // the clipboard.
+    void ShowDailyEnd(const std::string& share);
+    // Naslov dana a second time the same day: the player is told it comes again tomorrow.
+    void SayDailyPlayed();
 
     // The short sound of what a letter did (or of the end of a game), when Zvučni efekti is on.
     void SoundOf(GuessOutcome outcome);
@@ -54,6 +60,7 @@ public:
 
     QAction* OtkrijSlovo1 = nullptr;
     QAction* Statistika1 = nullptr;
+    QAction* NaslovDana1 = nullptr;
     QAction* ZvucniEfekti1 = nullptr;
     QAction* BrzoObavestenje1 = nullptr;
 

@@ -666,12 +666,37 @@ void TForm1::OtkrijSlovo1Click() {
     CrtajTrivel(reveal.Result);
 }
 
+void TForm1::NaslovDana1Click() {
+    if (!MayDropPoints(true)) {
+        return;
+    }
+    if (!session_.StartDaily(Today())) {
+        extras_->SayDailyPlayed();
+        return;
+    }
+    for (TPictureControl* piece : GallowsStages()) {
+        piece->hide();
+    }
+    InitDugmice(true);
+    CrtajPodlogu(session_.State().Layout);
+    reading_->SayNewTitle();
+}
+
 void TForm1::CrtajTrivel(const LetterResult& result) {
     Pogadjaj(result.Revealed);
     ShowGallows(result.GallowsStage);
     ShowScore();
     // Read before a notice or the score table takes over.
     reading_->Update();
+    // The title of the day is one title: solved or lost, it ends with its share line, never in
+    // the score table.
+    if (session_.Daily() &&
+        (result.Outcome == GuessOutcome::Solved || result.Outcome == GuessOutcome::Lost)) {
+        const std::string share = session_.EndDaily();
+        InitDugmice(false);
+        extras_->ShowDailyEnd(share);
+        return;
+    }
     switch (result.Outcome) {
     case GuessOutcome::Lost:
         EndGame();

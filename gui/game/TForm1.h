@@ -51,6 +51,9 @@ public:
     // Igra > Otkrij slovo (F3): one hidden letter shown for one miss (GameSession::RevealLetter),
     // latched and read as a letter played is.
     void OtkrijSlovo1Click();
+    // Igra > Naslov dana: a game of the title of the day alone (GameSession::StartDaily), asking
+    // first when points would be lost; refused the second time a day.
+    void NaslovDana1Click();
     // The items beyond the letters: the hint, the statistics, the sound cues, the quick notice.
     PlayExtras& Extras() const { return *extras_; }
     // Igra > Kraj: closes the window as its close box does (asking first when points would be

@@ -1,7 +1,9 @@
 // The items beyond the letters, driven on the main window: Otkrij slovo by its key and its
 // enabled state, the statistics window and its reset, the quick notice, the sound cues, and the
 // defaults that leave the game as it was.
+#include "DailyTitle.h"
 #include "GameTestSupport.h"
+#include "PlayStatistics.h"
 #include "TestSupport.h"
 
 #include "MessageBox.h"
@@ -16,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -196,6 +200,41 @@ TEST_F(Extras, StatisticsShowTheGamesPlayedAndAreResetOnlyWhenTheAnswerIsDa) {
     EXPECT_TRUE(window.Chart->Games().empty());
     EXPECT_FALSE(window.Reset->isEnabled());
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
+    Start();
+    ASSERT_TRUE(Form1->Igra1->actions().contains(Form1->Extras().NaslovDana1));
+    Form1->Nova1Click();
+    windows_->Session().StateForTests().Misses = 4;
+    Form1->NaslovDana1Click();
+    EXPECT_TRUE(windows_->Session().Daily());
+    EXPECT_EQ(Form1->State().Misses, 0);
+    QString shown;
+    AnswerNextModal([&](QWidget* modal) {
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            shown += label->text();
+        }
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->isDefault()) {
+                button->click(); // Kopiraj
+            }
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("D");
+    Click("A");
+    const QString expected = QStringLiteral("Trivel %1: naslov pogođen, 0/10 promašaja\n🟩🟩")
+                                 .arg(QString::fromStdString(DayText(Today())));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    // No score table, no next title: the bar waits for a new game.
+    EXPECT_FALSE(Form1->State().GameActive);
+    EXPECT_TRUE(ReadStatistics(windows_->Session().StatisticsFilePath()).Games.empty());
+
+    Form1->NaslovDana1Click();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_FALSE(Form1->State().GameActive);
 }
 
 } // namespace
