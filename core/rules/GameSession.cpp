@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <variant>
 
 namespace trivel {
@@ -110,12 +109,6 @@ SessionStart GameSession::Open(const DataFolders& folders) {
     stateFolder_ = folders.StateFolder;
     stateFolderBase_ = folders.StateFolderBase;
     scores_->SetWaitingPath(waitingPath_);
-    titleBag_.emplace(folders.StateFolder.empty() ? std::string()
-                                                  : folders.StateFolder + TitleBagFileName,
-                      folders.StateFolder, folders.StateFolderBase);
-    dailyPath_ = folders.StateFolder.empty() ? std::string() : folders.StateFolder + DailyFileName;
-    statisticsPath_ =
-        folders.StateFolder.empty() ? std::string() : folders.StateFolder + StatisticsFileName;
     if (!waitingPath_.empty()) {
         try {
             LockControl control{ExitLockWait};
@@ -127,6 +120,14 @@ SessionStart GameSession::Open(const DataFolders& folders) {
                          error.what(), waitingPath_.c_str());
         }
     }
+
+    // The files of play in the state folder: the titles drawn, the title of the day, the games.
+    titleBag_.emplace(folders.StateFolder.empty() ? std::string()
+                                                  : folders.StateFolder + TitleBagFileName,
+                      folders.StateFolder, folders.StateFolderBase);
+    dailyPath_ = folders.StateFolder.empty() ? std::string() : folders.StateFolder + DailyFileName;
+    statisticsPath_ =
+        folders.StateFolder.empty() ? std::string() : folders.StateFolder + StatisticsFileName;
 
     // The music is optional: a setting that cannot be made or read means a game without it.
     SessionStart start;
@@ -223,7 +224,7 @@ void GameSession::CountGame() {
         return;
     }
     PlayedGame game;
-    game.EndedAt = static_cast<std::int64_t>(std::time(nullptr));
+    game.EndedAt = NowSeconds();
     game.Solved = state_.Score;
     game.Misses = state_.Misses;
     game.CleanRun = tally_.CleanRun();

@@ -100,6 +100,21 @@ struct ExitSave {
 };
 
 class GameSession {
+    // The play beyond one game (private): the titles drawn, the title of the day, the statistics.
+    // The titles drawn already, so that none comes twice before the list has been played through.
+    std::optional<TitleBagFile> titleBag_;
+    std::string statisticsPath_;
+    std::string dailyPath_;
+    bool daily_ = false;
+    CalendarDay dailyDay_;
+    // Each letter of the title of the day in order: a hit (true) or a miss or a revealed letter.
+    std::vector<bool> dailyHits_;
+    GameTally tally_;
+    // A game began with NewGame and has not ended: its end is one line of the statistics.
+    bool gameToCount_ = false;
+    // Adds the game that ends to the statistics file.
+    void CountGame();
+
 public:
     // The draws of titles; empty: a generator seeded from the clock.
     explicit GameSession(std::shared_ptr<RandomSource> random = {});
@@ -134,6 +149,10 @@ public:
 
     // One letter (1..30) played, whether or not a game is running.
     LetterResult PlayLetter(LetterIndex letter);
+
+    // The statistics file of this run (Statistika.igara in the state folder); empty before Open
+    // and without a state folder. EndGame adds the game's line to it.
+    const std::string& StatisticsFilePath() const { return statisticsPath_; }
 
     // Otkrij slovo: the hidden letter HintLetter chooses is played at the price of one miss, first
     // counted, so the gallows grows by a piece; a hit or the solved title as any letter's. Refused
@@ -192,34 +211,16 @@ public:
     // Forgets the scores that wait (the player leaves without them, told so).
     void DropUnsavedScores() { scores_.value().DropPending(); }
 
-    // The statistics file of this run (Statistika.igara in the state folder); empty before Open
-    // and without a state folder. EndGame adds the game's line to it.
-    const std::string& StatisticsFilePath() const { return statisticsPath_; }
-
     // For tests only: the state, to start from a given score or number of misses.
     GameState& StateForTests() { return state_; }
 
 private:
-    // Adds the game that ends to the statistics file.
-    void CountGame();
-
     std::shared_ptr<RandomSource> random_;
     std::optional<FilmList> films_;
     std::optional<ScoreKeeping> scores_;
     std::string musicFolder_;
     std::string waitingPath_;
     std::string stateFolder_, stateFolderBase_;
-    // The titles drawn already, so that none comes twice before the list has been played through.
-    std::optional<TitleBagFile> titleBag_;
-    std::string statisticsPath_;
-    std::string dailyPath_;
-    bool daily_ = false;
-    CalendarDay dailyDay_;
-    // Each letter of the title of the day in order: a hit (true) or a miss or a revealed letter.
-    std::vector<bool> dailyHits_;
-    GameTally tally_;
-    // A game began with NewGame and has not ended: its end is one line of the statistics.
-    bool gameToCount_ = false;
     GameState state_;
 };
 

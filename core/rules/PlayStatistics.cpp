@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace trivel {
 
@@ -77,6 +78,10 @@ std::string OneDecimal(double value) {
 }
 
 } // namespace
+
+std::int64_t NowSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 void GameTally::Missed() {
     missInTitle_ = true;

@@ -34,6 +34,9 @@ struct PlayedGame {
     friend bool operator==(const PlayedGame&, const PlayedGame&) = default;
 };
 
+// The time now in seconds since the epoch, as a game's line keeps it.
+std::int64_t NowSeconds();
+
 // What the running game has done so far that the statistics keep.
 class GameTally {
 public:
