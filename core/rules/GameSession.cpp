@@ -159,6 +159,9 @@ void GameSession::NewGame() {
     trivel::NewGame(state_);
     state_.NewRank = 0;
     tally_.Restart();
+    if (titleBag_) {
+        titleBag_->NewGame();
+    }
     gameToCount_ = true;
     daily_ = false;
     dailyHits_.clear();

@@ -172,16 +172,26 @@ std::optional<TitleBag> ParseTitleBag(std::string_view bytes) {
     return bag;
 }
 
-TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& bag) {
-    bool emptied = false;
+TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& bag,
+                        const std::vector<std::uint16_t>& keepOut, std::uint16_t* drawn) {
+    int emptied = 0;
     for (;;) {
         if (bag.Left() == 0) {
-            if (emptied) {
+            if (emptied == 2) {
                 // Every title of the list was tried since the bag was emptied: none can be played.
                 throw FileError("Filmovi.dat: none of its titles can be played");
             }
             std::fill(bag.Drawn.begin(), bag.Drawn.end(), false);
-            emptied = true;
+            // The first time the game's own titles stay out; should nothing else be playable,
+            // the second time they come back.
+            if (emptied == 0 && keepOut.size() < bag.Drawn.size()) {
+                for (const std::uint16_t t : keepOut) {
+                    if (t < bag.Drawn.size()) {
+                        bag.Drawn[t] = true;
+                    }
+                }
+            }
+            ++emptied;
         }
         std::uint16_t t = films.DrawTitleNumber(random);
         if (bag.Has(t)) {
@@ -192,6 +202,9 @@ TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& b
         bag.Drawn[t] = true;
         TCellString title = films.ReadTitle(t);
         if (!FindRecordProblem(title)) {
+            if (drawn != nullptr) {
+                *drawn = t;
+            }
             return title;
         }
     }
@@ -215,8 +228,11 @@ TCellString TitleBagFile::Draw(const FilmList& films, RandomSource& random) {
     if (bag_.ListHash != *hash_ || bag_.Drawn.size() != films.MovieCount()) {
         bag_ = TitleBag::Fresh(*hash_, films.MovieCount());
     }
+    std::uint16_t number = 0;
     if (path_.empty()) {
-        return DrawFromBag(films, random, bag_);
+        TCellString title = DrawFromBag(films, random, bag_, game_, &number);
+        game_.push_back(number);
+        return title;
     }
     // The draw runs under the file's lock, on the bag the file holds, so that a title another
     // running game drew meanwhile is not drawn here too.
@@ -244,7 +260,7 @@ TCellString TitleBagFile::Draw(const FilmList& films, RandomSource& random) {
                     }
                 }
                 try {
-                    drawn = DrawFromBag(films, random, bag_);
+                    drawn = DrawFromBag(films, random, bag_, game_, &number);
                 } catch (...) {
                     drawError = std::current_exception();
                     return false;
@@ -263,8 +279,9 @@ TCellString TitleBagFile::Draw(const FilmList& films, RandomSource& random) {
     }
     if (!drawn) {
         // The file could not be used: the run's own bag keeps titles from coming twice.
-        drawn = DrawFromBag(films, random, bag_);
+        drawn = DrawFromBag(films, random, bag_, game_, &number);
     }
+    game_.push_back(number);
     return *drawn;
 }
 

@@ -51,9 +51,13 @@ std::optional<TitleBag> ParseTitleBag(std::string_view bytes);
 // Draws the next title with `bag`: first as FilmList::DrawTitleNumber draws, so a title not yet
 // drawn comes exactly as it always did; a title drawn already is replaced by one of those left,
 // chosen evenly by `random`. Each title left is thus equally likely. A title that cannot be
-// played is put in the bag and another drawn. A full bag is emptied first. Throws FileError when
+// played is put in the bag and another drawn. A full bag is emptied first, but for the titles of
+// `keepOut` (those of the game running), so that a game going on over the end of one round never
+// meets one of its titles again; `drawn` receives the title's number. Throws FileError when
 // reading fails or no title can be played.
-TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& bag);
+TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& bag,
+                        const std::vector<std::uint16_t>& keepOut = {},
+                        std::uint16_t* drawn = nullptr);
 
 // The bag of a run: read, drawn from and saved at each draw under the file's lock, so that two
 // games running at once share one bag. Without a file (no state folder), or when the file cannot
@@ -64,8 +68,11 @@ public:
     // first save when `base` is not empty.
     TitleBagFile(std::string path, std::string folder, std::string base);
 
-    // The next title (DrawFromBag). Throws FileError only when no title can be drawn.
+    // The next title (DrawFromBag), none of those of the game running. Throws FileError only
+    // when no title can be drawn.
     TCellString Draw(const FilmList& films, RandomSource& random);
+    // A new game: its titles so far are none.
+    void NewGame() { game_.clear(); }
 
     const TitleBag& Bag() const { return bag_; }
     // The messages told so far (at most one a run): for tests.
@@ -78,6 +85,8 @@ private:
     std::optional<std::uint64_t> hash_;
     TitleBag bag_;
     std::vector<std::string> told_;
+    // The titles drawn since NewGame.
+    std::vector<std::uint16_t> game_;
 };
 
 } // namespace trivel

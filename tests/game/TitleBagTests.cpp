@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -127,6 +128,45 @@ TEST_F(Bag, KeptAcrossRunsUntilTheListChanges) {
         file.Draw(changed, random);
         EXPECT_EQ(file.Bag().Left(), static_cast<std::size_t>(c.count) - 1);
         EXPECT_TRUE(file.Told().empty());
+    }
+}
+
+TEST_F(Bag, AGameOverTheEndOfARoundMeetsNoneOfItsTitlesAgain) {
+    struct Case {
+        const char* name;
+        int count;
+        std::set<int> unplayable;
+        int firstGame; // titles drawn before the game under test
+        int game;
+    };
+    const std::vector<Case> cases = {
+        {"the round ends after the game's first title", 6, {}, 5, 6},
+        {"the round ends in the middle", 9, {}, 5, 8},
+        {"only one title can be played: it comes again", 4, {1, 2, 3}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            std::remove((dir_ / TitleBagFileName).c_str());
+            const FilmList films = WriteList(c.count, c.unplayable);
+            SeededRandom random(seed);
+            TitleBagFile file = File();
+            for (int d = 0; d < c.firstGame; ++d) {
+                file.Draw(films, random);
+            }
+            file.NewGame();
+            std::multiset<int> seen;
+            for (int d = 0; d < c.game; ++d) {
+                seen.insert(NumberOf(file.Draw(films, random)));
+            }
+            const int playable = c.count - static_cast<int>(c.unplayable.size());
+            if (playable >= c.game) {
+                EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), seen.size())
+                    << "seed " << seed;
+            } else {
+                EXPECT_EQ(seen.count(0), static_cast<std::size_t>(c.game));
+            }
+        }
     }
 }
 
