@@ -48,8 +48,16 @@ inline constexpr SettingKey WindowWidthKey{"window-width", {}, 1, MaxWindowSide,
 inline constexpr SettingKey WindowHeightKey{
     "window-height", {}, 1, MaxWindowSide, DesignSizeDefault};
 
-inline constexpr std::array<SettingKey, 5> SettingKeys{ScriptKey, MusicKey, WindowModeKey,
-                                                       WindowWidthKey, WindowHeightKey};
+// Podešavanja > Zvučni efekti: a short sound for a hit, a miss, a solved title and the end.
+inline constexpr SettingKey SoundEffectsKey{
+    "sound-effects", {MusicOnValue, MusicOffValue}, 0, 0, MusicOnValue};
+// Podešavanja > Brzo obaveštenje: the score notice closes by itself.
+inline constexpr SettingKey QuickNoticeKey{
+    "quick-notice", {MusicOnValue, MusicOffValue}, 0, 0, MusicOffValue};
+
+inline constexpr std::array<SettingKey, 7> SettingKeys{
+    ScriptKey,       MusicKey,        WindowModeKey, WindowWidthKey,
+    WindowHeightKey, SoundEffectsKey, QuickNoticeKey};
 
 // A number key's range as the messages and docs say it: "1 to 16384".
 inline std::string RangeText(const SettingKey& key) {

@@ -1,6 +1,7 @@
 // The game session: the start from the data files, and each step of play decided without a window.
 #include "GameSession.h"
 
+#include "LetterHint.h"
 #include "MusicSetting.h"
 
 #include <sys/stat.h>
@@ -135,6 +136,14 @@ SessionStart GameSession::Open(const DataFolders& folders) {
         }
     }
 
+    // The files of play in the state folder: the titles drawn, the title of the day, the games.
+    titleBag_.emplace(folders.StateFolder.empty() ? std::string()
+                                                  : folders.StateFolder + TitleBagFileName,
+                      folders.StateFolder, folders.StateFolderBase);
+    dailyPath_ = folders.StateFolder.empty() ? std::string() : folders.StateFolder + DailyFileName;
+    statisticsPath_ =
+        folders.StateFolder.empty() ? std::string() : folders.StateFolder + StatisticsFileName;
+
     // The music is optional: a setting that cannot be made or read means a game without it.
     SessionStart start;
     const std::string musicPath = folders.PlayerFolder + MusicSettingFileName;
@@ -228,6 +237,12 @@ KeptGameResume GameSession::ResumeKeptGame() {
         return resume;
     }
     state_ = ResumedState(*game);
+    // A kept game is never the title of the day (that is not kept), and its end counts in the
+    // statistics like any game's.
+    daily_ = false;
+    dailyHits_.clear();
+    gameToCount_ = true;
+    tally_.Restart();
     int n = 0;
     for (int c = 1; c <= SLength(state_.CurrentTitle); ++c) {
         const TLetterCell& cell = state_.CurrentTitle.Cell(c);
@@ -249,6 +264,11 @@ KeptGameResume GameSession::ResumeKeptGame() {
 GameKeep GameSession::KeepRunningGame() {
     GameKeep keep;
     keep.Path = keptPath_;
+    if (daily_) {
+        // The title of the day is played once, never resumed as an ordinary game: nothing kept,
+        // and an earlier kept game stays as it was.
+        return keep;
+    }
     if (state_.GameActive && state_.LettersLeft == 0) {
         // Left while its solved title's notice showed: the game goes on with the next title.
         try {
@@ -280,7 +300,7 @@ GameKeep GameSession::KeepRunningGame() {
 }
 
 GameKeep GameSession::LeaveRunningGame(const std::string& nameCp1250) {
-    const bool running = state_.GameActive;
+    const bool running = state_.GameActive && !daily_;
     GameKeep keep = KeepRunningGame();
     if (!keep.Kept && scores_ && running && state_.Score > 0) {
         const GameEnd end = EndGame();
@@ -302,25 +322,46 @@ void GameSession::NewGame() {
     }
     trivel::NewGame(state_);
     state_.NewRank = 0;
+    tally_.Restart();
+    if (titleBag_) {
+        titleBag_->NewGame();
+    }
+    gameToCount_ = true;
+    daily_ = false;
+    dailyHits_.clear();
 }
 
 const BoardLayout& GameSession::NextTitle() {
     TCellString title;
     try {
-        title = films_.value().DrawTitle(*random_);
+        title = titleBag_ ? titleBag_->Draw(films_.value(), *random_)
+                          : films_.value().DrawTitle(*random_);
     } catch (...) {
         // No title to play: the previous title may not stay on the board.
         AbandonTitle(state_);
         throw;
     }
     StartTitle(state_, title);
+    tally_.TitleStarted();
     return state_.Layout;
 }
 
 LetterResult GameSession::PlayLetter(LetterIndex letter) {
     LetterResult result;
+    const std::uint8_t missesBefore = state_.Misses;
     result.Outcome = Guess(state_, letter);
     result.GallowsStage = state_.Misses;
+    if (state_.Misses != missesBefore) {
+        tally_.Missed();
+    }
+    if (result.Outcome == GuessOutcome::Solved) {
+        tally_.TitleSolved();
+    }
+    if (daily_ && result.Outcome != GuessOutcome::NoGame &&
+        result.Outcome != GuessOutcome::AlreadyTried) {
+        dailyHits_.push_back(result.Outcome == GuessOutcome::Hit ||
+                             result.Outcome == GuessOutcome::Solved);
+    }
     if (result.Outcome == GuessOutcome::NoGame || result.Outcome == GuessOutcome::AlreadyTried) {
         return result;
     }
@@ -345,9 +386,94 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     return result;
 }
 
+void GameSession::CountGame() {
+    if (statisticsPath_.empty()) {
+        return;
+    }
+    PlayedGame game;
+    game.EndedAt = NowSeconds();
+    game.Solved = state_.Score;
+    game.Misses = state_.Misses;
+    game.CleanRun = tally_.CleanRun();
+    // The statistics are the player's pleasure, not the game's: a file that cannot take the line
+    // is said on stderr and the game goes on.
+    try {
+        if (!stateFolderBase_.empty()) {
+            MakePlayerFolder(stateFolder_, stateFolderBase_);
+        }
+        LockControl control{StatisticsLockWait};
+        AddPlayedGame(statisticsPath_, game, control);
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "trivel: %s; igra nije upisana u statistiku\n", error.what());
+    }
+}
+
+bool GameSession::DailyPlayed(const CalendarDay& today) const {
+    if (dailyPath_.empty()) {
+        return false;
+    }
+    try {
+        return LastDailyDay(dailyPath_) == today;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+bool GameSession::StartDaily(const CalendarDay& today) {
+    if (DailyPlayed(today)) {
+        return false;
+    }
+    const TCellString title = DailyTitle(films_.value(), today, FilmListHash(*films_));
+    NewGame();
+    gameToCount_ = false;
+    daily_ = true;
+    dailyDay_ = today;
+    StartTitle(state_, title);
+    tally_.TitleStarted();
+    if (!dailyPath_.empty()) {
+        try {
+            if (!stateFolderBase_.empty()) {
+                MakePlayerFolder(stateFolder_, stateFolderBase_);
+            }
+            LockControl control{StatisticsLockWait};
+            MarkDailyPlayed(dailyPath_, today, control);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "trivel: %s\n", error.what());
+        }
+    }
+    return true;
+}
+
+std::string GameSession::EndDaily() {
+    state_.GameActive = false;
+    return ShareLine(dailyDay_, state_.LettersLeft == 0, state_.Misses, dailyHits_);
+}
+
+RevealResult GameSession::RevealLetter() {
+    RevealResult reveal;
+    const std::optional<LetterIndex> letter = HintLetter(state_);
+    if (!letter) {
+        reveal.Result.GallowsStage = state_.Misses;
+        return reveal;
+    }
+    // The miss is paid before the letter is played, so the letter's own result is never a loss.
+    ++state_.Misses;
+    tally_.Missed();
+    reveal.Letter = *letter;
+    reveal.Result = PlayLetter(*letter);
+    if (daily_ && !dailyHits_.empty()) {
+        dailyHits_.back() = false; // paid for with a miss
+    }
+    return reveal;
+}
+
 GameEnd GameSession::EndGame() {
     state_.GameActive = false;
     state_.NewRank = 0;
+    if (gameToCount_) {
+        gameToCount_ = false;
+        CountGame();
+    }
     return {state_.Score, scores_.value().RankOf(state_.Score) != 0};
 }
 

@@ -2,12 +2,15 @@
 // random draws, and what each step of play asks the window to show.
 #pragma once
 
+#include "DailyTitle.h"
 #include "DataFolders.h"
 #include "FilmList.h"
 #include "GameRules.h"
 #include "KeptGame.h"
+#include "PlayStatistics.h"
 #include "Random.h"
 #include "ScoreKeeping.h"
+#include "TitleBag.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,6 +95,12 @@ struct GameKeep {
     std::string Path;
 };
 
+// What Otkrij slovo did: the letter it showed (0 for none) and what that letter did.
+struct RevealResult {
+    LetterIndex Letter = 0;
+    LetterResult Result;
+};
+
 // The end of a game as the score table takes it.
 struct GameEnd {
     std::uint16_t Points = 0;
@@ -116,6 +125,21 @@ struct ExitSave {
 };
 
 class GameSession {
+    // The play beyond one game (private): the titles drawn, the title of the day, the statistics.
+    // The titles drawn already, so that none comes twice before the list has been played through.
+    std::optional<TitleBagFile> titleBag_;
+    std::string statisticsPath_;
+    std::string dailyPath_;
+    bool daily_ = false;
+    CalendarDay dailyDay_;
+    // Each letter of the title of the day in order: a hit (true) or a miss or a revealed letter.
+    std::vector<bool> dailyHits_;
+    GameTally tally_;
+    // A game began with NewGame and has not ended: its end is one line of the statistics.
+    bool gameToCount_ = false;
+    // Adds the game that ends to the statistics file.
+    void CountGame();
+
 public:
     // The draws of titles; empty: a generator seeded from the clock.
     explicit GameSession(std::shared_ptr<RandomSource> random = {});
@@ -142,13 +166,36 @@ public:
     // dropped and its file removed. NextTitle then draws the first title.
     void NewGame();
 
-    // Draws the next title and starts it; answers its layout, whose first LetterTotal slots are
+    // Draws the next title and starts it (no title again before every title of the list has come:
+    // TitleBagFile); answers its layout, whose first LetterTotal slots are
     // the places to underline. When no title can be drawn the game is over with an empty board
     // (AbandonTitle) and the FileError is thrown on.
     const BoardLayout& NextTitle();
 
     // One letter (1..30) played, whether or not a game is running.
     LetterResult PlayLetter(LetterIndex letter);
+
+    // The statistics file of this run (Statistika.igara in the state folder); empty before Open
+    // and without a state folder. EndGame adds the game's line to it.
+    const std::string& StatisticsFilePath() const { return statisticsPath_; }
+
+    // Otkrij slovo: the hidden letter HintLetter chooses is played at the price of one miss, first
+    // counted, so the gallows grows by a piece; a hit or the solved title as any letter's. Refused
+    // (letter 0, NoGame) when HintAllowed is false: a hint never costs the game.
+    RevealResult RevealLetter();
+
+    // Naslov dana: whether the title of `today` was started already (the file of the state folder
+    // says so; never without a state folder).
+    bool DailyPlayed(const CalendarDay& today) const;
+    // A new game of the title of `today` alone (DailyTitle), with ten misses of its own; never
+    // counted in the statistics nor offered to the score table. Remembered as played at once, so
+    // that a second try the same day is refused (false). Throws FileError when no title can be
+    // read.
+    bool StartDaily(const CalendarDay& today);
+    // A game of the title of the day runs, or has just ended (until NewGame).
+    bool Daily() const { return daily_; }
+    // The title of the day was solved or lost: no letter plays any more. Answers the share line.
+    std::string EndDaily();
 
     // The end of a lost game, or of one whose next title could not be drawn: no title is being
     // guessed any more, no row waits for a name yet, and the score's points are offered.

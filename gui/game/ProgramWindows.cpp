@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "MessageBox.h"
 #include "MusicSetting.h"
+#include "PlayExtras.h"
 #include "RulesWindow.h"
 #include "ScriptText.h"
 #include "SettingKeys.h"
@@ -117,6 +118,7 @@ bool ProgramWindows::Create() {
         return false;
     }
     form1_->FormCreate();
+    form1_->Extras().UseSettings(settings_);
     // The main window's definition is visible, so it shows as soon as it is created (as the
     // player last left it); the music starts right after it, before any input is taken.
     ShowAsRemembered();

@@ -17,6 +17,7 @@
 #include "MenuBarScale.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
+#include "PlayExtras.h"
 #include "Plural.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
@@ -90,6 +91,8 @@ void TForm1::BuildWindow() {
     Nastavi1 = Igra1->addAction(QString());
     Nastavi1->setEnabled(false);
     Tabela1 = Igra1->addAction(QString());
+    extras_ = new PlayExtras(*this, session_);
+    extras_->AddGameItems(Igra1);
     Igra1->addSeparator();
     Kraj1 = Igra1->addAction(QString());
     Podesavanja1 = menu->addMenu(QString());
@@ -110,6 +113,7 @@ void TForm1::BuildWindow() {
     CeoEkran1->setCheckable(true);
     CeoEkran1->setShortcut(QKeySequence(Qt::Key_F11));
     CeoEkran1->setShortcutContext(Qt::WindowShortcut);
+    extras_->AddSettingItems(Podesavanja1);
     PravilaIgre1 = menu->addAction(QString());
     PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
@@ -447,6 +451,7 @@ void TForm1::SetTexts() {
         };
         reading_->SetNoGameHint(NoGamePhrase(key(Igra1->title()), key(Nova1->text())));
     }
+    extras_->SetTexts();
     ShowScore();
     ShowMusicState();
     ShowLettersInScript();
@@ -507,6 +512,7 @@ void TForm1::ShowScore() {
         ScoreLabel->setMinimumWidth(widest);
         QCoreApplication::postEvent(menuBar(), new QEvent(QEvent::LayoutRequest));
     }
+    extras_->ShowState(state);
 }
 
 void TForm1::ShowMusicState() {
@@ -743,6 +749,7 @@ void TForm1::DugmeClick(LetterIndex letter) {
     }
     const LetterResult result = session_.PlayLetter(letter);
     reading_->SayLetterPlayed(letter, result.Outcome);
+    extras_->SoundOf(result.Outcome);
     if (result.Outcome == GuessOutcome::NoGame) {
         // A key between games: its letter stays released.
         PartnerButtons[letter]->SetDown(true);
@@ -758,12 +765,50 @@ void TForm1::DugmeClick(LetterIndex letter) {
     CrtajTrivel(result);
 }
 
+void TForm1::OtkrijSlovo1Click() {
+    const RevealResult reveal = session_.RevealLetter();
+    if (reveal.Letter == 0) {
+        return;
+    }
+    reading_->SayLetterPlayed(reveal.Letter, reveal.Result.Outcome);
+    extras_->SoundOf(reveal.Result.Outcome);
+    TSpeedButton* button = LetterButtons[reveal.Letter];
+    button->SetDown(true);
+    button->SetFontColor(colors::Maroon);
+    CrtajTrivel(reveal.Result);
+}
+
+void TForm1::NaslovDana1Click() {
+    if (!MayDropPoints()) {
+        return;
+    }
+    if (!session_.StartDaily(Today())) {
+        extras_->SayDailyPlayed();
+        return;
+    }
+    for (TPictureControl* piece : GallowsStages()) {
+        piece->hide();
+    }
+    InitDugmice(true);
+    CrtajPodlogu(session_.State().Layout);
+    reading_->SayNewTitle();
+}
+
 void TForm1::CrtajTrivel(const LetterResult& result) {
     Pogadjaj(result.Revealed);
     ShowGallows(result.GallowsStage);
     ShowScore();
     // Read before a notice or the score table takes over.
     reading_->Update();
+    // The title of the day is one title: solved or lost, it ends with its share line, never in
+    // the score table.
+    if (session_.Daily() &&
+        (result.Outcome == GuessOutcome::Solved || result.Outcome == GuessOutcome::Lost)) {
+        const std::string share = session_.EndDaily();
+        InitDugmice(false);
+        extras_->ShowDailyEnd(share);
+        return;
+    }
     switch (result.Outcome) {
     case GuessOutcome::Lost:
         EndGame();
@@ -790,6 +835,7 @@ void TForm1::ShowGallows(int stage) {
 void TForm1::ShowScoreNotice(const std::string& text) {
     TForm6& notice = windows_.Form6();
     notice.Label1->setText(Shown(text));
+    extras_->ArmNotice(notice);
     notice.exec();
 }
 

@@ -30,6 +30,7 @@ static_assert(MaxMisses == static_cast<int>(art::GallowsPieceCount),
 class GameReading;
 class MainWindowOwner;
 class MenuBarScale;
+class PlayExtras;
 class TMuzika;
 class TPictureControl;
 class TSpeedButton;
@@ -54,6 +55,14 @@ public:
     void Nastavi1Click();
     // Igra > Tabela: the score table, only shown (ScoreFlow::ShowTable).
     void Tabela1Click();
+    // Igra > Otkrij slovo (F3): one hidden letter shown for one miss (GameSession::RevealLetter),
+    // latched and read as a letter played is.
+    void OtkrijSlovo1Click();
+    // Igra > Naslov dana: a game of the title of the day alone (GameSession::StartDaily), asking
+    // first when points would be lost; refused the second time a day.
+    void NaslovDana1Click();
+    // The items beyond the letters: the hint, the statistics, the sound cues, the quick notice.
+    PlayExtras& Extras() const { return *extras_; }
     // Igra > Kraj: closes the window as its close box does; a game in progress is kept for
     // Igra > Nastavi, its points with it, so nothing is asked.
     void Kraj1Click();
@@ -227,6 +236,8 @@ private:
     std::unique_ptr<GameReading> reading_;
     // The menu bar and the score corner at the window's factor.
     std::unique_ptr<MenuBarScale> menuScale_;
+    // A child of the window.
+    PlayExtras* extras_ = nullptr;
     QWidget* backdrop_ = nullptr;
     std::vector<std::pair<QWidget*, QRect>> places_;
     double scale_ = 1;

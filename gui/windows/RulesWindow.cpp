@@ -123,6 +123,13 @@ void RulesWindow::SetTexts() {
         Shown("<p>Rezultat bolji od poslednjeg od %1 najboljih ulazi u tabelu (<b>Igra &gt; "
               "Tabela</b>); tamo upišite ime i pritisnite Enter.</p>")
             .arg(ScoreRows) +
+        Shown("<p>Igra u toku se čuva kad izađete iz programa; <b>Igra &gt; Nastavi</b> je "
+              "vraća. Nijedan naslov se ne ponavlja dok se ne odigraju svi naslovi spiska. "
+              "<b>Igra &gt; Otkrij slovo</b> (F3) pokazuje jedno skriveno slovo naslova po ceni "
+              "jednog pogrešnog slova; ne može se uzeti kada bi to bio poslednji deo obešenog "
+              "čoveka. <b>Igra &gt; Statistika</b> pokazuje odigrane igre i najbolje rezultate. "
+              "<b>Igra &gt; Naslov dana</b> je jedan naslov dnevno, isti za sve igrače, sa svojih "
+              "deset pogrešnih slova; ne ulazi u tabelu.</p>") +
         Shown("<p>Abeceda ima %1 slova; DŽ, LJ i NJ su po jedno slovo. Na tastaturi bez srpskih "
               "slova:</p>")
             .arg(LetterCount) +

@@ -256,8 +256,9 @@ TEST_F(KeptWindow, NastaviHasAMnemonicOfItsOwnInBothScripts) {
             ++items;
             letters.insert(text.at(at + 1).toLower());
         }
-        EXPECT_EQ(items, 4);
-        EXPECT_EQ(letters.size(), 4u) << form_->Nastavi1->text().toStdString();
+        EXPECT_GE(items, 4);
+        EXPECT_EQ(letters.size(), static_cast<std::size_t>(items))
+            << form_->Nastavi1->text().toStdString();
     }
     EXPECT_EQ(form_->Igra1->actions().indexOf(form_->Nastavi1),
               form_->Igra1->actions().indexOf(form_->Nova1) + 1);
