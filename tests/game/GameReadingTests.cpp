@@ -209,7 +209,9 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     QTest::keyClick(form_, Qt::Key_D);
     // The next title waits until the reader is back in the game's window, or it would be cut
     // short by the window's return.
-    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1), board);
+    // (QTRY_COMPARE would only return from the test on a timeout, never fail it.)
+    QTest::qWaitFor([&] { return sent.Focused().value(sent.Focused().size() - 1) == board; });
+    EXPECT_EQ(sent.Focused().value(sent.Focused().size() - 1), board);
     EXPECT_EQ(spokenWithNotice, QStringList{"D: pogodak. S T A R I  G R A D"});
     EXPECT_EQ(sent.Spoken(),
               (QStringList{"D: pogodak. S T A R I  G R A D", "Novi naslov: " + board}));
@@ -232,8 +234,9 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
               QStringList{QString::fromUtf8(
                   "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD. "
                   "Nepronađena slova: A, D, G, I, R, S, T")});
-    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1),
-                 QString::fromUtf8("S T A R I  G R A D"));
+    const QString wholeTitle = QString::fromUtf8("S T A R I  G R A D");
+    QTest::qWaitFor([&] { return sent.Focused().value(sent.Focused().size() - 1) == wholeTitle; });
+    EXPECT_EQ(sent.Focused().value(sent.Focused().size() - 1), wholeTitle);
     QTest::keyClick(form_, Qt::Key_A);
     // The saved name is heard with "Zatvori" (the table's own test), not as a notification.
     EXPECT_EQ(sent.Spoken().mid(1), QStringList{QString::fromUtf8("Nema igre u toku")});
@@ -251,7 +254,9 @@ TEST_F(GameReading, AClosedMenuGivesTheReaderBackToTheBoard) {
     SentToReaders sent;
     igra->popup(form_->mapToGlobal(QPoint(0, 0)));
     igra->hide();
-    QTRY_COMPARE(sent.Focused(), QStringList{QString::fromUtf8("_ _ _ _ _  _ _ _ _")});
+    const QStringList emptyBoard{QString::fromUtf8("_ _ _ _ _  _ _ _ _")};
+    QTest::qWaitFor([&] { return sent.Focused() == emptyBoard; });
+    EXPECT_EQ(sent.Focused(), emptyBoard);
     QAccessibleInterface* boardText = ReadRole(form_, QAccessible::StaticText).at(0);
     EXPECT_TRUE(boardText->state().focused);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Client())->focusChild(), boardText);
