@@ -111,6 +111,17 @@ QString Misses(int n) {
     return QString::fromUtf8("Promašaji: %1 od 10").arg(n);
 }
 
+// The name of the object last given the reader's focus.
+QString LastFocused(const SentToReaders& sent) {
+    return sent.Focused().value(sent.Focused().size() - 1);
+}
+
+// Runs the event loop until `done` holds or the wait gives up. A wait that gives up only returns
+// (QTRY_COMPARE would return from a Google test without failing it): the check after it fails.
+template <typename Done> void WaitUntil(Done done) {
+    static_cast<void>(QTest::qWaitFor(done));
+}
+
 TEST_F(GameReading, ReadsTheBoardTheGallowsAndEachTriedLetterThroughAWholeGame) {
     ExpectSeen(Read(), {"", Misses(0), true, {}}, "before a game");
 
@@ -204,14 +215,16 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     AnswerNextModal([&](QWidget* modal) {
         spokenWithNotice = sent.Spoken();
         QTest::keyClick(modal, Qt::Key_Return);
-        SettleScores(*windows_);
     });
     QTest::keyClick(form_, Qt::Key_D);
+    // Settled after the notice's exec has returned, where the game's loop goes on: the notice
+    // closes within the key's handling and the next title is drawn before the loop runs again.
+    // Run inside the answer, the loop gave the reader's focus back to the solved board first.
+    SettleScores(*windows_);
     // The next title waits until the reader is back in the game's window, or it would be cut
     // short by the window's return.
-    // (QTRY_COMPARE would only return from the test on a timeout, never fail it.)
-    QTest::qWaitFor([&] { return sent.Focused().value(sent.Focused().size() - 1) == board; });
-    EXPECT_EQ(sent.Focused().value(sent.Focused().size() - 1), board);
+    WaitUntil([&] { return LastFocused(sent) == board; });
+    EXPECT_EQ(LastFocused(sent), board);
     EXPECT_EQ(spokenWithNotice, QStringList{"D: pogodak. S T A R I  G R A D"});
     EXPECT_EQ(sent.Spoken(),
               (QStringList{"D: pogodak. S T A R I  G R A D", "Novi naslov: " + board}));
@@ -230,13 +243,15 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QTest::keyClick(form_, Qt::Key_N);
+    // The table opens once the score's save reports back from its thread.
+    SettleScores(*windows_);
     EXPECT_EQ(spokenWithTable,
               QStringList{QString::fromUtf8(
                   "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD. "
                   "Nepronađena slova: A, D, G, I, R, S, T")});
     const QString wholeTitle = QString::fromUtf8("S T A R I  G R A D");
-    QTest::qWaitFor([&] { return sent.Focused().value(sent.Focused().size() - 1) == wholeTitle; });
-    EXPECT_EQ(sent.Focused().value(sent.Focused().size() - 1), wholeTitle);
+    WaitUntil([&] { return LastFocused(sent) == wholeTitle; });
+    EXPECT_EQ(LastFocused(sent), wholeTitle);
     QTest::keyClick(form_, Qt::Key_A);
     // The saved name is heard with "Zatvori" (the table's own test), not as a notification.
     EXPECT_EQ(sent.Spoken().mid(1), QStringList{QString::fromUtf8("Nema igre u toku")});
@@ -255,7 +270,7 @@ TEST_F(GameReading, AClosedMenuGivesTheReaderBackToTheBoard) {
     igra->popup(form_->mapToGlobal(QPoint(0, 0)));
     igra->hide();
     const QStringList emptyBoard{QString::fromUtf8("_ _ _ _ _  _ _ _ _")};
-    QTest::qWaitFor([&] { return sent.Focused() == emptyBoard; });
+    WaitUntil([&] { return sent.Focused() == emptyBoard; });
     EXPECT_EQ(sent.Focused(), emptyBoard);
     QAccessibleInterface* boardText = ReadRole(form_, QAccessible::StaticText).at(0);
     EXPECT_TRUE(boardText->state().focused);
