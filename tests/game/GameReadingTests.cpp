@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -228,6 +229,15 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     EXPECT_EQ(spokenWithNotice, QStringList{"D: pogodak. S T A R I  G R A D"});
     EXPECT_EQ(sent.Spoken(),
               (QStringList{"D: pogodak. S T A R I  G R A D", "Novi naslov: " + board}));
+    // Said after the focus is back on the new board, not before it (where it would be cut short).
+    const auto& all = sent.All();
+    const auto focusBack = std::find_if(all.begin(), all.end(), [&](const auto& event) {
+        return event.type == QAccessible::Focus && event.name == board;
+    });
+    const auto newTitle = std::find_if(all.begin(), all.end(), [&](const auto& event) {
+        return event.type == QAccessible::ObjectShow && event.name == "Novi naslov: " + board;
+    });
+    EXPECT_LT(focusBack - all.begin(), newTitle - all.begin());
 
     for (Qt::Key key :
          {Qt::Key_C, Qt::Key_E, Qt::Key_F, Qt::Key_H, Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_M}) {
