@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -109,6 +110,17 @@ const QString Hit = QString::fromUtf8("pogodak");
 const QString Miss = QString::fromUtf8("promašaj");
 QString Misses(int n) {
     return QString::fromUtf8("Promašaji: %1 od 10").arg(n);
+}
+
+// The name of the object last given the reader's focus.
+QString LastFocused(const SentToReaders& sent) {
+    return sent.Focused().value(sent.Focused().size() - 1);
+}
+
+// Runs the event loop until `done` holds or the wait gives up. A wait that gives up only returns
+// (QTRY_COMPARE would return from a Google test without failing it): the check after it fails.
+template <typename Done> void WaitUntil(Done done) {
+    static_cast<void>(QTest::qWaitFor(done));
 }
 
 TEST_F(GameReading, ReadsTheBoardTheGallowsAndEachTriedLetterThroughAWholeGame) {
@@ -204,15 +216,28 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
     AnswerNextModal([&](QWidget* modal) {
         spokenWithNotice = sent.Spoken();
         QTest::keyClick(modal, Qt::Key_Return);
-        SettleScores(*windows_);
     });
     QTest::keyClick(form_, Qt::Key_D);
+    // Settled after the notice's exec has returned, where the game's loop goes on: the notice
+    // closes within the key's handling and the next title is drawn before the loop runs again.
+    // Run inside the answer, the loop gave the reader's focus back to the solved board first.
+    SettleScores(*windows_);
     // The next title waits until the reader is back in the game's window, or it would be cut
     // short by the window's return.
-    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1), board);
+    WaitUntil([&] { return LastFocused(sent) == board; });
+    EXPECT_EQ(LastFocused(sent), board);
     EXPECT_EQ(spokenWithNotice, QStringList{"D: pogodak. S T A R I  G R A D"});
     EXPECT_EQ(sent.Spoken(),
               (QStringList{"D: pogodak. S T A R I  G R A D", "Novi naslov: " + board}));
+    // Said after the focus is back on the new board, not before it (where it would be cut short).
+    const auto& all = sent.All();
+    const auto focusBack = std::find_if(all.begin(), all.end(), [&](const auto& event) {
+        return event.type == QAccessible::Focus && event.name == board;
+    });
+    const auto newTitle = std::find_if(all.begin(), all.end(), [&](const auto& event) {
+        return event.type == QAccessible::ObjectShow && event.name == "Novi naslov: " + board;
+    });
+    EXPECT_LT(focusBack - all.begin(), newTitle - all.begin());
 
     for (Qt::Key key :
          {Qt::Key_C, Qt::Key_E, Qt::Key_F, Qt::Key_H, Qt::Key_J, Qt::Key_K, Qt::Key_L, Qt::Key_M}) {
@@ -228,12 +253,15 @@ TEST_F(GameReading, EveryStepOfAGameIsSpokenWithoutBeingAsked) {
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QTest::keyClick(form_, Qt::Key_N);
+    // The table opens once the score's save reports back from its thread.
+    SettleScores(*windows_);
     EXPECT_EQ(spokenWithTable,
               QStringList{QString::fromUtf8(
                   "N: promašaj. Promašaji: 10 od 10. Kraj igre. Naslov je bio: STARI GRAD. "
                   "Nepronađena slova: A, D, G, I, R, S, T")});
-    QTRY_COMPARE(sent.Focused().value(sent.Focused().size() - 1),
-                 QString::fromUtf8("S T A R I  G R A D"));
+    const QString wholeTitle = QString::fromUtf8("S T A R I  G R A D");
+    WaitUntil([&] { return LastFocused(sent) == wholeTitle; });
+    EXPECT_EQ(LastFocused(sent), wholeTitle);
     QTest::keyClick(form_, Qt::Key_A);
     // The saved name is heard with "Zatvori" (the table's own test), not as a notification.
     EXPECT_EQ(sent.Spoken().mid(1), QStringList{QString::fromUtf8("Nema igre u toku")});
@@ -251,7 +279,9 @@ TEST_F(GameReading, AClosedMenuGivesTheReaderBackToTheBoard) {
     SentToReaders sent;
     igra->popup(form_->mapToGlobal(QPoint(0, 0)));
     igra->hide();
-    QTRY_COMPARE(sent.Focused(), QStringList{QString::fromUtf8("_ _ _ _ _  _ _ _ _")});
+    const QStringList emptyBoard{QString::fromUtf8("_ _ _ _ _  _ _ _ _")};
+    WaitUntil([&] { return sent.Focused() == emptyBoard; });
+    EXPECT_EQ(sent.Focused(), emptyBoard);
     QAccessibleInterface* boardText = ReadRole(form_, QAccessible::StaticText).at(0);
     EXPECT_TRUE(boardText->state().focused);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form_->Client())->focusChild(), boardText);
