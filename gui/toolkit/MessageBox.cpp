@@ -42,7 +42,7 @@ bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const
     }
     QMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton, parent);
     // As large as the game it is asked over.
-    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
+    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
     auto* yesButton = new DialogButton(Shown(yes));
     auto* noButton = new DialogButton(Shown(no));
     box.addButton(yesButton, QMessageBox::AcceptRole);
@@ -70,7 +70,7 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
     }
     QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
     // As large as the game it is asked over.
-    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
+    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
     box.button(QMessageBox::Ok)->setText(Shown("OK"));
     box.setDefaultButton(QMessageBox::Ok);
     ReadAsDialog(box);

@@ -33,7 +33,7 @@ bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& text
     QMessageBox box(QMessageBox::Question, Shown(texts.Caption), shown, QMessageBox::NoButton,
                     parent);
     // As large as the game it is asked over.
-    ScaleFont(&box, WindowScale(OwnerWindow(parent)));
+    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
     auto* yes = new DialogButton(Shown(texts.Yes));
     auto* no = new DialogButton(Shown(texts.No));
     box.addButton(yes, QMessageBox::YesRole);

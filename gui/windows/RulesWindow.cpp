@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -68,8 +69,15 @@ void RulesWindow::SetScale(double factor) {
     }
     scale_ = factor;
     ScaleFont(this, factor);
-    resize(QSize(static_cast<int>(std::lround(DesignSize.width() * factor)),
-                 static_cast<int>(std::lround(DesignSize.height() * factor))));
+    QSize size(static_cast<int>(std::lround(DesignSize.width() * factor)),
+               static_cast<int>(std::lround(DesignSize.height() * factor)));
+    // Never beyond the screen the game is on, its frame included: Zatvori stays in reach, and
+    // the text scrolls.
+    const QWidget* game = parentWidget() != nullptr ? parentWidget()->window() : this;
+    if (const QScreen* screen = game->screen()) {
+        size = size.boundedTo(screen->availableGeometry().size() - FrameRoom);
+    }
+    resize(size);
 }
 
 void RulesWindow::SetScoreFile(const QString& path) {

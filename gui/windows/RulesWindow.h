@@ -28,6 +28,8 @@ public:
     double Scale() const { return scale_; }
     // The size it opens at, at factor 1.
     static constexpr QSize DesignSize{520, 460};
+    // Kept free around the window on its screen at a large factor: its frame and title bar.
+    static constexpr QSize FrameRoom{32, 80};
 
     QTextBrowser* Text = nullptr;
     QPushButton* Zatvori = nullptr;

@@ -358,8 +358,6 @@ TEST_F(GameWindow, MenuBarCornerRulesAndQuestionsGrowWithTheGame) {
         {"corner width", [this] { return Form1->ScoreLabel->width(); }, 2.5, 3.2},
         {"rules font", [this] { return QFontInfo(windows_->Rules().Text->font()).pixelSize(); },
          2.8, 3.2},
-        {"rules width", [this] { return windows_->Rules().width(); }, 3, 3},
-        {"rules height", [this] { return windows_->Rules().height(); }, 3, 3},
         {"question font", [&questionBox] { return questionBox().second; }, 2.8, 3.2},
         {"question width", [&questionBox] { return questionBox().first.width(); }, 1.8, 3.2},
         // The icon and the box's margins keep their size: the words and the buttons grow.
@@ -380,12 +378,18 @@ TEST_F(GameWindow, MenuBarCornerRulesAndQuestionsGrowWithTheGame) {
     }
     // The game's area still fits below the grown menu bar.
     EXPECT_EQ(Form1->Backdrop()->size(), QSize(3 * 636, 3 * 353));
+    // The rules at three times their size, but never beyond the game's screen with their frame.
+    const QSize screenRoom = Form1->screen()->availableGeometry().size() - RulesWindow::FrameRoom;
+    EXPECT_EQ(windows_->Rules().size(), (RulesWindow::DesignSize * 3).boundedTo(screenRoom));
+    EXPECT_LT(windows_->Rules().height(), RulesWindow::DesignSize.height() * 3)
+        << "the test's screen no longer shows the bound";
 
     Form1->resize(Form1->minimumSize());
     ASSERT_EQ(Form1->Scale(), 1.0);
     for (std::size_t i = 0; i < measures.size(); ++i) {
         EXPECT_EQ(measures[i].value(), design[i]) << measures[i].name;
     }
+    EXPECT_EQ(windows_->Rules().size(), RulesWindow::DesignSize);
     EXPECT_EQ(Form1->Backdrop()->size(), QSize(636, 353));
 }
 
