@@ -15,6 +15,7 @@
 #include "KeyFolding.h"
 #include "MainWindowOwner.h"
 #include "MenuBarScale.h"
+#include "MenuReading.h"
 #include "MessageBox.h"
 #include "PictureControl.h"
 #include "PlayExtras.h"
@@ -114,6 +115,7 @@ void TForm1::BuildWindow() {
     CeoEkran1->setShortcut(QKeySequence(Qt::Key_F11));
     CeoEkran1->setShortcutContext(Qt::WindowShortcut);
     extras_->AddSettingItems(Podesavanja1);
+    access::ReadMenuItems(Podesavanja1);
     PravilaIgre1 = menu->addAction(QString());
     PravilaIgre1->setShortcut(QKeySequence(Qt::Key_F1));
     PravilaIgre1->setShortcutContext(Qt::WindowShortcut);
