@@ -21,7 +21,9 @@ printf 'RANE\n' >"$work/title.txt"
 # No music unless the test puts its own line here.
 printf '\r\n' >"$program/Muzika.dir"
 
-Xvfb -displayfd 3 -ac -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: by default the server starts over each time its last client leaves (a game killed,
+# each xdotool call), and a game started during that refuses to run: "could not connect to display".
+Xvfb -displayfd 3 -ac -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
