@@ -124,9 +124,11 @@ void TForm1::BuildWindow() {
     connect(Nastavi1, &QAction::triggered, this, [this] { Guarded([this] { Nastavi1Click(); }); });
     connect(Tabela1, &QAction::triggered, this, [this] { Guarded([this] { Tabela1Click(); }); });
     connect(Kraj1, &QAction::triggered, this, [this] { Guarded([this] { Kraj1Click(); }); });
-    for (auto [item, script] :
+    // (A lambda takes a copy, not a structured binding: Clang refuses to capture one.)
+    for (const auto& choice :
          {std::pair{Latinica1, Script::Latin}, {Cirilica1, Script::Cyrillic}}) {
-        connect(item, &QAction::triggered, this, [this, script] {
+        const Script script = choice.second;
+        connect(choice.first, &QAction::triggered, this, [this, script] {
             Guarded([this, script] {
                 windows_.ChooseScript(script);
                 if (reading_) {
