@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of a game in progress from the real program under Xvfb.
-# Usage: tools/screenshot.sh [PROGRAM_FOLDER [OUTPUT.png [latinica|cirilica]]]
+# Takes the README's pictures from the real program under Xvfb: a game in progress, or with
+# `statistika` Igra > Statistika over a statistics file of fourteen games written here.
+# Usage: tools/screenshot.sh [PROGRAM_FOLDER [OUTPUT.png [latinica|cirilica|statistika]]]
 #   (defaults: build/Trivel, docs/screenshot.png for latinica, docs/screenshot-cirilica.png for
-#   cirilica, latinica)
+#   cirilica, docs/screenshot-statistika.png for statistika, latinica)
 # Needs xvfb, xdotool and imagemagick. The game gets a one-title film list, so the letters chosen
 # below always give the same picture: most of the title found and three pieces of the hanged man.
 set -euo pipefail
@@ -11,6 +12,8 @@ program=${1:-$here/build/Trivel}
 script=${3:-latinica}
 if [ "$script" = cirilica ]; then
     output=${2:-$here/docs/screenshot-cirilica.png}
+elif [ "$script" = statistika ]; then
+    output=${2:-$here/docs/screenshot-statistika.png}
 else
     output=${2:-$here/docs/screenshot.png}
 fi
@@ -27,7 +30,20 @@ cp "$program/trivel" "$work/game/"
 printf 'MARATONCI TRČE POČASNI KRUG\n' >"$work/title.txt"
 "$program/trivel-films" build "$work/title.txt" "$work/game/Filmovi.dat" --update 1 >/dev/null
 printf '\r\n' >"$work/game/Muzika.dir" # no music
-printf 'script=%s\n' "$script" >"$work/game/trivel.conf"
+if [ "$script" = statistika ]; then
+    {
+        echo '# trivel-statistika 1'
+        ended=1765700000
+        # Titles solved, wrong letters (ten: each game was lost) and the longest clean run.
+        for game in "2 10 1" "4 10 2" "3 10 1" "6 10 3" "5 10 2" "8 10 4" "7 10 3" "4 10 2" \
+            "9 10 5" "6 10 2" "11 10 6" "8 10 3" "10 10 4" "12 10 7"; do
+            ended=$((ended + 3600))
+            echo "igra $ended $game"
+        done
+    } >"$work/game/Statistika.igara"
+else
+    printf 'script=%s\n' "$script" >"$work/game/trivel.conf"
+fi
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
@@ -39,6 +55,15 @@ pids+=($!)
 window=$(xdotool search --sync --onlyvisible --name '^(Solvaro Trivel|Солваро Тривел)')
 xdotool windowfocus --sync "$window"
 sleep 0.5
+if [ "$script" = statistika ]; then
+    # Alt+I and I open Igra > Statistika.
+    xdotool key --delay 150 alt+i i
+    window=$(xdotool search --sync --onlyvisible --name '^Statistika$')
+    sleep 1
+    import -window "$window" "$output"
+    echo "wrote $output"
+    exit 0
+fi
 # Alt+I and N open Igra > Nova in either script.
 xdotool key --delay 150 alt+i n
 sleep 0.5

@@ -223,31 +223,16 @@ void ClaimWaitingRows(const std::string& path, const std::vector<RowMark>& marks
 
 void RemoveWaitingRows(const std::string& path, const std::vector<RowMark>& marks,
                        LockControl& control) {
-    if (Missing(path)) {
-        return;
-    }
-    LockedUpdate(
-        path, WaitingFileKind(),
-        [&](std::string& bytes) {
-            std::vector<WaitingRow> rows = ParseWaitingRows(bytes, path);
-            const auto gone = std::remove_if(rows.begin(), rows.end(), [&](const WaitingRow& row) {
-                return MarkedBy(marks, row.Mark);
-            });
-            if (gone == rows.end()) {
-                return false;
-            }
-            rows.erase(gone, rows.end());
-            bytes = WaitingRowsBytes(rows);
-            return true;
-        },
-        control);
+    // A claim whose table needs no change: the rows only leave the file.
+    ClaimWaitingRows(
+        path, marks, [](const std::vector<bool>&) {}, control);
 }
 
 WaitingRowsMerge MergeWaitingRows(const std::string& tablePath, const std::string& waitingPath,
                                   LockControl& control) {
     WaitingRowsMerge merge;
     // Nothing waits: the table's lock is not even taken.
-    if (::access(waitingPath.c_str(), F_OK) != 0 && errno == ENOENT) {
+    if (Missing(waitingPath)) {
         return merge;
     }
     UpdateControl tableControl;
