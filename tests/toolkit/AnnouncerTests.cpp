@@ -59,6 +59,54 @@ TEST_F(PacedAnnouncer, EveryResultIsHeardOnceAtAnyTypingSpeed) {
     }
 }
 
+// Five letters typed as fast as the player types, or slower: every result reaches the reader, in
+// order, each once and whole, with the pacing timer firing whenever it is due (the clock is walked
+// in small steps, as the event loop would run it).
+TEST_F(PacedAnnouncer, FiveQuickLettersAreAllHeardInOrderOnce) {
+    const QStringList results = {
+        "T: pogodak. T _ _ _ _  _ _ _ _",
+        QString::fromUtf8("B: promašaj. Promašaji: 1 od 10"),
+        "I: pogodak. T _ I _ _  _ _ _ _",
+        "R: pogodak. T R I _ _  _ _ _ _",
+        QString::fromUtf8("C: promašaj. Promašaji: 2 od 10"),
+    };
+    const struct Case {
+        qint64 apart;
+        int heardAlone; // how many results, from the first, a reader hears each on its own
+    } cases[] = {{50, 1}, {100, 1}, {1000, 1}, {60000, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.apart << " ms apart");
+        test::SentToReaders sent;
+        const qint64 start = now_;
+        qsizetype typed = 0;
+        for (qint64 t = 0; t <= c.apart * results.size() + 10000; t += 10) {
+            now_ = start + t;
+            if (typed < results.size() && t == typed * c.apart) {
+                announcer_->Say(results[typed++]);
+            }
+            announcer_->SpeakWhenDue();
+        }
+        EXPECT_FALSE(announcer_->Waiting());
+        // Each text heard is the next results in a row, joined: none lost, none twice, none
+        // split, none out of its turn.
+        const QStringList heard = sent.Spoken();
+        qsizetype from = 0;
+        for (const QString& text : heard) {
+            qsizetype to = from;
+            while (to < results.size() && results.mid(from, to - from + 1).join(". ") != text) {
+                ++to;
+            }
+            ASSERT_LT(to, results.size()) << "not the next results: " << text.toStdString();
+            from = to + 1;
+        }
+        EXPECT_EQ(from, results.size()) << heard.join(" | ").toStdString();
+        for (int i = 0; i < c.heardAlone; ++i) {
+            EXPECT_EQ(heard.value(i), results[i]);
+        }
+        now_ += 60000;
+    }
+}
+
 // What waits for the reader is said when it is due, not before, and a text that comes while it
 // waits joins it.
 TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
