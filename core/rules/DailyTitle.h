@@ -38,7 +38,9 @@ std::uint16_t DailyTitleNumber(const CalendarDay& day, std::uint64_t listHash, s
 TCellString DailyTitle(const FilmList& films, const CalendarDay& day, std::uint64_t listHash);
 
 // "Trivel 14.12.2026: naslov pogođen, 3/10 promašaja" and, on the next line, a symbol a letter
-// played in order: a green square for a hit, a red one for a miss (a revealed letter too).
+// played in order: a green square for a hit, a red one for a miss (a revealed letter too). In
+// Latin; the catalogue holds its Cyrillic ("N/10 promašaja" is counted by the 10: the noun never
+// changes with N).
 std::string ShareLine(const CalendarDay& day, bool solved, int misses,
                       const std::vector<bool>& hits);
 

@@ -164,7 +164,9 @@ void PlayExtras::ShowDailyEnd(const std::string& share) {
     QDialog window(&window_);
     window.setWindowTitle(Shown("Naslov dana"));
     auto* layout = new QVBoxLayout(&window);
-    auto* text = new QLabel(QString::fromStdString(share), &window);
+    // The line is copied as it is shown: a player of the Cyrillic shares it in Cyrillic.
+    const QString line = Shown(share);
+    auto* text = new QLabel(line, &window);
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     text->setFocusPolicy(Qt::StrongFocus);
@@ -179,7 +181,6 @@ void PlayExtras::ShowDailyEnd(const std::string& share) {
     buttons->addWidget(copy);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    const QString line = QString::fromStdString(share);
     connect(copy, &QPushButton::clicked, &window, [line, copy] {
         QGuiApplication::clipboard()->setText(line);
         copy->setText(Shown("Kopirano"));

@@ -46,8 +46,8 @@ public:
 
     // Igra > Statistika: the statistics window, modal.
     void Statistika1Click();
-    // The title of the day is over: its share line (UTF-8) in a window whose Kopiraj puts it on
-    // the clipboard.
+    // The title of the day is over: its share line (UTF-8, Latin) in the script of display, in a
+    // window whose Kopiraj puts it on the clipboard as shown.
     void ShowDailyEnd(const std::string& share);
     // Naslov dana a second time the same day: the player is told it comes again tomorrow.
     void SayDailyPlayed();

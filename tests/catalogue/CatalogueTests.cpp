@@ -2,6 +2,7 @@
 // corrections of the letter-for-letter Cyrillic, and no text of the sources left outside it.
 #include "BoardReading.h"
 #include "Catalogue.h"
+#include "DailyTitle.h"
 #include "GameRules.h"
 #include "Plural.h"
 #include "ScoreKeeping.h"
@@ -164,6 +165,44 @@ TEST(Catalogue, HoldsTheTextsTheRulesMake) {
           std::string("pogodak"), std::string("promašaj"),
           std::string("Nepronađena slova: D, G")}) {
         EXPECT_TRUE(CatalogueCyrillic(text).has_value()) << text;
+    }
+}
+
+// The share line of the title of the day in either script: the day and the squares as they are,
+// the words in the script shown. "N/10 promašaja" counts by the 10 ("od deset promašaja"), so
+// the noun is the same after 1, 2 and 5.
+TEST(Catalogue, ShareLineOfTheDayInBothScripts) {
+    const CalendarDay day{2026, 12, 14};
+    const struct Case {
+        bool solved;
+        int misses;
+        std::vector<bool> hits;
+        const char* latin;
+        const char* cyrillic;
+    } cases[] = {
+        {true,
+         1,
+         {true, false, true},
+         "Trivel 14.12.2026: naslov pogođen, 1/10 promašaja\n🟩🟥🟩",
+         "Тривел 14.12.2026: наслов погођен, 1/10 "
+         "промашаја\n🟩🟥🟩"},
+        {true,
+         2,
+         {false, true, false},
+         "Trivel 14.12.2026: naslov pogođen, 2/10 promašaja\n🟥🟩🟥",
+         "Тривел 14.12.2026: наслов погођен, 2/10 "
+         "промашаја\n🟥🟩🟥"},
+        {false,
+         5,
+         {false, false, false, false, true},
+         "Trivel 14.12.2026: naslov nije pogođen, 5/10 promašaja\n🟥🟥🟥🟥🟩",
+         "Тривел 14.12.2026: наслов није погођен, 5/10 "
+         "промашаја\n🟥🟥🟥🟥🟩"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = ShareLine(day, c.solved, c.misses, c.hits);
+        EXPECT_EQ(TextInScript(line, Script::Latin), c.latin);
+        EXPECT_EQ(TextInScript(line, Script::Cyrillic), c.cyrillic);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "PlayExtras.h"
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "ScriptText.h"
 #include "SoundCues.h"
 #include "SpeedButton.h"
 #include "StatisticsWindow.h"
@@ -67,6 +68,7 @@ protected:
         windows_.reset();
         SetMessageBoxHook({});
         SetQuestionBoxHook({});
+        SetDisplayScript(Script::Latin);
     }
 
     void Start(const std::string& settings = {}) {
@@ -235,6 +237,33 @@ TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
     Form1->NaslovDana1Click();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_FALSE(Form1->State().GameActive);
+}
+
+// In Cyrillic the share line is shown and copied in Cyrillic, its day and squares as they are.
+TEST_F(Extras, NaslovDanaSharesItsLineInTheScriptShown) {
+    Start();
+    Form1->Cirilica1->trigger();
+    Form1->NaslovDana1Click();
+    QString shown;
+    AnswerNextModal([&](QWidget* modal) {
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            shown += label->text();
+        }
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->isDefault()) {
+                button->click();
+            }
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("D");
+    Click("A");
+    const QString expected =
+        QStringLiteral(
+            "Тривел %1: наслов погођен, 0/10 промашаја\n🟩🟩")
+            .arg(QString::fromStdString(DayText(Today())));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
 } // namespace
