@@ -140,6 +140,89 @@ std::string Filled(const std::vector<Piece>& pieces, const Taken& taken) {
     return out;
 }
 
+const std::string_view Open = "\u2068";
+const std::string_view Close = "\u2069";
+
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+// The word correction for a word as it stands in a sentence, after an opening bracket or quote
+// and before closing ones and punctuation ("(FIFO)", "64 KiB,"); none for a word that is part
+// of something else (a path "/x/MIDI/", a file "MIDI.dat", "Enter2").
+const CatalogueText* WordCorrection(std::string_view token, std::size_t& from, std::size_t& to) {
+    from = 0;
+    to = token.size();
+    while (from < to && std::string_view("([\"'").find(token[from]) != std::string_view::npos) {
+        ++from;
+    }
+    while (to > from &&
+           std::string_view(")]\"',.:;!?").find(token[to - 1]) != std::string_view::npos) {
+        --to;
+    }
+    const std::string_view word = token.substr(from, to - from);
+    for (const CatalogueText& correction : catalogue::Words) {
+        if (correction.Latin == word) {
+            return &correction;
+        }
+    }
+    return nullptr;
+}
+
+// A text that is no text of the catalogue (a message composed at run time, a name, the system's
+// words) letter for letter, but with the corrections' words put in as the catalogue's texts have
+// them: FIFO, KiB or HOME in a file's message stay Latin. A span the caller marked stays whole.
+std::string LetterForLetter(std::string_view text) {
+    std::string marked;
+    std::vector<std::string> put;
+    bool isolated = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (IsBlankByte(text[i])) {
+            marked += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !IsBlankByte(text[end])) {
+            ++end;
+        }
+        const std::string_view token = text.substr(i, end - i);
+        const bool hasMark = token.find(Open) != std::string_view::npos ||
+                             token.find(Close) != std::string_view::npos;
+        std::size_t from = 0;
+        std::size_t to = 0;
+        const CatalogueText* correction =
+            isolated || hasMark ? nullptr : WordCorrection(token, from, to);
+        if (correction != nullptr) {
+            marked.append(token.substr(0, from));
+            marked.append(Open).append(correction->Cyrillic).append(Close);
+            marked.append(token.substr(to));
+            put.emplace_back(correction->Cyrillic);
+        } else {
+            marked.append(token);
+        }
+        // Whether the token leaves a marked span open, for the tokens after it.
+        for (std::size_t at = 0; at < token.size(); ++at) {
+            if (token.compare(at, Open.size(), Open) == 0) {
+                isolated = true;
+            } else if (token.compare(at, Close.size(), Close) == 0) {
+                isolated = false;
+            }
+        }
+        i = end;
+    }
+    std::string out = InScript(marked, Script::Cyrillic);
+    // Only the marks put in here go: the caller's stay for it to take away.
+    for (const std::string& word : put) {
+        const std::string span = std::string(Open) + word + std::string(Close);
+        const std::size_t at = out.find(span);
+        if (at != std::string::npos) {
+            out.replace(at, span.size(), word);
+        }
+    }
+    return out;
+}
+
 struct Index {
     std::unordered_map<std::string_view, std::string_view> Whole; // keys without a part
     std::vector<Parsed> Patterns;                                 // in the catalogue's order
@@ -189,7 +272,7 @@ std::string TextInScript(std::string_view latinUtf8, Script script) {
     if (std::optional<std::string> cyrillic = CatalogueCyrillic(latinUtf8)) {
         return *std::move(cyrillic);
     }
-    return InScript(latinUtf8, script);
+    return LetterForLetter(latinUtf8);
 }
 
 } // namespace trivel

@@ -30,7 +30,9 @@ const std::vector<CatalogueText>& CatalogueTexts();
 std::optional<std::string> CatalogueCyrillic(std::string_view latinUtf8);
 
 // A Latin text in `script`: itself in Latin; in Cyrillic the catalogue's, and for a text that is
-// no text of the game's (a name, a message of the system) InScript's letter-for-letter one.
+// no text of the game's (a name, a message of the system, a message composed at run time, a {*}
+// part) InScript's letter-for-letter one with the word corrections of CyrillicCorrections.txt
+// put in, so that a word the catalogue keeps Latin (MIDI, FIFO, KiB) stays Latin there too.
 std::string TextInScript(std::string_view latinUtf8, Script script);
 
 } // namespace trivel

@@ -1,9 +1,11 @@
 // Makes the catalogue's table at build time: each Latin text of Texts.txt with its Cyrillic, made
 // by the one transliteration of core/text and corrected by CyrillicCorrections.txt.
 //   trivel-texts Texts.txt CyrillicCorrections.txt CatalogueTable.h
-// A correction that no text uses, a text correction for a text the catalogue lacks, a text listed
-// twice or a Cyrillic text whose parts ({n}, {*}, counted nouns) differ from its key's fails the
-// build, so the corrections file cannot go stale unseen.
+// A word correction that no text uses, a text correction for a text the catalogue lacks, a text
+// listed twice or a Cyrillic text whose parts ({n}, {*}, counted nouns) differ from its key's
+// fails the build, so the corrections file cannot go stale unseen. A word kept Latin ("keep")
+// may be in no text: it is there for the messages composed at run time, which the build never
+// sees. The word corrections go into the table too, for those messages.
 #include "Script.h"
 
 #include <algorithm>
@@ -147,6 +149,7 @@ struct Correction {
     std::string Latin;
     std::string Cyrillic;
     int Used = 0;
+    bool Kept = false; // "keep": Latin in every text, used or not
 };
 
 } // namespace
@@ -169,10 +172,20 @@ int main(int argc, char** argv) {
     std::vector<Correction> words;
     std::map<std::string, Correction> wholeTexts;
     for (const Line& line : corrections) {
+        if (line.Text.starts_with("keep ")) {
+            const std::string word = line.Text.substr(5);
+            if (word.empty() || word.find(' ') != std::string::npos) {
+                fail(argv[2], line.Number, "not \"keep WORD\"");
+                continue;
+            }
+            words.push_back({line.Number, word, word, 0, true});
+            continue;
+        }
         const std::size_t space = line.Text.find(' ');
         const std::size_t equals = line.Text.find(" = ");
         if (space == std::string::npos || equals == std::string::npos || equals < space) {
-            fail(argv[2], line.Number, "not \"word LATIN = ĆIRILICA\" or \"text LATIN = ...\"");
+            fail(argv[2], line.Number,
+                 "not \"word LATIN = ĆIRILICA\", \"text LATIN = ...\" or \"keep WORD\"");
             continue;
         }
         const std::string kind = line.Text.substr(0, space);
@@ -218,7 +231,7 @@ int main(int argc, char** argv) {
         table << "    {" << Literal(key) << ",\n     " << Literal(cyrillic) << "},\n";
     }
     for (const Correction& word : words) {
-        if (word.Used == 0) {
+        if (word.Used == 0 && !word.Kept) {
             fail(argv[2], word.Line, "no text holds the word \"" + word.Latin + "\"");
         }
     }
@@ -235,7 +248,13 @@ int main(int argc, char** argv) {
            "CyrillicCorrections.txt.\n"
            "#pragma once\n\n#include \"Catalogue.h\"\n\nnamespace trivel::catalogue {\n\n"
            "inline const CatalogueText Table[] = {\n"
-        << table.str() << "};\n\n} // namespace trivel::catalogue\n";
+        << table.str() << "};\n\n"
+        << "// The word corrections, longest first, for the messages composed at run time.\n"
+           "inline const CatalogueText Words[] = {\n";
+    for (const Correction& word : words) {
+        out << "    {" << Literal(word.Latin) << ", " << Literal(word.Cyrillic) << "},\n";
+    }
+    out << "};\n\n} // namespace trivel::catalogue\n";
     if (!out.flush()) {
         std::cerr << argv[3] << ": cannot be written\n";
         return 1;

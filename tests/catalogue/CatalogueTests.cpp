@@ -4,16 +4,25 @@
 #include "Catalogue.h"
 #include "DailyTitle.h"
 #include "GameRules.h"
+#include "GameSession.h"
 #include "Plural.h"
 #include "ScoreKeeping.h"
 #include "ScoreTableReading.h"
+#include "Settings.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace trivel {
 namespace {
@@ -203,6 +212,101 @@ TEST(Catalogue, ShareLineOfTheDayInBothScripts) {
         const std::string line = ShareLine(day, c.solved, c.misses, c.hits);
         EXPECT_EQ(TextInScript(line, Script::Latin), c.latin);
         EXPECT_EQ(TextInScript(line, Script::Cyrillic), c.cyrillic);
+    }
+}
+
+// `text` with each "{f}" replaced by `folder`.
+std::string Expanded(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("{f}"); at != std::string::npos; at = text.find("{f}", at)) {
+        text.replace(at, 3, folder);
+        at += folder.size();
+    }
+    return text;
+}
+
+// The messages the files compose at run time, as the player reads them in Cyrillic: the reason is
+// transliterated there, not by the build, and a format's, a unit's or a variable's name in it
+// stays Latin as the catalogue's own texts keep it, while the same word in a path stays too.
+TEST(Catalogue, ComposedFileMessagesKeepTheirLatinWords) {
+    const auto start = [](const std::string& folder, const std::function<void(DataFolders&)>& set) {
+        DataFolders folders;
+        folders.FilmFolder = folder;
+        folders.PlayerFolder = folder;
+        folders.DefaultMusicFolder = folder + "Muzika/";
+        set(folders);
+        GameSession session;
+        return session.Open(folders).Message;
+    };
+    const auto filmList = [](const std::string& folder) {
+        const TCellString title = test::TitleOfCaptions({"S", "T", "A", "R", "I"});
+        test::WriteFile(folder + FilmFileName,
+                        std::string(reinterpret_cast<const char*>(&title), sizeof title));
+    };
+    const struct Case {
+        const char* name;
+        std::function<std::string(const std::string& folder)> message;
+        const char* cyrillic;
+    } cases[] = {
+        {"the film list is a FIFO, in a folder named like a correction",
+         [&](const std::string& f) {
+             std::filesystem::create_directory(f + "Update");
+             EXPECT_EQ(::mkfifo((f + "Update/" + FilmFileName).c_str(), 0600), 0);
+             return start(f + "Update/", [](DataFolders&) {});
+         },
+         "Датотека Filmovi.dat не може да се прочита: није обична датотека него именована цев "
+         "(FIFO) ({f}Update/Filmovi.dat)."},
+        {"the film list is a socket",
+         [&](const std::string& f) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const std::string path = f + FilmFileName;
+             path.copy(address.sun_path, sizeof address.sun_path - 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             const std::string message = start(f, [](DataFolders&) {});
+             ::close(fd);
+             return message;
+         },
+         "Датотека Filmovi.dat не може да се прочита: није обична датотека него утичница "
+         "(socket) ({f}Filmovi.dat)."},
+        {"no home for the player's folder",
+         [&](const std::string& f) {
+             filmList(f);
+             return start(f, [&](DataFolders& folders) {
+                 folders.How = DataFolders::Layout::Installed;
+                 folders.PlayerFolderBase = f + "kuca/";
+                 folders.PlayerFolder = f + "kuca/.local/share/trivel/";
+             });
+         },
+         "Фасцикла {f}kuca/ не постоји, па фасцикла за табелу резултата "
+         "{f}kuca/.local/share/trivel/ не може да се направи (проверите HOME и XDG_DATA_HOME)."},
+        {"no variable names the player's folder",
+         [&](const std::string& f) {
+             filmList(f);
+             return start(f, [](DataFolders& folders) {
+                 folders.How = DataFolders::Layout::Installed;
+                 folders.PlayerFolderBase.clear();
+                 folders.PlayerFolder.clear();
+             });
+         },
+         "Фасцикла за табелу резултата не може да се одреди: ни XDG_DATA_HOME ни HOME не "
+         "именују фасциклу."},
+        {"a settings file larger than 64 KiB (a line for the standard error)",
+         [](const std::string& f) {
+             test::WriteFile(f + SettingsFileName, std::string(65 * 1024, '#'));
+             std::string said;
+             Settings settings(SettingsPlace{f, {}}, [&](const std::string& line) { said = line; });
+             settings.Load();
+             return said;
+         },
+         "{f}trivel.conf: датотека је већа од 64 KiB, па није датотека подешавања; подешавања су "
+         "подразумевана"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dir;
+        const std::string folder = dir.Path() + "/";
+        EXPECT_EQ(TextInScript(c.message(folder), Script::Cyrillic), Expanded(c.cyrillic, folder));
     }
 }
 
