@@ -243,6 +243,9 @@ KeptGameResume GameSession::ResumeKeptGame() {
     dailyHits_.clear();
     gameToCount_ = true;
     tally_.Restart();
+    if (KeptGameHasPlay(*game)) {
+        tally_.LetterPlayed();
+    }
     int n = 0;
     for (int c = 1; c <= SLength(state_.CurrentTitle); ++c) {
         const TLetterCell& cell = state_.CurrentTitle.Cell(c);
@@ -293,6 +296,8 @@ GameKeep GameSession::KeepRunningGame() {
         WriteKeptGame(keptPath_, *game, control);
         keep.Kept = true;
         state_.GameActive = false;
+        // The file carries it on: it counts when it ends after Nastavi, or is dropped by Nova.
+        gameToCount_ = false;
     } catch (const FileError& error) {
         keep.Error = error.what();
     }
@@ -306,18 +311,29 @@ GameKeep GameSession::LeaveRunningGame(const std::string& nameCp1250) {
         const GameEnd end = EndGame();
         keep.PointsEntered = end.MayEnterTable && scores_->Enter(end.Points, nameCp1250) != 0;
     }
+    if (!keep.Kept && running) {
+        // Lost with the program: played, it counts as a game dropped does.
+        CountDroppedGame();
+    }
     return keep;
 }
 
 void GameSession::NewGame() {
+    CountDroppedGame();
     if (kept_) {
         // Replaced by the new game: never to be resumed after it.
         kept_.reset();
+        std::optional<KeptGame> dropped;
         try {
             LockControl control{ExitLockWait};
-            TakeKeptGame(keptPath_, control);
+            dropped = TakeKeptGame(keptPath_, control);
         } catch (const FileError& error) {
             std::fprintf(stderr, "trivel: %s\n", error.what());
+        }
+        // It ends here, as if resumed and dropped; its file holds no run, so none is counted.
+        // Nothing when another game took it first: that one counts it.
+        if (dropped && KeptGameHasPlay(*dropped)) {
+            CountGame(dropped->Score, dropped->Misses, 0);
         }
     }
     trivel::NewGame(state_);
@@ -357,6 +373,9 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     if (result.Outcome == GuessOutcome::Solved) {
         tally_.TitleSolved();
     }
+    if (result.Outcome != GuessOutcome::NoGame && result.Outcome != GuessOutcome::AlreadyTried) {
+        tally_.LetterPlayed();
+    }
     if (daily_ && result.Outcome != GuessOutcome::NoGame &&
         result.Outcome != GuessOutcome::AlreadyTried) {
         dailyHits_.push_back(result.Outcome == GuessOutcome::Hit ||
@@ -386,15 +405,23 @@ LetterResult GameSession::PlayLetter(LetterIndex letter) {
     return result;
 }
 
-void GameSession::CountGame() {
+void GameSession::CountDroppedGame() {
+    const bool played = gameToCount_ && tally_.AnyLetterPlayed();
+    gameToCount_ = false;
+    if (played) {
+        CountGame(state_.Score, state_.Misses, tally_.CleanRun());
+    }
+}
+
+void GameSession::CountGame(std::uint16_t solved, std::uint8_t misses, std::uint16_t cleanRun) {
     if (statisticsPath_.empty()) {
         return;
     }
     PlayedGame game;
     game.EndedAt = NowSeconds();
-    game.Solved = state_.Score;
-    game.Misses = state_.Misses;
-    game.CleanRun = tally_.CleanRun();
+    game.Solved = solved;
+    game.Misses = misses;
+    game.CleanRun = cleanRun;
     // The statistics are the player's pleasure, not the game's: a file that cannot take the line
     // is said on stderr and the game goes on.
     try {
@@ -472,7 +499,7 @@ GameEnd GameSession::EndGame() {
     state_.NewRank = 0;
     if (gameToCount_) {
         gameToCount_ = false;
-        CountGame();
+        CountGame(state_.Score, state_.Misses, tally_.CleanRun());
     }
     return {state_.Score, scores_.value().RankOf(state_.Score) != 0};
 }

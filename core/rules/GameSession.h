@@ -137,8 +137,11 @@ class GameSession {
     GameTally tally_;
     // A game began with NewGame and has not ended: its end is one line of the statistics.
     bool gameToCount_ = false;
-    // Adds the game that ends to the statistics file.
-    void CountGame();
+    // Adds a game that ends to the statistics file.
+    void CountGame(std::uint16_t solved, std::uint8_t misses, std::uint16_t cleanRun);
+    // The running game is dropped before its end (Nova, the title of the day, a keep that failed
+    // at exit): it counts with its points when a letter of it was played (docs/play-state.md).
+    void CountDroppedGame();
 
 public:
     // The draws of titles; empty: a generator seeded from the clock.
@@ -163,7 +166,8 @@ public:
     const ScoreTable& RereadScores() { return scores_.value().Reread(); }
 
     // Igra > Nova: no misses, no score, no title and no row waiting for a name; a kept game is
-    // dropped and its file removed. NextTitle then draws the first title.
+    // dropped and its file removed. NextTitle then draws the first title. The game dropped, the
+    // running one or the kept one, counts in the statistics when a letter of it was played.
     void NewGame();
 
     // Draws the next title and starts it (no title again before every title of the list has come:

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -92,6 +93,12 @@ bool Missing(const std::string& path) {
 bool operator==(const KeptGame& a, const KeptGame& b) {
     return std::memcmp(&a.Title, &b.Title, sizeof(TCellString)) == 0 && a.Misses == b.Misses &&
            a.Score == b.Score && a.UsedLetters == b.UsedLetters;
+}
+
+bool KeptGameHasPlay(const KeptGame& game) {
+    return game.Score > 0 || game.Misses > 0 ||
+           std::any_of(game.UsedLetters.begin() + 1, game.UsedLetters.end(),
+                       [](bool used) { return used; });
 }
 
 std::optional<KeptGame> KeptGameOf(const GameState& state) {

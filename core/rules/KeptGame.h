@@ -36,6 +36,9 @@ struct KeptGame {
     friend bool operator==(const KeptGame& a, const KeptGame& b);
 };
 
+// Whether a letter of the kept game was played: it has points, misses or a letter tried.
+bool KeptGameHasPlay(const KeptGame& game);
+
 // The game `state` is playing, to keep; nothing when no title is being guessed.
 std::optional<KeptGame> KeptGameOf(const GameState& state);
 // The state of a game taken back: the title on its board, its letters tried, misses and points.

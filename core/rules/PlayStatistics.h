@@ -49,8 +49,13 @@ public:
     // The title was solved: the run grows when no miss was made in it.
     void TitleSolved();
     std::uint16_t CleanRun() const { return best_; }
+    // A letter was played (a hit, a miss or a letter revealed): a game dropped unfinished counts
+    // in the statistics only then.
+    void LetterPlayed() { played_ = true; }
+    bool AnyLetterPlayed() const { return played_; }
 
 private:
+    bool played_ = false;
     bool missInTitle_ = false;
     std::uint16_t run_ = 0;
     std::uint16_t best_ = 0;

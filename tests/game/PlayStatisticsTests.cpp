@@ -1,12 +1,18 @@
 // The statistics: a game's run of titles without a miss, the figures and sentences of a table of
 // games, a damaged file read around its bad lines, the line a session adds at a game's end, and
 // the reset.
+#include "DailyTitle.h"
 #include "GameSession.h"
+#include "KeptGame.h"
 #include "PlayStatistics.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +156,168 @@ TEST(Statistics, TheSessionCountsEachGameOnceAndTheResetEmptiesTheFile) {
     EXPECT_TRUE(reset.Games.empty());
     EXPECT_EQ(reset.DamagedLines, 0u);
     EXPECT_TRUE(ReadStatistics(folder + "none").Games.empty());
+}
+
+// One player's folder with the one title D A, and the runs of the game on it.
+class Player {
+public:
+    Player() {
+        WriteFile(folder_ + "Muzika.dir", "\r\n");
+        const TCellString title = TitleOfCaptions({"D", "A"});
+        WriteFile(folder_ + FilmFileName, std::string(reinterpret_cast<const char*>(&title), 120));
+    }
+    // A run of the game: opened, no game running yet.
+    std::unique_ptr<GameSession> Start() const {
+        DataFolders folders;
+        folders.FilmFolder = folders.PlayerFolder = folders.StateFolder = folder_;
+        auto session = std::make_unique<GameSession>(std::make_shared<FixedRandom>(0));
+        EXPECT_TRUE(session->Open(folders).Ready());
+        return session;
+    }
+    std::string Path(const std::string& name) const { return folder_ + name; }
+    // The games counted, their time left out.
+    std::vector<PlayedGame> Counted() const {
+        std::vector<PlayedGame> games = ReadStatistics(folder_ + StatisticsFileName).Games;
+        for (PlayedGame& game : games) {
+            game.EndedAt = 0;
+        }
+        return games;
+    }
+
+private:
+    TempFolder dir_;
+    std::string folder_ = dir_.Path() + "/";
+};
+
+// A game dropped before its end (Nova, the title of the day, the program's end when the game
+// cannot be kept) counts with its points once a letter of it was played, and not otherwise; a game
+// kept at the end counts once: when it ends after Nastavi, or when Nova drops it.
+TEST(Statistics, AGameDroppedCountsWithItsPointsOnceALetterWasPlayed) {
+    const CalendarDay day{2026, 12, 14};
+    const auto play = [](GameSession& s, std::initializer_list<const char*> letters) {
+        for (const char* letter : letters) {
+            s.PlayLetter(LetterOfCaption(letter));
+        }
+    };
+    const auto begin = [](GameSession& s) {
+        s.NewGame();
+        s.NextTitle();
+    };
+    // A game of one title solved, a miss in the next, left at the program's end: kept.
+    const auto keepSolvedAndMissed = [&](const Player& p) {
+        const auto s = p.Start();
+        begin(*s);
+        play(*s, {"D", "A"});
+        s->NextTitle();
+        play(*s, {"B"});
+        EXPECT_TRUE(s->LeaveRunningGame("Ana").Kept);
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(const Player&)> run;
+        std::vector<PlayedGame> counted; // {0, solved, misses, clean run}
+    } cases[] = {
+        {"Nova before any letter",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             s->NewGame();
+         },
+         {}},
+        {"Nova after a hit",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             play(*s, {"D"});
+             s->NewGame();
+         },
+         {{0, 0, 0, 0}}},
+        {"Nova after a miss",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             play(*s, {"B"});
+             s->NewGame();
+         },
+         {{0, 0, 1, 0}}},
+        {"Nova after a title solved (the question answered Da)",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             play(*s, {"D", "A"});
+             s->NextTitle();
+             play(*s, {"B"});
+             s->NewGame();
+         },
+         {{0, 1, 1, 1}}},
+        {"a lost game, then Nova: counted once",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             s->StateForTests().Misses = 9;
+             play(*s, {"B"});
+             s->EndGame();
+             s->NewGame();
+         },
+         {{0, 0, 10, 0}}},
+        {"the title of the day dropped by Nova: never counted",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             EXPECT_TRUE(s->StartDaily(day));
+             play(*s, {"D", "B"});
+             s->NewGame();
+         },
+         {}},
+        {"a game dropped for the title of the day",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             play(*s, {"D"});
+             EXPECT_TRUE(s->StartDaily(day));
+         },
+         {{0, 0, 0, 0}}},
+        {"kept at the end, then dropped by Nova in the next run, its run not kept",
+         [&](const Player& p) {
+             keepSolvedAndMissed(p);
+             EXPECT_TRUE(p.Counted().empty());
+             const auto next = p.Start();
+             EXPECT_TRUE(next->HasKeptGame());
+             next->NewGame();
+         },
+         {{0, 1, 1, 0}}},
+        {"kept, resumed, then dropped by Nova: once",
+         [&](const Player& p) {
+             keepSolvedAndMissed(p);
+             const auto next = p.Start();
+             EXPECT_TRUE(next->ResumeKeptGame().Resumed);
+             next->NewGame();
+         },
+         {{0, 1, 1, 0}}},
+        {"kept before any letter, then dropped by Nova",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             EXPECT_TRUE(s->LeaveRunningGame("Ana").Kept);
+             p.Start()->NewGame();
+         },
+         {}},
+        {"not kept at the end, without points",
+         [&](const Player& p) {
+             const auto s = p.Start();
+             begin(*s);
+             play(*s, {"B"});
+             // A folder where the kept game's file should be.
+             EXPECT_EQ(::mkdir(p.Path(KeptGameFileName).c_str(), 0700), 0);
+             EXPECT_FALSE(s->LeaveRunningGame("Ana").Kept);
+         },
+         {{0, 0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Player player;
+        c.run(player);
+        EXPECT_EQ(player.Counted(), c.counted);
+    }
 }
 
 } // namespace
