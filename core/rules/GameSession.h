@@ -182,6 +182,11 @@ public:
     // The statistics file of this run (Statistika.igara in the state folder); empty before Open
     // and without a state folder. EndGame adds the game's line to it.
     const std::string& StatisticsFilePath() const { return statisticsPath_; }
+    // Waits at most `wait` for the saves of the bag of titles drawn (on a thread of their own)
+    // to be done; true when none waits. The end of the session waits for them by itself.
+    bool FlushTitleBag(std::chrono::milliseconds wait) {
+        return !titleBag_ || titleBag_->Flush(wait);
+    }
 
     // Otkrij slovo: the hidden letter HintLetter chooses is played at the price of one miss, first
     // counted, so the gallows grows by a piece; a hit or the solved title as any letter's. Refused

@@ -4,11 +4,15 @@
 #include "DataFile.h"
 #include "DataFolders.h"
 #include "FileError.h"
+#include "ScoreKeeping.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
-#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace trivel {
 
@@ -210,15 +214,237 @@ TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& b
     }
 }
 
-TitleBagFile::TitleBagFile(std::string path, std::string folder, std::string base)
-    : path_(std::move(path)), folder_(std::move(folder)), base_(std::move(base)) {}
+namespace {
 
-void TitleBagFile::Tell(const std::string& message) {
-    if (!told_.empty()) {
+// What one draw did to the bag, to be done again on the bag the file holds when it is saved.
+struct BagChange {
+    // The bag was full and began a new round (emptied but for the game's titles) first.
+    bool NewRound = false;
+    // The titles it put in the bag: those drawn (unplayable ones too), and after a new round
+    // the game's titles kept out of it.
+    std::vector<std::uint16_t> Titles;
+};
+
+BagChange ChangeOf(const TitleBag& before, const TitleBag& after) {
+    BagChange change;
+    for (std::size_t t = 0; t < after.Drawn.size() && t < before.Drawn.size(); ++t) {
+        change.NewRound = change.NewRound || (before.Drawn[t] && !after.Drawn[t]);
+    }
+    for (std::size_t t = 0; t < after.Drawn.size(); ++t) {
+        if (after.Drawn[t] && (change.NewRound || t >= before.Drawn.size() || !before.Drawn[t])) {
+            change.Titles.push_back(static_cast<std::uint16_t>(t));
+        }
+    }
+    return change;
+}
+
+// `change` done on `bag`. A new round empties the bag only when it is full there too: when
+// another running game began the new round first, this run's titles join that round.
+void Apply(TitleBag& bag, const BagChange& change) {
+    if (change.NewRound && bag.Left() == 0) {
+        std::fill(bag.Drawn.begin(), bag.Drawn.end(), false);
+    }
+    for (const std::uint16_t t : change.Titles) {
+        if (t < bag.Drawn.size()) {
+            bag.Drawn[t] = true;
+        }
+    }
+}
+
+} // namespace
+
+// The draws waiting to be saved, and the thread that saves them; every member after `mutex` is
+// guarded by it.
+struct TitleBagFile::Saver {
+    Saver(std::string path, std::string folder, std::string base)
+        : Path(std::move(path)), Folder(std::move(folder)), Base(std::move(base)) {}
+    Saver(const Saver&) = delete;
+    Saver& operator=(const Saver&) = delete;
+    ~Saver();
+
+    void Queue(BagChange change, std::uint64_t hash, std::size_t count);
+    void Tell(const std::string& message);
+    // The saver's loop: every change that waits is saved, until the end.
+    void Write();
+    // One locked read-change-save of the file with `batch` done on it; false when it failed.
+    bool Save(const std::vector<BagChange>& batch, std::uint64_t hash, std::size_t count);
+
+    const std::string Path, Folder, Base;
+    // Only the saver waits on it; Leave is set by the end that gives up.
+    LockControl Control{TitleBagLockWait};
+
+    mutable std::mutex mutex;
+    std::condition_variable wake; // a change waits, or the end came
+    std::condition_variable idle; // a save was done or failed, or the saver ended
+    // The changes not saved yet, in the order drawn; the first `saving` are being saved.
+    std::vector<BagChange> pending;
+    std::size_t saving = 0;
+    bool queued = false; // changes came since the saver last took them
+    bool ending = false;
+    bool finished = false;
+    std::uint64_t hash = 0;
+    std::size_t count = 0;
+    std::vector<std::string> told;
+    std::thread writer;
+};
+
+void TitleBagFile::Saver::Tell(const std::string& message) {
+    {
+        const std::lock_guard lock(mutex);
+        if (!told.empty()) {
+            return;
+        }
+        told.push_back(message);
+    }
+    std::fprintf(stderr, "trivel: %s\n", message.c_str());
+}
+
+void TitleBagFile::Saver::Queue(BagChange change, std::uint64_t listHash, std::size_t titles) {
+    const std::lock_guard lock(mutex);
+    pending.push_back(std::move(change));
+    hash = listHash;
+    count = titles;
+    queued = true;
+    if (!writer.joinable()) {
+        writer = std::thread([this] { Write(); });
+    }
+    wake.notify_one();
+}
+
+void TitleBagFile::Saver::Write() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return ending || queued; });
+        queued = false;
+        if (pending.empty()) {
+            if (ending) {
+                break;
+            }
+            continue;
+        }
+        // Everything that waits, those a failed save left included, in one save.
+        const std::vector<BagChange> batch = pending;
+        saving = batch.size();
+        const std::uint64_t listHash = hash;
+        const std::size_t titles = count;
+        lock.unlock();
+        const bool saved = Save(batch, listHash, titles);
+        lock.lock();
+        if (saved) {
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(saving));
+        }
+        saving = 0;
+        idle.notify_all();
+        // At the end, one try for what waits: a failed one is not tried again.
+        if (ending && (!saved || pending.empty())) {
+            break;
+        }
+    }
+    finished = true;
+    idle.notify_all();
+}
+
+bool TitleBagFile::Saver::Save(const std::vector<BagChange>& batch, std::uint64_t listHash,
+                               std::size_t titles) {
+    try {
+        if (!Base.empty()) {
+            MakePlayerFolder(Folder, Base);
+        }
+        LockedUpdate(
+            Path, BagFileKind(),
+            [&](std::string& bytes) {
+                TitleBag bag = TitleBag::Fresh(listHash, titles);
+                if (!bytes.empty()) {
+                    std::optional<TitleBag> kept = ParseTitleBag(bytes);
+                    if (!kept) {
+                        Tell(Path + ": datoteka odigranih naslova je oštećena; počinje nova vreća "
+                                    "naslova");
+                    } else if (kept->ListHash == listHash && kept->Drawn.size() == titles) {
+                        bag = std::move(*kept);
+                    }
+                    // Else another film list: its bag says nothing of this one's titles.
+                }
+                for (const BagChange& change : batch) {
+                    Apply(bag, change);
+                }
+                bytes = TitleBagBytes(bag);
+                return true;
+            },
+            Control);
+        return true;
+    } catch (const FileError& error) {
+        // Left at the end of the program: nothing to tell the player who has gone.
+        if (error.Code() != ECANCELED) {
+            Tell(std::string(error.what()) + "; naslovi se pamte samo do kraja igre");
+        }
+        return false;
+    }
+}
+
+TitleBagFile::Saver::~Saver() {
+    std::unique_lock lock(mutex);
+    if (!writer.joinable()) {
         return;
     }
-    told_.push_back(message);
-    std::fprintf(stderr, "trivel: %s\n", message.c_str());
+    ending = true;
+    wake.notify_all();
+    // As long as the end of the program tries the score table's lock: then a wait for the lock
+    // is left, and the run's last draws are not kept.
+    if (!idle.wait_for(lock, ExitLockWait, [this] { return finished; })) {
+        Control.Leave = true;
+    }
+    lock.unlock();
+    writer.join();
+}
+
+TitleBagFile::TitleBagFile(std::string path, std::string folder, std::string base) {
+    if (!path.empty()) {
+        saver_ = std::make_unique<Saver>(std::move(path), std::move(folder), std::move(base));
+    }
+}
+
+TitleBagFile::TitleBagFile(TitleBagFile&&) noexcept = default;
+TitleBagFile::~TitleBagFile() = default;
+
+std::vector<std::string> TitleBagFile::Told() const {
+    if (!saver_) {
+        return {};
+    }
+    const std::lock_guard lock(saver_->mutex);
+    return saver_->told;
+}
+
+bool TitleBagFile::Flush(std::chrono::milliseconds wait) {
+    if (!saver_) {
+        return true;
+    }
+    std::unique_lock lock(saver_->mutex);
+    saver_->idle.wait_for(lock, wait, [this] {
+        return saver_->finished || (saver_->saving == 0 && !saver_->queued);
+    });
+    return saver_->pending.empty();
+}
+
+void TitleBagFile::Refresh(const FilmList& films) {
+    std::optional<TitleBag> kept;
+    try {
+        const UniqueFd file = OpenDataFile(saver_->Path);
+        const LockedFileKind& kind = BagFileKind();
+        kept = ParseTitleBag(ReadWholeUpTo(file.Get(), saver_->Path, kind.MaxBytes, kind.TooLarge));
+    } catch (const FileError&) {
+        // Missing, or not to be used: the run's own bag goes on, and the save says why.
+        return;
+    }
+    if (!kept || kept->ListHash != *hash_ || kept->Drawn.size() != films.MovieCount()) {
+        return;
+    }
+    // A change both in the file and still waiting (its save just done) is done twice: that puts
+    // in the same titles again, and a new round only empties a full bag.
+    const std::lock_guard lock(saver_->mutex);
+    for (const BagChange& change : saver_->pending) {
+        Apply(*kept, change);
+    }
+    bag_ = std::move(*kept);
 }
 
 TCellString TitleBagFile::Draw(const FilmList& films, RandomSource& random) {
@@ -228,61 +454,18 @@ TCellString TitleBagFile::Draw(const FilmList& films, RandomSource& random) {
     if (bag_.ListHash != *hash_ || bag_.Drawn.size() != films.MovieCount()) {
         bag_ = TitleBag::Fresh(*hash_, films.MovieCount());
     }
+    if (saver_) {
+        // The titles other running games drew show in the file as soon as they are saved.
+        Refresh(films);
+    }
+    const TitleBag before = bag_;
     std::uint16_t number = 0;
-    if (path_.empty()) {
-        TCellString title = DrawFromBag(films, random, bag_, game_, &number);
-        game_.push_back(number);
-        return title;
-    }
-    // The draw runs under the file's lock, on the bag the file holds, so that a title another
-    // running game drew meanwhile is not drawn here too.
-    std::optional<TCellString> drawn;
-    std::exception_ptr drawError;
-    try {
-        if (!base_.empty()) {
-            MakePlayerFolder(folder_, base_);
-        }
-        LockControl control{TitleBagLockWait};
-        LockedUpdate(
-            path_, BagFileKind(),
-            [&](std::string& bytes) {
-                if (!bytes.empty()) {
-                    std::optional<TitleBag> kept = ParseTitleBag(bytes);
-                    if (!kept) {
-                        Tell(path_ + ": datoteka odigranih naslova je oštećena; počinje nova vreća "
-                                     "naslova");
-                    } else if (kept->ListHash == *hash_ &&
-                               kept->Drawn.size() == films.MovieCount()) {
-                        bag_ = std::move(*kept);
-                    } else {
-                        // Another film list: its bag says nothing of this one's titles.
-                        bag_ = TitleBag::Fresh(*hash_, films.MovieCount());
-                    }
-                }
-                try {
-                    drawn = DrawFromBag(films, random, bag_, game_, &number);
-                } catch (...) {
-                    drawError = std::current_exception();
-                    return false;
-                }
-                bytes = TitleBagBytes(bag_);
-                return true;
-            },
-            control);
-    } catch (const FileError& error) {
-        if (!drawError) {
-            Tell(std::string(error.what()) + "; naslovi se pamte samo do kraja igre");
-        }
-    }
-    if (drawError) {
-        std::rethrow_exception(drawError);
-    }
-    if (!drawn) {
-        // The file could not be used: the run's own bag keeps titles from coming twice.
-        drawn = DrawFromBag(films, random, bag_, game_, &number);
-    }
+    TCellString title = DrawFromBag(films, random, bag_, game_, &number);
     game_.push_back(number);
-    return *drawn;
+    if (saver_) {
+        saver_->Queue(ChangeOf(before, bag_), *hash_, films.MovieCount());
+    }
+    return title;
 }
 
 } // namespace trivel

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ namespace trivel {
 inline constexpr const char* TitleBagFileName = "Naslovi.odigrani";
 // The first line of the file, with its version.
 inline constexpr std::string_view TitleBagHeader = "trivel-naslovi 1";
-// A draw waits no longer than this for another running game to let go of the file: past it the
-// game draws from its own copy of the bag rather than keep the player waiting for a title.
+// A save of the bag waits no longer than this for another running game to let go of the file;
+// the draws it held are saved with the next one (or at the end of the run).
 inline constexpr std::chrono::milliseconds TitleBagLockWait{300};
 
 // The titles of one list drawn since the bag was last filled again.
@@ -59,14 +60,24 @@ TCellString DrawFromBag(const FilmList& films, RandomSource& random, TitleBag& b
                         const std::vector<std::uint16_t>& keepOut = {},
                         std::uint16_t* drawn = nullptr);
 
-// The bag of a run: read, drawn from and saved at each draw under the file's lock, so that two
-// games running at once share one bag. Without a file (no state folder), or when the file cannot
-// be used, the run draws from its own copy, told once on stderr.
+// The bag of a run, kept in its file so that runs of the game one after another, and games
+// running at once, share one bag. A draw is made at once on the caller's thread, from the bag as
+// the file holds it now (read without its lock: a save replaces the file whole) with this run's
+// draws not saved yet on top; the save, a locked read-change-save that adds this run's draws to
+// whatever the file holds then, runs on a thread of its own, so that a slow disk or another game
+// holding the lock never keeps the player waiting for a title (docs/play-state.md). A save that
+// fails keeps its draws for the next one. Without a file (no state folder), or while the file
+// cannot be used, the run draws from its own copy, told once on stderr.
 class TitleBagFile {
 public:
     // `path` empty: no file. `folder` and `base` as for MakePlayerFolder, the folder made at the
     // first save when `base` is not empty.
     TitleBagFile(std::string path, std::string folder, std::string base);
+    TitleBagFile(TitleBagFile&&) noexcept;
+    TitleBagFile& operator=(TitleBagFile&&) = delete;
+    // The draws not saved yet are saved first, waiting at most ExitLockWait (one wait for the
+    // lock, as the end of the program waits for the scores): then a wait for the lock is left.
+    ~TitleBagFile();
 
     // The next title (DrawFromBag), none of those of the game running. Throws FileError only
     // when no title can be drawn.
@@ -75,18 +86,24 @@ public:
     void NewGame() { game_.clear(); }
 
     const TitleBag& Bag() const { return bag_; }
+    // Waits at most `wait` for the saves of the draws so far to be done or to have failed; true
+    // when nothing is left to save.
+    bool Flush(std::chrono::milliseconds wait);
     // The messages told so far (at most one a run): for tests.
-    const std::vector<std::string>& Told() const { return told_; }
+    std::vector<std::string> Told() const;
 
 private:
-    void Tell(const std::string& message);
+    struct Saver;
+    // The bag the file holds now, with the draws not saved yet on top; bag_ as it is when the file
+    // holds none of this list.
+    void Refresh(const FilmList& films);
 
-    std::string path_, folder_, base_;
     std::optional<std::uint64_t> hash_;
     TitleBag bag_;
-    std::vector<std::string> told_;
     // The titles drawn since NewGame.
     std::vector<std::uint16_t> game_;
+    // On the heap, shared with the saver's thread.
+    std::unique_ptr<Saver> saver_;
 };
 
 } // namespace trivel

@@ -92,6 +92,7 @@ TEST_F(DailyGame, OnceADayWithItsOwnMissesAndNeverCounted) {
     session_.NewGame();
     session_.NextTitle();
     session_.StateForTests().Misses = 6;
+    session_.FlushTitleBag(std::chrono::seconds(10));
     const std::string bag = ReadFile(folder_ + TitleBagFileName);
     EXPECT_FALSE(session_.DailyPlayed(today));
     ASSERT_TRUE(session_.StartDaily(today));

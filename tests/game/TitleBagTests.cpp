@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -179,6 +184,7 @@ TEST_F(Bag, DamagedFileIsToldOnceAndANewBagStarted) {
     for (int d = 0; d < 5; ++d) {
         EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, random))).second);
     }
+    file.Flush(std::chrono::seconds(10));
     ASSERT_EQ(file.Told().size(), 1u);
     EXPECT_NE(file.Told()[0].find(dir_ / TitleBagFileName), std::string::npos);
     // The file holds a whole bag again.
@@ -199,8 +205,61 @@ TEST_F(Bag, WithoutItsFileTheRunKeepsItsOwnBag) {
         for (int d = 0; d < 4; ++d) {
             EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, random))).second);
         }
+        file.Flush(std::chrono::seconds(10));
         EXPECT_EQ(file.Told().size(), path.empty() ? 0u : 1u);
     }
+}
+
+// Another running game holds the file's lock: the draws go on at once from the bag as the file
+// holds it, their saves wait, and the first save after the lock is free puts them all in the
+// file, so the next run meets none of them. None is lost.
+TEST_F(Bag, DrawsGoOnWhileAnotherGameHoldsTheLockAndNoneIsLost) {
+    const FilmList films = WriteList(6);
+    const std::string path = dir_ / TitleBagFileName;
+    const auto left = [&] { return ParseTitleBag(ReadFile(path)).value_or(TitleBag{}).Left(); };
+    SeededRandom random(4);
+    std::set<int> seen;
+    {
+        TitleBagFile file = File();
+        EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, random))).second);
+        ASSERT_TRUE(file.Flush(std::chrono::seconds(10)));
+        ASSERT_EQ(left(), 5u);
+
+        const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, random))).second);
+        }
+        EXPECT_FALSE(file.Flush(std::chrono::seconds(10))) << "saved under another's lock";
+        EXPECT_EQ(left(), 5u);
+        ::close(holder);
+
+        EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, random))).second);
+        EXPECT_TRUE(file.Flush(std::chrono::seconds(10)));
+        EXPECT_EQ(left(), 2u);
+        EXPECT_EQ(file.Told().size(), 1u);
+    }
+    TitleBagFile next = File();
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_TRUE(seen.insert(NumberOf(next.Draw(films, random))).second);
+    }
+}
+
+// Two games running at once, drawing in turn with the same generator: each meets the titles the
+// other has drawn (its save done), so no title comes twice in the round.
+TEST_F(Bag, TwoGamesRunningAtOnceShareOneBag) {
+    const FilmList films = WriteList(12);
+    SeededRandom randomA(1), randomB(1);
+    TitleBagFile a = File();
+    TitleBagFile b = File();
+    std::set<int> seen;
+    for (int d = 0; d < 12; ++d) {
+        TitleBagFile& file = d % 2 == 0 ? a : b;
+        EXPECT_TRUE(seen.insert(NumberOf(file.Draw(films, d % 2 == 0 ? randomA : randomB))).second)
+            << "draw " << d;
+        ASSERT_TRUE(file.Flush(std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(ParseTitleBag(ReadFile(dir_ / TitleBagFileName)).value_or(TitleBag{}).Left(), 0u);
 }
 
 TEST(BagBytes, ReadBackOrRefused) {
