@@ -336,6 +336,10 @@ void GameSession::NewGame() {
             CountGame(dropped->Score, dropped->Misses, 0);
         }
     }
+    StartGameState();
+}
+
+void GameSession::StartGameState() {
     trivel::NewGame(state_);
     state_.NewRank = 0;
     tally_.Restart();
@@ -451,7 +455,8 @@ bool GameSession::StartDaily(const CalendarDay& today) {
         return false;
     }
     const TCellString title = DailyTitle(films_.value(), today, FilmListHash(*films_));
-    NewGame();
+    CountDroppedGame();
+    StartGameState();
     gameToCount_ = false;
     daily_ = true;
     dailyDay_ = today;

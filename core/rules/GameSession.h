@@ -142,6 +142,9 @@ class GameSession {
     // The running game is dropped before its end (Nova, the title of the day, a keep that failed
     // at exit): it counts with its points when a letter of it was played (docs/play-state.md).
     void CountDroppedGame();
+    // A game starts: no misses, no score, no row waiting. A kept game is left as it is: only Nova
+    // replaces it, never the title of the day.
+    void StartGameState();
 
 public:
     // The draws of titles; empty: a generator seeded from the clock.

@@ -1,5 +1,6 @@
 // The kept game: its file's bytes read back exactly or refused by name and reason, and a session
 // that keeps a game at its end and plays it on at the next start, once.
+#include "DailyTitle.h"
 #include "GameSession.h"
 #include "KeptGame.h"
 #include "MusicSetting.h"
@@ -184,6 +185,25 @@ TEST_F(KeptSession, NastaviBringsBackTheSameBoardMissesAndPointsOnce) {
     GameSession third(std::make_shared<FixedRandom>(0));
     ASSERT_TRUE(Open(third, {StariGrad}).Ready());
     EXPECT_FALSE(third.HasKeptGame());
+}
+
+// The title of the day is played beside a kept game, never over it: starting it, playing it and
+// leaving it in the middle leave the kept game to Nastavi, board and points as they were.
+TEST_F(KeptSession, TheTitleOfTheDayLeavesAKeptGameAsItWas) {
+    PlayAndKeep();
+    const std::string before = ReadFile(Kept());
+    GameSession next(std::make_shared<FixedRandom>(0));
+    ASSERT_TRUE(Open(next, {StariGrad}).Ready());
+    ASSERT_TRUE(next.StartDaily(CalendarDay{2026, 12, 15}));
+    EXPECT_EQ(next.PlayLetter(L("T")).Outcome, GuessOutcome::Hit);
+    EXPECT_TRUE(next.HasKeptGame());
+    EXPECT_FALSE(next.KeepRunningGame().Kept) << "the title of the day is never kept";
+    EXPECT_EQ(ReadFile(Kept()), before);
+
+    const KeptGameResume resumed = next.ResumeKeptGame();
+    ASSERT_TRUE(resumed.Resumed) << resumed.Message;
+    EXPECT_EQ(next.State().Score, 2);
+    EXPECT_EQ(next.State().Misses, 5);
 }
 
 // Two games started at once both offer Nastavi; only the first to choose it plays it on.
