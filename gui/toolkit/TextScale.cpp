@@ -2,11 +2,6 @@
 #include "TextScale.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QMessageBox>
-#include <QScreen>
-#include <QSpacerItem>
 #include <QVariant>
 #include <QWidget>
 
@@ -57,27 +52,6 @@ void ScaleFont(QWidget* widget, double factor) {
     if (!widget->testAttribute(Qt::WA_SetFont) || widget->font() != scaled) {
         widget->setFont(scaled);
     }
-}
-
-void ScaleMessageBox(QMessageBox& box, double factor) {
-    ScaleFont(&box, factor);
-    auto* layout = qobject_cast<QGridLayout*>(box.layout());
-    if (factor <= 1 || layout == nullptr) {
-        return;
-    }
-    // The longest line of the text at the scaled size, and room for the icon beside it; the
-    // layout's least width wins over the box's own limit.
-    const QFontMetrics metrics(box.font());
-    int longest = 0;
-    for (const QString& line : box.text().split(QLatin1Char('\n'))) {
-        longest = std::max(longest, metrics.horizontalAdvance(line));
-    }
-    int width = longest + static_cast<int>(std::lround(64 * factor));
-    if (const QScreen* screen = box.screen()) {
-        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    }
-    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 } // namespace trivel

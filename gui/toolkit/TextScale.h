@@ -4,7 +4,6 @@
 
 #include <QFont>
 
-class QMessageBox;
 class QWidget;
 
 namespace trivel {
@@ -21,10 +20,5 @@ QFont ScaledFont(const QFont& font, double factor);
 // Gives `widget` its usual font at `factor`; at 1 it goes back to the font it would have without
 // one of its own, so that a window at the design size is exactly as it always was.
 void ScaleFont(QWidget* widget, double factor);
-
-// Scales `box`'s words by `factor` and lets its lines grow as wide as the words need, up to most
-// of its screen: a message box wraps at a width fixed in pixels whatever the size of its words, so
-// at a large factor it would hold two words a line. At 1 the box is left as it is.
-void ScaleMessageBox(QMessageBox& box, double factor);
 
 } // namespace trivel
