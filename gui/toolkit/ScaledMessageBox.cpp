@@ -9,12 +9,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QTextLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +58,10 @@ int WidthKeepingLines(const QString& text, const QFont& font, const QList<int>& 
     return width;
 }
 
-// The style's icon of `icon` drawn at `size`. A style that has it only as a small bitmap gives
-// that at most: then its largest is grown smoothly, as the icon at 1 is the same bitmap.
+// The style's icon of `icon` drawn at `size`. A style that has it only as a small bitmap (Qt's
+// own, 32 pixels) gives that at most: then each of its pixels grows to a block of whole pixels,
+// its edges as sharp as at 1, and only the remaining fraction is smoothed; a bitmap smoothed all
+// the way from 32 to 180 pixels is a blur.
 QPixmap IconAt(const QWidget& box, QMessageBox::Icon icon, QSize size) {
     QStyle::StandardPixmap which = QStyle::SP_MessageBoxInformation;
     switch (icon) {
@@ -76,11 +80,17 @@ QPixmap IconAt(const QWidget& box, QMessageBox::Icon icon, QSize size) {
     const QIcon drawn = box.style()->standardIcon(which, nullptr, &box);
     const qreal ratio = box.devicePixelRatioF();
     QPixmap pixmap = drawn.pixmap(size, ratio);
-    if (pixmap.deviceIndependentSize().toSize() != size) {
-        pixmap = drawn.pixmap(drawn.actualSize(QSize(4096, 4096)), ratio)
-                     .scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        pixmap.setDevicePixelRatio(ratio);
+    if (pixmap.deviceIndependentSize().toSize() == size || pixmap.isNull()) {
+        return pixmap;
     }
+    const QImage largest = drawn.pixmap(drawn.actualSize(QSize(4096, 4096)), 1.0).toImage();
+    const QSize target = size * ratio;
+    const int whole = std::max(1, std::min(target.width() / std::max(1, largest.width()),
+                                           target.height() / std::max(1, largest.height())));
+    pixmap = QPixmap::fromImage(
+        largest.scaled(largest.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
@@ -116,6 +126,12 @@ void ScaledMessageBox::showEvent(QShowEvent* event) {
             Fit();
         }
         return;
+    }
+    // Qt sizes the box by its screen's room, and a box made before it shows is on the first
+    // screen until it is centred over its owner: it is on the owner's screen from the start.
+    if (const QWidget* owner = parentWidget(); owner != nullptr && windowHandle() != nullptr &&
+                                               owner->screen() != windowHandle()->screen()) {
+        windowHandle()->setScreen(owner->screen());
     }
     // Qt lays the box out at 1 here, the box to grow, and centres it over its owner: the grown
     // box keeps that centre.
