@@ -211,10 +211,14 @@ void ScaledMessageBox::Grow() {
     if (iconLabel != nullptr && !iconLabel->isHidden() && icon() != NoIcon) {
         iconLabel->setPixmap(IconAt(*this, icon(), scaledSize(iconLabel->size())));
     }
-    // A button's least width is fixed in pixels by the style, its margins too.
+    // A button's least width is fixed in pixels by the style, its margins too. A platform's font
+    // for its buttons or labels takes from the box's only what the box's own font sets.
     for (const auto& [button, size] : buttonSizes) {
+        ScaleFont(button, factor_);
+        button->setIconSize(scaledSize(button->iconSize()));
         button->setMinimumSize(scaledSize(size));
     }
+    ScaleFont(label, factor_);
     if (QLayout* row = buttonBox->layout(); row != nullptr && row->spacing() >= 0) {
         row->setSpacing(scaled(row->spacing()));
     }

@@ -228,15 +228,10 @@ protected:
         });
         ask(&owner_);
         QMessageBox plain(icon, caption, text, QMessageBox::NoButton, &owner_);
-        // Its width at 1 depends on its screen's, the one its window is made on: the game's, as
-        // for a box tied to its owner before it shows.
-        plain.winId();
         for (const auto& [label, role] : buttons) {
             plain.addButton(label, role);
         }
         plain.show();
-        // Qt sizes it again once it is moved over its owner.
-        QTest::qWait(20);
         const BoxLook atOne = LookOf(&plain);
         plain.hide();
         return {grown, atOne};
