@@ -4,6 +4,7 @@
 
 #include <QFont>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace trivel {
@@ -20,5 +21,9 @@ QFont ScaledFont(const QFont& font, double factor);
 // Gives `widget` its usual font at `factor`; at 1 it goes back to the font it would have without
 // one of its own, so that a window at the design size is exactly as it always was.
 void ScaleFont(QWidget* widget, double factor);
+
+// Gives `area`'s scroll bars `factor` times their thickness, a sliver beside words several times
+// larger otherwise; at 1 they are the style's own again.
+void ScaleScrollBars(QAbstractScrollArea* area, double factor);
 
 } // namespace trivel

@@ -87,6 +87,7 @@ void RulesWindow::SetScale(double factor) {
         layout()->setSpacing(scaled(designSpacing_));
     }
     Text->document()->setDocumentMargin(designTextMargin_ * factor);
+    ScaleScrollBars(Text, factor);
     Zatvori->setMinimumSize(QSize());
     if (factor != 1.0) {
         // Its size at 1, a button of its words in the window's font at 1.
