@@ -180,6 +180,8 @@ void ScaledMessageBox::Grow() {
     grid->activate();
     grid->setGeometry(rect());
     width_ = scaled(width());
+    fontAtOne_ = label->font();
+    besideLabelAtOne_ = width() - label->width();
     const bool wraps = label->wordWrap();
     const QList<int> lines =
         LineStarts(label->text(), label->font(), wraps ? label->contentsRect().width() : -1);
@@ -222,13 +224,51 @@ void ScaledMessageBox::Grow() {
     if (QLayout* row = buttonBox->layout(); row != nullptr && row->spacing() >= 0) {
         row->setSpacing(scaled(row->spacing()));
     }
+    grid->setAlignment(label, Qt::AlignLeft);
+    LayLines(label, wraps, lines);
+    grid->invalidate();
+}
+
+void ScaledMessageBox::LayLines(QLabel* label, bool wraps, const QList<int>& starts) {
+    label->setWordWrap(wraps);
     if (wraps) {
         // As wide as the lines at 1 need, left in the place the text has at 1: a wider label would
         // draw words up into the lines above.
-        label->setFixedWidth(WidthKeepingLines(label->text(), label->font(), lines));
-        grid->setAlignment(label, Qt::AlignLeft);
+        label->setFixedWidth(WidthKeepingLines(label->text(), label->font(), starts));
+    } else {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    grid->invalidate();
+}
+
+void ScaledMessageBox::SetText(const QString& text) {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!grown_ || label == nullptr) {
+        setText(text);
+        return;
+    }
+    // Qt wraps a text anywhere, even within words, when the box it wants is wider than its limit:
+    // a label that asks no width keeps it to its own sizing, which Fit replaces.
+    label->setMinimumWidth(0);
+    label->setMaximumWidth(1);
+    setText(text);
+    label->setMaximumWidth(QWIDGETSIZE_MAX);
+    // The text at 1 as Qt lays it: on one line up to half the screen or 500 pixels, the box's
+    // width, else wrapped at that width.
+    qreal widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, NaturalWidth(line, fontAtOne_));
+    }
+    int widthAtOne = besideLabelAtOne_ + static_cast<int>(std::ceil(widest));
+    const int limit =
+        screen() != nullptr ? std::min(screen()->availableGeometry().width() / 2, 500) : 500;
+    const bool wraps = widthAtOne > limit;
+    if (wraps) {
+        widthAtOne = limit;
+    }
+    width_ = static_cast<int>(std::lround(widthAtOne * factor_));
+    LayLines(label, wraps, LineStarts(text, fontAtOne_, wraps ? limit - besideLabelAtOne_ : -1.0));
+    Fit();
 }
 
 void ScaledMessageBox::Fit() {

@@ -1,11 +1,12 @@
 // A message box shown at the game's factor: the box of the design size with every part grown.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 
-class QFont;
+class QLabel;
 
 namespace trivel {
 
@@ -21,6 +22,10 @@ public:
 
     double Factor() const { return factor_; }
 
+    // Shows `text` in place of the box's text, grown as the first was: QMessageBox::setText would
+    // size a grown box again by Qt's own pixel limits.
+    void SetText(const QString& text);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -30,11 +35,16 @@ private:
     void Grow();
     // Sizes the box around its grown parts.
     void Fit();
+    // Lays the grown label out in the lines `starts` its text has at 1, or on its line breaks only.
+    void LayLines(QLabel* label, bool wraps, const QList<int>& starts);
 
     double factor_;
     bool grown_ = false;
     // The box's width at 1 times the factor: the room its lines had at 1.
     int width_ = 0;
+    // At 1: the label's font, and the box's width beside its label.
+    QFont fontAtOne_;
+    int besideLabelAtOne_ = 0;
 };
 
 // Where each line of `text` starts when it is laid out in `font` as a label lays out its text:

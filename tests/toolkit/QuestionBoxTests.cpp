@@ -5,6 +5,7 @@
 #include "AccessibleTree.h"
 #include "Forms.h"
 #include "MessageBox.h"
+#include "ScaledMessageBox.h"
 #include "TextScale.h"
 
 #include <QAbstractButton>
@@ -331,6 +332,35 @@ TEST_F(GrownBox, AtOneIsThePlainBox) {
         EXPECT_EQ(near.margins, atOne.margins) << asked.name;
         EXPECT_EQ(near.lines, atOne.lines) << asked.name;
     }
+}
+
+// A box whose text changes while it shows (the wait for a locked score file) lays the new text out
+// as a box of that text at 1 grown: Qt's own sizing wrapped it within its words at the box's
+// 1000-pixel limit.
+TEST_F(GrownBox, ChangedTextIsLaidOutAsAtOne) {
+    const double factor = 5.6;
+    const QString caption = QString::fromUtf8("Čuvanje rezultata");
+    const QString changed = QString::fromUtf8(
+        "Datoteku /home/igrac/.local/share/trivel/Tabela.dat drži zaključanu drugi program, pa "
+        "rezultat još nije sačuvan. Igra čeka da je pusti, najduže 10 sekundi.\nAko ne želite da "
+        "čekate, rezultat čeka u igri i biće sačuvan pri sledećoj promeni tabele ili na kraju "
+        "igre.");
+    ScaledMessageBox grown(QMessageBox::Information, caption,
+                           QString::fromUtf8("Rezultat se čuva u datoteci Tabela.dat."),
+                           QMessageBox::NoButton, &owner_, factor);
+    grown.addButton(QString::fromUtf8("Ne čekaj"), QMessageBox::RejectRole);
+    grown.show();
+    grown.SetText(changed);
+    const BoxLook look = LookOf(&grown);
+    QMessageBox plain(QMessageBox::Information, caption, changed, QMessageBox::NoButton, &owner_);
+    plain.addButton(QString::fromUtf8("Ne čekaj"), QMessageBox::RejectRole);
+    plain.show();
+    const BoxLook atOne = LookOf(&plain);
+    EXPECT_EQ(grown.text(), changed);
+    EXPECT_EQ(look.lines, atOne.lines);
+    EXPECT_NEAR(look.size.width(), atOne.size.width() * factor, atOne.size.width() * factor * 0.05);
+    EXPECT_NEAR(look.size.height(), atOne.size.height() * factor,
+                atOne.size.height() * factor * 0.05);
 }
 
 } // namespace
