@@ -5,7 +5,9 @@
 
 #include "ErrorGuard.h"
 #include "Forms.h"
+#include "ScaledMessageBox.h"
 #include "ScriptText.h"
+#include "TextScale.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
@@ -129,9 +131,11 @@ void ScoreSaver::ShowWaitBox() {
     if (!Waiting() || box_ != nullptr) {
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, Shown("Čuvanje rezultata"),
-                                WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait),
-                                QMessageBox::NoButton, parent_);
+    // As large as the game it waits over.
+    auto* box =
+        new ScaledMessageBox(QMessageBox::Information, Shown("Čuvanje rezultata"),
+                             WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait),
+                             QMessageBox::NoButton, parent_, WindowScale(OwnerWindow(parent_)));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("ScoreSaveWait"));
     QPushButton* leave = box->addButton(Shown("Ne čekaj"), QMessageBox::RejectRole);
@@ -153,7 +157,7 @@ void ScoreSaver::ShowWaitBox() {
 
 void ScoreSaver::ShowLockState() {
     if (box_ != nullptr && run_ != nullptr) {
-        box_->setText(WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait));
+        box_->SetText(WaitText(run_->Job.Path, run_->Control.LockBusy, LockWait));
     }
 }
 

@@ -15,10 +15,11 @@
 #include <functional>
 #include <memory>
 
-class QMessageBox;
 class QWidget;
 
 namespace trivel {
+
+class ScaledMessageBox;
 
 class ScoreSaver : public QObject {
     Q_OBJECT
@@ -83,7 +84,7 @@ private:
     ScoreKeeping::SaveResult last_;
     QString failure_;
     bool interrupted_ = false;
-    QPointer<QMessageBox> box_;
+    QPointer<ScaledMessageBox> box_;
 };
 
 } // namespace trivel

@@ -3,6 +3,7 @@
 
 #include "DialogButton.h"
 #include "Forms.h"
+#include "ScaledMessageBox.h"
 #include "ScriptText.h"
 #include "TextScale.h"
 
@@ -40,9 +41,9 @@ bool AskMessageBox(QWidget* parent, MessageKind kind, const QString& text, const
     if (AskHook()) {
         return AskHook()(kind, text);
     }
-    QMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton, parent);
     // As large as the game it is asked over.
-    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
+    ScaledMessageBox box(IconOf(kind), Caption(kind), ShownMessage(text), QMessageBox::NoButton,
+                         parent, WindowScale(OwnerWindow(parent)));
     auto* yesButton = new DialogButton(Shown(yes));
     auto* noButton = new DialogButton(Shown(no));
     box.addButton(yesButton, QMessageBox::AcceptRole);
@@ -68,9 +69,9 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
         Hook()(kind, text);
         return;
     }
-    QMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent);
     // As large as the game it is asked over.
-    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
+    ScaledMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent,
+                         WindowScale(OwnerWindow(parent)));
     box.button(QMessageBox::Ok)->setText(Shown("OK"));
     box.setDefaultButton(QMessageBox::Ok);
     ReadAsDialog(box);

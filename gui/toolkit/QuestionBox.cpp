@@ -3,6 +3,7 @@
 
 #include "DialogButton.h"
 #include "Forms.h"
+#include "ScaledMessageBox.h"
 #include "ScriptText.h"
 #include "TextScale.h"
 
@@ -30,10 +31,9 @@ bool AskQuestion(QWidget* parent, const QString& text, const QuestionTexts& text
     if (Hook()) {
         return Hook()(shown);
     }
-    QMessageBox box(QMessageBox::Question, Shown(texts.Caption), shown, QMessageBox::NoButton,
-                    parent);
     // As large as the game it is asked over.
-    ScaleMessageBox(box, WindowScale(OwnerWindow(parent)));
+    ScaledMessageBox box(QMessageBox::Question, Shown(texts.Caption), shown, QMessageBox::NoButton,
+                         parent, WindowScale(OwnerWindow(parent)));
     auto* yes = new DialogButton(Shown(texts.Yes));
     auto* no = new DialogButton(Shown(texts.No));
     box.addButton(yes, QMessageBox::YesRole);

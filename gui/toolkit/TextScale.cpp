@@ -1,12 +1,11 @@
 // The game's factor on its window, and fonts at a factor.
 #include "TextScale.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QMessageBox>
-#include <QScreen>
-#include <QSpacerItem>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QVariant>
 #include <QWidget>
 
@@ -16,6 +15,28 @@ namespace trivel {
 
 namespace {
 constexpr const char* ScaleProperty = "trivelGameScale";
+constexpr const char* GrownBarsName = "trivelGrownScrollBars";
+
+// The application's style with its scroll bars' thickness and least slider `factor` times the
+// style's.
+class GrownScrollBars : public QProxyStyle {
+public:
+    explicit GrownScrollBars(double factor)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), factor_(factor) {
+        setObjectName(QLatin1String(GrownBarsName));
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int pixels = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ScrollBarExtent || metric == PM_ScrollBarSliderMin) {
+            return static_cast<int>(std::lround(pixels * factor_));
+        }
+        return pixels;
+    }
+
+private:
+    double factor_;
+};
 } // namespace
 
 void SetWindowScale(QWidget* window, double factor) {
@@ -59,25 +80,20 @@ void ScaleFont(QWidget* widget, double factor) {
     }
 }
 
-void ScaleMessageBox(QMessageBox& box, double factor) {
-    ScaleFont(&box, factor);
-    auto* layout = qobject_cast<QGridLayout*>(box.layout());
-    if (factor <= 1 || layout == nullptr) {
-        return;
+void ScaleScrollBars(QAbstractScrollArea* area, double factor) {
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        // A widget's own style is never its to delete: the one given before goes once replaced.
+        auto* before =
+            bar->findChild<QProxyStyle*>(QLatin1String(GrownBarsName), Qt::FindDirectChildrenOnly);
+        if (factor == 1.0) {
+            bar->setStyle(nullptr);
+        } else {
+            auto* grown = new GrownScrollBars(factor);
+            grown->setParent(bar);
+            bar->setStyle(grown);
+        }
+        delete before;
     }
-    // The longest line of the text at the scaled size, and room for the icon beside it; the
-    // layout's least width wins over the box's own limit.
-    const QFontMetrics metrics(box.font());
-    int longest = 0;
-    for (const QString& line : box.text().split(QLatin1Char('\n'))) {
-        longest = std::max(longest, metrics.horizontalAdvance(line));
-    }
-    int width = longest + static_cast<int>(std::lround(64 * factor));
-    if (const QScreen* screen = box.screen()) {
-        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    }
-    layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                    layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 } // namespace trivel

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-class QMessageBox;
+class QAbstractScrollArea;
 class QWidget;
 
 namespace trivel {
@@ -22,9 +22,8 @@ QFont ScaledFont(const QFont& font, double factor);
 // one of its own, so that a window at the design size is exactly as it always was.
 void ScaleFont(QWidget* widget, double factor);
 
-// Scales `box`'s words by `factor` and lets its lines grow as wide as the words need, up to most
-// of its screen: a message box wraps at a width fixed in pixels whatever the size of its words, so
-// at a large factor it would hold two words a line. At 1 the box is left as it is.
-void ScaleMessageBox(QMessageBox& box, double factor);
+// Gives `area`'s scroll bars `factor` times their thickness, a sliver beside words several times
+// larger otherwise; at 1 they are the style's own again.
+void ScaleScrollBars(QAbstractScrollArea* area, double factor);
 
 } // namespace trivel

@@ -10,10 +10,13 @@
 #include "ScriptText.h"
 #include "TextScale.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -60,6 +63,9 @@ RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Text);
     layout->addWidget(Zatvori, 0, Qt::AlignRight);
+    designMargins_ = layout->contentsMargins();
+    designSpacing_ = layout->spacing();
+    designTextMargin_ = Text->document()->documentMargin();
     SetTexts();
 }
 
@@ -69,6 +75,29 @@ void RulesWindow::SetScale(double factor) {
     }
     scale_ = factor;
     ScaleFont(this, factor);
+    // The room around the text and Zatvori, the text's own margin and Zatvori's size are pixels of
+    // the design size, as is the spacing of the paragraphs (SetTexts): they grow with the words,
+    // which they would crowd otherwise.
+    auto scaled = [factor](double pixels) {
+        return static_cast<int>(std::lround(pixels * factor));
+    };
+    layout()->setContentsMargins(scaled(designMargins_.left()), scaled(designMargins_.top()),
+                                 scaled(designMargins_.right()), scaled(designMargins_.bottom()));
+    if (designSpacing_ >= 0) {
+        layout()->setSpacing(scaled(designSpacing_));
+    }
+    Text->document()->setDocumentMargin(designTextMargin_ * factor);
+    ScaleScrollBars(Text, factor);
+    Zatvori->setMinimumSize(QSize());
+    if (factor != 1.0) {
+        // Its size at 1, a button of its words in the window's font at 1.
+        QPushButton atOne(Zatvori->text(), this);
+        atOne.setFont(QApplication::font(Zatvori));
+        atOne.setDefault(Zatvori->isDefault());
+        const QSize hint = atOne.sizeHint();
+        Zatvori->setMinimumSize(scaled(hint.width()), scaled(hint.height()));
+    }
+    SetTexts();
     QSize size(static_cast<int>(std::lround(DesignSize.width() * factor)),
                static_cast<int>(std::lround(DesignSize.height() * factor)));
     // Never beyond the screen the game is on, its frame included: Zatvori stays in reach, and
@@ -144,6 +173,17 @@ void RulesWindow::SetTexts() {
         QStringLiteral("<p>%1</p>").arg(keyRows) +
         Shown("<p>Taster <b>F2</b> izgovara poene i promašaje igre.</p>") +
         Shown("<p>Tabela rezultata je u datoteci:<br><code>%1</code></p>").arg(scoreFile));
+    if (scale_ != 1.0) {
+        // The parser spaces headings and paragraphs in pixels of the design size.
+        QTextCursor cursor(Text->document());
+        for (QTextBlock block = Text->document()->begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setTopMargin(format.topMargin() * scale_);
+            format.setBottomMargin(format.bottomMargin() * scale_);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(format);
+        }
+    }
 }
 
 void RulesWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 #include <QSize>
 #include <QString>
 
@@ -43,6 +44,10 @@ private:
 
     QString scoreFile_;
     double scale_ = 1;
+    // The layout's margins and spacing and the text's margin at the design size.
+    QMargins designMargins_;
+    int designSpacing_ = 0;
+    qreal designTextMargin_ = 0;
 };
 
 // The keys that pick a letter on a keyboard without Serbian letters, found from the key folding

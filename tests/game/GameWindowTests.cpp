@@ -360,7 +360,7 @@ TEST_F(GameWindow, MenuBarCornerRulesAndQuestionsGrowWithTheGame) {
          2.8, 3.2},
         {"question font", [&questionBox] { return questionBox().second; }, 2.8, 3.2},
         {"question width", [&questionBox] { return questionBox().first.width(); }, 1.8, 3.2},
-        // The icon and the box's margins keep their size: the words and the buttons grow.
+        // The whole box grows: its words, icon, margins and buttons.
         {"question height", [&questionBox] { return questionBox().first.height(); }, 1.5, 3.2},
     };
     std::vector<qreal> design;

@@ -4,7 +4,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -94,6 +98,52 @@ TEST_F(RulesText, ReadsLineByLineWithTheKeyTableAsLines) {
         EXPECT_TRUE(lines.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                  << lines.join('\n').toStdString();
     }
+}
+
+// Over a large game the rules are the window at 1 grown: not only their words but the room around
+// them, the spacing of the paragraphs, Zatvori and the scroll bar, which crowded the words at their
+// design pixels; back at 1 all are as they were.
+TEST_F(RulesText, GrowAsAWholeWithTheGame) {
+    struct Look {
+        QMargins margins;
+        int spacing = 0;
+        qreal textMargin = 0;
+        qreal paragraphGap = 0;
+        QSize zatvori;
+        int scrollBar = 0;
+    };
+    const auto look = [this] {
+        QApplication::processEvents();
+        // The first paragraph after the heading.
+        const QTextBlock paragraph = rules_.Text->document()->begin().next();
+        return Look{rules_.layout()->contentsMargins(),
+                    rules_.layout()->spacing(),
+                    rules_.Text->document()->documentMargin(),
+                    paragraph.blockFormat().topMargin(),
+                    rules_.Zatvori->size(),
+                    rules_.Text->verticalScrollBar()->sizeHint().width()};
+    };
+    const Look atOne = look();
+    ASSERT_GT(atOne.paragraphGap, 0);
+    rules_.SetScale(3);
+    const Look grown = look();
+    EXPECT_NEAR(grown.margins.left(), atOne.margins.left() * 3, 1);
+    EXPECT_NEAR(grown.margins.bottom(), atOne.margins.bottom() * 3, 1);
+    EXPECT_NEAR(grown.spacing, atOne.spacing * 3, 1);
+    EXPECT_NEAR(grown.textMargin, atOne.textMargin * 3, 1);
+    EXPECT_NEAR(grown.paragraphGap, atOne.paragraphGap * 3, 1);
+    EXPECT_NEAR(grown.zatvori.width(), atOne.zatvori.width() * 3, 2);
+    EXPECT_NEAR(grown.zatvori.height(), atOne.zatvori.height() * 3, 2);
+    EXPECT_NEAR(grown.scrollBar, atOne.scrollBar * 3, 1);
+
+    rules_.SetScale(1);
+    const Look back = look();
+    EXPECT_EQ(back.margins, atOne.margins);
+    EXPECT_EQ(back.spacing, atOne.spacing);
+    EXPECT_EQ(back.textMargin, atOne.textMargin);
+    EXPECT_EQ(back.paragraphGap, atOne.paragraphGap);
+    EXPECT_EQ(back.zatvori, atOne.zatvori);
+    EXPECT_EQ(back.scrollBar, atOne.scrollBar);
 }
 
 } // namespace
