@@ -68,14 +68,15 @@ bench_pulse() {
     return 1
 }
 
-# bench_game_folder: $work/game, a copy of $program with a one-title film list, no music and no
-# score table yet, so every run plays the same game: STARI GRAD.
+# bench_game_folder: $work/game, a copy of $program with a one-title film list, no music (the
+# folder $bench_music when set) and no score table yet, so every run plays the same game: STARI GRAD.
 bench_game_folder() {
     mkdir "$work/game"
     cp "$program/trivel" "$work/game/"
+    [ -z "${bench_music:-}" ] || cp "$program/trivel-fluidsynth.so" "$work/game/"
     printf 'Stari grad\n' >"$work/title.txt"
     "$program/trivel-films" build "$work/title.txt" "$work/game/Filmovi.dat" >/dev/null
-    printf '\r\n' >"$work/game/Muzika.dir"
+    printf '%s\r\n' "${bench_music:-}" >"$work/game/Muzika.dir"
 }
 
 # bench_xvfb: a private X server of 1280 x 900; DISPLAY names it.
@@ -160,6 +161,10 @@ bench_orca_game() {
         [ -z "${KEEP_LOGS:-}" ] || { mkdir -p "$KEEP_LOGS" && cp -r "$work"/orca/log "$work"/*.log "$KEEP_LOGS"/; }
         bench_cleanup' EXIT
     bench_game_folder
+    # Music plays into a sound server that answers: the user's, else a private one.
+    if [ -n "${bench_music:-}" ] && bench_pulse; then
+        export PULSE_SERVER=$bench_pulse
+    fi
     [ -z "${3:-}" ] || printf 'script=%s\n' "$3" >"$work/game/trivel.conf"
     bench_xvfb
     "$orca_speech" start "$DISPLAY" "$work/orca" >/dev/null

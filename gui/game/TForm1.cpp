@@ -132,7 +132,7 @@ void TForm1::BuildWindow() {
             Guarded([this, script] {
                 windows_.ChooseScript(script);
                 if (reading_) {
-                    reading_->SayShown(ScriptPhrase(script));
+                    reading_->Voice()->SayAfterRenames(ScriptPhrase(script));
                 }
             });
         });

@@ -175,6 +175,13 @@ void Announcer::SayAtOnce(const QString& text) {
     }
 }
 
+void Announcer::SayAfterRenames(const QString& text) {
+    if (const Clock clock = PaceClock()) {
+        busyUntil_ = std::max(busyUntil_, clock() + RenamesTime);
+    }
+    Say(text);
+}
+
 void Announcer::SpeakWhenDue() {
     if (!waiting_.isEmpty() && !holding_ && WindowIsPlayers()) {
         Speak();

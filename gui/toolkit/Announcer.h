@@ -37,6 +37,14 @@ public:
     // Says `text` with what waits, without waiting for the reader to be done: the player asked
     // (F2, a setting), or a dialog follows at once and would hold it back until it closes.
     void SayAtOnce(const QString& text);
+    // Says `text` once a reader has had the time to take the events of a change that renamed
+    // many objects at once (a change of script renames every letter button): a reader that finds
+    // more than fifty events waiting when the window's focus comes back drops the notifications
+    // among them, and the change would never be heard. Said earlier only with a text the player
+    // asks for meanwhile.
+    void SayAfterRenames(const QString& text);
+    // How long a reader is given for the events of such a change, in milliseconds.
+    static constexpr qint64 RenamesTime = 1500;
     // The last text said, or waiting to be.
     const QString& Said() const { return said_; }
     bool Waiting() const { return !waiting_.isEmpty(); }

@@ -135,5 +135,23 @@ TEST_F(PacedAnnouncer, WhatIsAskedForIsSaidAtOnceWithWhatWaits) {
     EXPECT_FALSE(announcer_->Waiting());
 }
 
+// A change of script renames every letter button at once; its confirmation, said with those events,
+// was dropped by a reader flooded with them. It waits until the reader has had the time to take
+// them, unless the player asks for something meanwhile.
+TEST_F(PacedAnnouncer, AChangeThatRenamesManyIsConfirmedOnceTheReaderHasTakenIt) {
+    test::SentToReaders sent;
+    announcer_->SayAfterRenames(QString::fromUtf8("Ћирилица"));
+    announcer_->SpeakWhenDue();
+    EXPECT_TRUE(sent.Spoken().isEmpty());
+    now_ += Announcer::RenamesTime;
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken(), QStringList{QString::fromUtf8("Ћирилица")});
+
+    now_ += 60000;
+    announcer_->SayAfterRenames("Latinica");
+    announcer_->SayAtOnce("Poeni: 0");
+    EXPECT_EQ(sent.Spoken().value(1), QString("Latinica. Poeni: 0"));
+}
+
 } // namespace
 } // namespace trivel
