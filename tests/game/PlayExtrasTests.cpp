@@ -206,6 +206,25 @@ TEST_F(Extras, StatisticsShowTheGamesPlayedAndAreResetOnlyWhenTheAnswerIsDa) {
     EXPECT_TRUE(boxes_.empty());
 }
 
+// A file holding only damaged lines is warned of each time the window opens; the reset, once
+// shut off for want of a game, is what clears it.
+TEST_F(Extras, StatisticsOfOnlyDamagedLinesCanBeReset) {
+    Start();
+    const std::string path = windows_->Session().StatisticsFilePath();
+    WriteFile(path, "# trivel-statistika 1\nnešto\nigra x y\n");
+    StatisticsWindow window(path, 1.0);
+    EXPECT_TRUE(window.Figures->text().contains(QStringLiteral("oštećene redove")))
+        << window.Figures->text().toStdString();
+    ASSERT_TRUE(window.Reset->isEnabled());
+    answer_ = true;
+    window.ResetClicked();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_FALSE(window.Figures->text().contains(QStringLiteral("oštećene redove")))
+        << window.Figures->text().toStdString();
+    EXPECT_FALSE(window.Reset->isEnabled());
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
     Start();
     ASSERT_TRUE(Form1->Igra1->actions().contains(Form1->Extras().NaslovDana1));
