@@ -150,9 +150,13 @@ std::string StatisticsSentences(const StatisticsFigures& figures) {
     std::string text = "Odigrano igara: " + std::to_string(figures.Games) + ". ";
     text += "Pogođeno naslova: " + std::to_string(figures.Solved) + ". ";
     text += "Najbolja igra: " + Counted(figures.Best, PointForms) + ". ";
+    // A whole average counts as any number does ("21 poen", "5 poena"); a decimal one takes
+    // "poena" ("3,5 poena").
+    const long long tenths = std::llround(figures.Average * 10);
     text += "Prosek: " + OneDecimal(figures.Average) + " " +
-            std::string(std::fabs(figures.Average - 1.0) < 0.05 ? CountedForm(1, PointForms)
-                                                                : CountedForm(2, PointForms)) +
+            std::string(tenths % 10 == 0
+                            ? CountedForm(static_cast<unsigned long long>(tenths / 10), PointForms)
+                            : CountedForm(2, PointForms)) +
             " po igri. ";
     text += "Najduži niz naslova bez promašaja: " + std::to_string(figures.LongestCleanRun) + ".";
     return text;

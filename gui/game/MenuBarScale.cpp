@@ -1,6 +1,7 @@
 // The menu bar's words at the game's factor, without the feedback of a menu bar that grows.
 #include "MenuBarScale.h"
 
+#include "MenuItemRoom.h"
 #include "TextScale.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ void MenuBarScale::Apply(double factor) {
     QMenuBar* bar = window_.menuBar();
     ScaleFont(bar, factor);
     for (QMenu* menu : bar->findChildren<QMenu*>()) {
+        KeepMenuWordsWhole(*menu);
         ScaleFont(menu, factor);
     }
     const auto at = [factor](int pixels) { return static_cast<int>(std::lround(pixels * factor)); };

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -170,13 +171,27 @@ void PlayExtras::ShowDailyEnd(const std::string& share) {
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     text->setFocusPolicy(Qt::StrongFocus);
-    QFont font = text->font();
-    font.setPointSizeF(font.pointSizeF() * window_.Scale());
-    text->setFont(font);
+    // The line, its buttons and the room around them grow with the game, as every window over it
+    // does: at twice the size, buttons at the first size's letters sat under a line twice as big,
+    // and the line ran up to the window's edge.
+    const double factor = window_.Scale();
+    const auto scaledFont = [factor](QWidget* widget) {
+        QFont font = widget->font();
+        font.setPointSizeF(font.pointSizeF() * factor);
+        widget->setFont(font);
+    };
+    scaledFont(text);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins * factor);
+    const int spacing = static_cast<int>(std::max(0, layout->spacing()) * factor);
+    layout->setSpacing(spacing);
     layout->addWidget(text);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(spacing);
     auto* copy = new QPushButton(Shown("&Kopiraj"), &window);
     auto* close = new QPushButton(Shown("&Zatvori"), &window);
+    scaledFont(copy);
+    scaledFont(close);
     copy->setDefault(true);
     buttons->addWidget(copy);
     buttons->addWidget(close);

@@ -133,7 +133,9 @@ void StatisticsWindow::Reload() {
                    std::to_string(read.FirstDamagedLine) + "); preskočeni su.";
     }
     figures_ = FiguresOf(read.Games);
-    Reset->setEnabled(!path_.empty() && figures_.Games > 0);
+    // Damaged lines are emptied by the reset too: a file holding only them is warned of every time
+    // the window opens, and the reset is the player's one way to clear it.
+    Reset->setEnabled(!path_.empty() && (figures_.Games > 0 || read.DamagedLines > 0));
     SetTexts();
 }
 

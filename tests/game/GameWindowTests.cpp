@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -391,6 +392,44 @@ TEST_F(GameWindow, MenuBarCornerRulesAndQuestionsGrowWithTheGame) {
     }
     EXPECT_EQ(windows_->Rules().size(), RulesWindow::DesignSize);
     EXPECT_EQ(Form1->Backdrop()->size(), QSize(636, 353));
+}
+
+// Every item of every menu shows its words whole at three times the size, in both scripts. The
+// style draws an item's check column four fifths of its height wide, and leaves the room of the
+// menu's widest keys (F11) beside every item's words: the longer items' words were cut in the
+// middle ("Otkr...lovo", "Brzo o...eštenje") in a game maximised on a 1920 by 1080 screen.
+TEST_F(GameWindow, MenuItemsShowTheirWordsWholeAtThreeTimesTheSize) {
+    ASSERT_TRUE(Start({StariGrad}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    // The client area of a window maximised on a 1920 by 1080 screen.
+    Form1->resize(1920, 1059);
+    ASSERT_GT(Form1->Scale(), 2.8);
+    for (QAction* script : {Form1->Latinica1, Form1->Cirilica1}) {
+        script->trigger();
+        for (QMenu* menu : Form1->menuBar()->findChildren<QMenu*>()) {
+            menu->popup(Form1->mapToGlobal(QPoint()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+            const QFontMetrics metrics(menu->font());
+            int keysRoom = 0;
+            for (QAction* action : menu->actions()) {
+                keysRoom = std::max(keysRoom, metrics.horizontalAdvance(action->shortcut().toString(
+                                                  QKeySequence::NativeText)));
+            }
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible()) {
+                    continue;
+                }
+                const QString words = QString(action->text()).remove(QLatin1Char('&'));
+                const QRect item = menu->actionGeometry(action);
+                // The style's margins: 2 before the check column, 3 after it, 15 at the right, less
+                // the 2 it gives back.
+                const int needed = metrics.horizontalAdvance(words) + keysRoom +
+                                   static_cast<int>(item.height() * 0.79) + 18;
+                EXPECT_GT(item.width(), needed) << words.toStdString();
+            }
+            menu->hide();
+        }
+    }
 }
 
 // F11 and the menu item put the game full screen and take it back; Esc leaves too; the item

@@ -20,11 +20,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -204,6 +206,25 @@ TEST_F(Extras, StatisticsShowTheGamesPlayedAndAreResetOnlyWhenTheAnswerIsDa) {
     EXPECT_TRUE(boxes_.empty());
 }
 
+// A file holding only damaged lines is warned of each time the window opens; the reset, once
+// shut off for want of a game, is what clears it.
+TEST_F(Extras, StatisticsOfOnlyDamagedLinesCanBeReset) {
+    Start();
+    const std::string path = windows_->Session().StatisticsFilePath();
+    WriteFile(path, "# trivel-statistika 1\nnešto\nigra x y\n");
+    StatisticsWindow window(path, 1.0);
+    EXPECT_TRUE(window.Figures->text().contains(QStringLiteral("oštećene redove")))
+        << window.Figures->text().toStdString();
+    ASSERT_TRUE(window.Reset->isEnabled());
+    answer_ = true;
+    window.ResetClicked();
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_FALSE(window.Figures->text().contains(QStringLiteral("oštećene redove")))
+        << window.Figures->text().toStdString();
+    EXPECT_FALSE(window.Reset->isEnabled());
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
     Start();
     ASSERT_TRUE(Form1->Igra1->actions().contains(Form1->Extras().NaslovDana1));
@@ -264,6 +285,40 @@ TEST_F(Extras, NaslovDanaSharesItsLineInTheScriptShown) {
             .arg(QString::fromStdString(DayText(Today())));
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+}
+
+// At twice the size the share window's buttons and the room around its line grow with the line:
+// buttons in the first size's letters once sat under a line twice as big, which ran up to the
+// window's edge.
+TEST_F(Extras, NaslovDanaWindowGrowsWithTheGame) {
+    Start();
+    Form1->ApplyScale(2.0);
+    Form1->NaslovDana1Click();
+    double lineSize = 0;
+    std::vector<double> buttonSizes;
+    int margin = 0;
+    double plainSize = 0;
+    AnswerNextModal([&](QWidget* modal) {
+        plainSize = QApplication::font(modal).pointSizeF();
+        for (QLabel* label : modal->findChildren<QLabel*>()) {
+            lineSize = label->font().pointSizeF();
+        }
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            buttonSizes.push_back(button->font().pointSizeF());
+        }
+        margin = modal->layout()->contentsMargins().left();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("D");
+    Click("A");
+    EXPECT_DOUBLE_EQ(lineSize, 2 * plainSize);
+    ASSERT_EQ(buttonSizes.size(), 2u);
+    for (double size : buttonSizes) {
+        EXPECT_DOUBLE_EQ(size, 2 * plainSize);
+    }
+    QDialog plain;
+    auto* plainLayout = new QVBoxLayout(&plain);
+    EXPECT_EQ(margin, 2 * plainLayout->contentsMargins().left());
 }
 
 } // namespace

@@ -50,6 +50,21 @@ TEST(Statistics, FiguresAndSentencesOfATableOfGames) {
          4,
          "Odigrano igara: 4. Pogođeno naslova: 14. Najbolja igra: 9 poena. Prosek: 3,5 poena po "
          "igri. Najduži niz naslova bez promašaja: 4."},
+        // A whole average of 21 is counted as 21 is: "21 poen", not "21 poena".
+        {"a whole average of twenty-one",
+         {Game(21, 21)},
+         21,
+         21,
+         21,
+         "Odigrano igara: 1. Pogođeno naslova: 21. Najbolja igra: 21 poen. Prosek: 21 poen po "
+         "igri. Najduži niz naslova bez promašaja: 21."},
+        {"a whole average of eleven",
+         {Game(10, 2), Game(12, 3)},
+         22,
+         12,
+         3,
+         "Odigrano igara: 2. Pogođeno naslova: 22. Najbolja igra: 12 poena. Prosek: 11 poena po "
+         "igri. Najduži niz naslova bez promašaja: 3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
