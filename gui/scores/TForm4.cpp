@@ -168,9 +168,7 @@ void TForm4::TakeCloseLooks() {
     mojaImage1_->NormalPicture = gifImage2_->Bitmap();
     mojaImage1_->HoverPicture = gifImage3_->Bitmap();
     mojaImage1_->PressedPicture = gifImage4_->Bitmap();
-    mojaImage1_->SetPicture(mojaImage1_->Hovered && mojaImage1_->HoverEnabled
-                                ? mojaImage1_->HoverPicture
-                                : mojaImage1_->NormalPicture);
+    mojaImage1_->SetPicture(mojaImage1_->RestingPicture());
 }
 
 void TForm4::ApplyScale(double factor, double pictureScale) {
@@ -407,9 +405,7 @@ void TForm4::ConfirmName() {
     DescribeRows();
     access::SetTypingPlace(label, false);
     mojaImage1_->HoverEnabled = true;
-    if (mojaImage1_->Hovered) {
-        mojaImage1_->SetPicture(mojaImage1_->HoverPicture);
-    }
+    mojaImage1_->SetPicture(mojaImage1_->RestingPicture());
     if (!entry_.Warning().empty()) {
         ShowMessageBox(this, MessageKind::Warning, QString::fromStdString(entry_.Warning()));
     }
@@ -567,8 +563,7 @@ void TForm4::MojaImage1MouseUp(QMouseEvent*) {
     if (!entry_.Typing()) {
         mojaImage1_->HoverEnabled = true;
         // Released away from the button, the lit picture would stay on it into the next opening.
-        mojaImage1_->SetPicture(mojaImage1_->Hovered ? mojaImage1_->HoverPicture
-                                                     : mojaImage1_->NormalPicture);
+        mojaImage1_->SetPicture(mojaImage1_->RestingPicture());
         close();
     }
 }

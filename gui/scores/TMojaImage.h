@@ -7,8 +7,10 @@
 
 namespace trivel {
 
-// Handles only the pointer entering and leaving; the owner handles press and release through the
-// ordinary MouseDown and MouseUp signals and shows PressedPicture itself.
+// Handles only the pointer entering and leaving, and the keyboard's focus coming and going (the
+// reader's, which Tab moves, or the widget's own): a player who reaches it by Tab sees it lit as
+// the pointer lights it. The owner handles press and release through the ordinary MouseDown and
+// MouseUp signals and shows PressedPicture itself.
 class TMojaImage : public TPictureControl {
     Q_OBJECT
 public:
@@ -21,9 +23,19 @@ public:
     QPixmap HoverPicture;
     QPixmap PressedPicture;
 
+    // The picture of the button at rest: lit while the pointer is over it or the keyboard's
+    // focus is on it, and the hover follows.
+    const QPixmap& RestingPicture() const;
+
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool KeyboardFocused() const;
+    // Shows the resting picture when the hover follows; a pressed button keeps its picture.
+    void ShowRest();
 };
 
 } // namespace trivel

@@ -480,6 +480,26 @@ TEST(HoverButton, PictureFollowsThePointerOnlyWhileHoverIsEnabled) {
     }
 }
 
+// Tab lights "Zatvori" as the pointer does, so that a player on the keyboard sees where Enter
+// goes; the light goes with the focus, and stays while the focus is on it when the pointer leaves.
+TEST_F(ScoreWindow, CloseButtonIsLitWhileTabHasBroughtTheFocusToIt) {
+    trivel::TMojaImage* button = form_.CloseButton();
+    const QImage normal = button->NormalPicture.toImage();
+    const QImage hover = button->HoverPicture.toImage();
+    Open(0);
+    ASSERT_EQ(button->Bitmap().toImage(), normal);
+    QTest::keyClick(&form_, Qt::Key_Tab);
+    EXPECT_EQ(button->Bitmap().toImage(), hover) << "focus in";
+    QTest::keyClick(&form_, Qt::Key_Tab);
+    EXPECT_EQ(button->Bitmap().toImage(), normal) << "focus out";
+    QTest::keyClick(&form_, Qt::Key_Tab);
+    Enter(button);
+    Leave(button);
+    EXPECT_EQ(button->Bitmap().toImage(), hover) << "pointer gone, focus kept";
+    QTest::keyClick(&form_, Qt::Key_Backtab);
+    EXPECT_EQ(button->Bitmap().toImage(), normal) << "focus out again";
+}
+
 TEST_F(ScoreWindow, CloseButtonPressesReleasesAnywhereAndStaysInertWhileTyping) {
     trivel::TMojaImage* button = form_.CloseButton();
     const QImage normal = button->NormalPicture.toImage();
