@@ -6,6 +6,7 @@
 #include "FileError.h"
 #include "MessageBox.h"
 #include "MusicSetting.h"
+#include "OpeningScale.h"
 #include "PlayExtras.h"
 #include "RulesWindow.h"
 #include "ScriptText.h"
@@ -89,20 +90,24 @@ void ProgramWindows::KeepGameAtExit() {
 bool ProgramWindows::OpenSession(const DataFolders& folders) {
     const SessionStart start = session_.Open(folders);
     startupExitCode_ = start.ExitCode();
+    // Each message is as large as the game the window opens at.
+    const double factor = OpeningScale(*form1_, remembered_);
     if (!start.Ready()) {
         ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
-                       QString::fromStdString(start.Message));
+                       QString::fromStdString(start.Message), factor);
         return false;
     }
     if (start.MusicFolderMissing) {
-        ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
+        ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText),
+                       factor);
     }
     if (!start.MusicWarning.empty()) {
-        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning));
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning),
+                       factor);
     }
     if (!start.KeptGameMessage.empty()) {
-        ShowMessageBox(nullptr, MessageKind::Warning,
-                       QString::fromStdString(start.KeptGameMessage));
+        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.KeptGameMessage),
+                       factor);
     }
     return true;
 }
@@ -114,6 +119,9 @@ bool ProgramWindows::Create() {
     settings_ = trivel::Settings(SettingsPlace{folders.ConfigFolder, folders.ConfigFolderBase});
     settings_.Load();
     SetDisplayScript(ScriptAtStart(settings_, locale_));
+    remembered_ =
+        WindowShapeBySettings(settings_.Get(WindowModeKey.Name), settings_.Get(WindowWidthKey.Name),
+                              settings_.Get(WindowHeightKey.Name), ReportToStderr);
     if (!OpenSession(folders)) {
         return false;
     }
@@ -134,9 +142,6 @@ bool ProgramWindows::Create() {
 }
 
 void ProgramWindows::ShowAsRemembered() {
-    remembered_ =
-        WindowShapeBySettings(settings_.Get(WindowModeKey.Name), settings_.Get(WindowWidthKey.Name),
-                              settings_.Get(WindowHeightKey.Name), ReportToStderr);
     if (remembered_.Width > 0) {
         // Never smaller than the window's least size, nor larger than the screen it opens on,
         // whatever the file says (it may come from a larger screen): the size to go back to from

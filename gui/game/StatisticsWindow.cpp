@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "QuestionBox.h"
 #include "ScriptText.h"
+#include "TextScale.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -82,6 +83,8 @@ void StatisticsChart::paintEvent(QPaintEvent*) {
 StatisticsWindow::StatisticsWindow(std::string path, double factor, QWidget* parent)
     : QDialog(parent), path_(std::move(path)) {
     setFixedSize(geometry::Scaled(WindowSize, factor));
+    // Its question and warnings are as large as the window, whoever owns it.
+    SetWindowScale(this, factor);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, colors::Navy);
     palette.setColor(QPalette::WindowText, colors::White);
@@ -149,6 +152,8 @@ void StatisticsWindow::SetTexts() {
     Figures->setAccessibleName(Shown("Statistika"));
     Figures->setAccessibleDescription(text);
     Chart->SetGames(figures_.Recent);
+    // With no game the sentences say so already: an empty chart saying it too was read twice.
+    Chart->setHidden(figures_.Recent.empty());
     Reset->setText(Shown("&Poništi statistiku"));
     Close->setText(Shown("&Zatvori"));
 }

@@ -62,6 +62,11 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
 }
 
 void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText) {
+    // As large as the game it is asked over.
+    ShowMessageBox(parent, kind, latinText, WindowScale(OwnerWindow(parent)));
+}
+
+void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText, double factor) {
     // Every message, the system's words about a file included, in the script of display; names of
     // files and folders stay as they are.
     const QString text = ShownMessage(latinText);
@@ -69,9 +74,7 @@ void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& latinText)
         Hook()(kind, text);
         return;
     }
-    // As large as the game it is asked over.
-    ScaledMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent,
-                         WindowScale(OwnerWindow(parent)));
+    ScaledMessageBox box(IconOf(kind), Caption(kind), text, QMessageBox::Ok, parent, factor);
     box.button(QMessageBox::Ok)->setText(Shown("OK"));
     box.setDefaultButton(QMessageBox::Ok);
     ReadAsDialog(box);

@@ -14,6 +14,9 @@ enum class MessageKind { Warning, Error };
 // The text, the caption and the button are shown in the script of display (the hook gets the text
 // as shown).
 void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text);
+// The same box at `factor`: at start-up, before the main window shows, no window yet holds the
+// factor the game opens at.
+void ShowMessageBox(QWidget* parent, MessageKind kind, const QString& text, double factor);
 
 // Shows a modal box with the kind's icon and caption and two buttons, `yes` (the default) and
 // `no`; true when `yes` closed it. Esc and the close box answer `no`.

@@ -13,6 +13,7 @@
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
 #include "RulesWindow.h"
+#include "ScaledMessageBox.h"
 #include "ScoreKeeping.h"
 #include "ScoreTable.h"
 #include "SpeedButton.h"
@@ -490,6 +491,41 @@ TEST_F(GameWindow, SizeAndFullScreenAreRememberedForTheNextStart) {
     EXPECT_NE(saved.find("window-height=" + std::to_string(window.height()) + "\n"),
               std::string::npos)
         << saved;
+}
+
+// A message at start-up, before the window shows, is as large as the game the window then opens
+// at (as the settings remember it), not at 1 over a maximised game.
+TEST_F(GameWindow, StartUpMessagesAreAtTheFactorTheWindowOpensAt) {
+    for (const char* mode : {"uvecan", "ceo-ekran"}) {
+        SCOPED_TRACE(mode);
+        WriteFile(folder_ + "trivel.conf", std::string("window=") + mode + "\n");
+        ASSERT_TRUE(Start({StariGrad}));
+        const double opened = Form1->Scale();
+        Stop();
+        ASSERT_GT(opened, 1.0);
+
+        SetMessageBoxHook({});
+        double factor = 0;
+        double textPoints = 0;
+        double plainPoints = 0;
+        AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = dynamic_cast<ScaledMessageBox*>(modal)) {
+                factor = box->Factor();
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                textPoints = label != nullptr ? label->font().pointSizeF() : 0;
+                plainPoints = QApplication::font(label).pointSizeF();
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        // An empty film list stops the start with its message.
+        EXPECT_FALSE(Start({}));
+        Stop();
+        SetMessageBoxHook([this](MessageKind kind, const QString& text) {
+            boxes_.push_back({kind, text});
+        });
+        EXPECT_NEAR(factor, opened, 0.02);
+        EXPECT_NEAR(textPoints, plainPoints * opened, 0.25);
+    }
 }
 
 // Back from full screen or maximised, the normal size is in the settings file at once, with the

@@ -17,6 +17,7 @@
 #include "TForm1.h"
 #include "TForm6.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -223,6 +224,71 @@ TEST_F(Extras, StatisticsOfOnlyDamagedLinesCanBeReset) {
         << window.Figures->text().toStdString();
     EXPECT_FALSE(window.Reset->isEnabled());
     EXPECT_TRUE(boxes_.empty());
+}
+
+// With no game the window says so once, in the script shown: the sentences, not an empty chart
+// under them saying it again; the first game brings the chart back.
+TEST_F(Extras, EmptyStatisticsAreSaidOnce) {
+    Start();
+    const std::string path = windows_->Session().StatisticsFilePath();
+    struct Case {
+        Script script;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {Script::Latin, QStringLiteral("Još nijedna igra nije odigrana do kraja.")},
+        {Script::Cyrillic, QStringLiteral("Још ниједна игра није одиграна до краја.")},
+    };
+    for (const Case& c : cases) {
+        SetDisplayScript(c.script);
+        StatisticsWindow window(path, 1.0);
+        window.show();
+        EXPECT_EQ(window.Figures->text(), c.sentence);
+        EXPECT_FALSE(window.Chart->isVisible());
+    }
+    SetDisplayScript(Script::Latin);
+    Form1->Nova1Click();
+    windows_->Session().StateForTests().Misses = 9;
+    AnswerNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    Click("B");
+    StatisticsWindow window(path, 1.0);
+    window.show();
+    EXPECT_TRUE(window.Chart->isVisible());
+}
+
+// The question and the warning asked over Statistika are as large as the game under it: the
+// window between them once left them at 1 over a maximised game.
+TEST_F(Extras, BoxesOverStatistikaAreAtTheGamesFactor) {
+    Start();
+    Form1->ApplyScale(2.85);
+    WriteFile(windows_->Session().StatisticsFilePath(), "# trivel-statistika 1\nnešto\n");
+    SetQuestionBoxHook({});
+    double factor = 0;
+    QString question;
+    double textPoints = 0;
+    double plainPoints = 0;
+    AnswerNextModal([&](QWidget* statistics) {
+        AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = dynamic_cast<ScaledMessageBox*>(modal)) {
+                factor = box->Factor();
+                question = box->text();
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                textPoints = label != nullptr ? label->font().pointSizeF() : 0;
+                plainPoints = QApplication::font(label).pointSizeF();
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        auto* window = qobject_cast<StatisticsWindow*>(statistics);
+        ASSERT_NE(window, nullptr);
+        QTest::mouseClick(window->Reset, Qt::LeftButton);
+        QTest::keyClick(statistics, Qt::Key_Escape);
+    });
+    Form1->Extras().Statistika1Click();
+    EXPECT_EQ(question, QStringLiteral("Obrisati statistiku svih odigranih igara? To ne može da "
+                                       "se vrati."));
+    EXPECT_DOUBLE_EQ(factor, 2.85);
+    // Font sizes move in quarter points.
+    EXPECT_NEAR(textPoints, plainPoints * 2.85, 0.125);
 }
 
 TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
