@@ -169,7 +169,9 @@ void PlayExtras::ShowDailyEnd(const std::string& share) {
     const QString line = Shown(share);
     auto* text = new QLabel(line, &window);
     text->setTextFormat(Qt::PlainText);
-    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Selected by the pointer to copy a part; no caret blinking after the squares. Tab still
+    // reaches it, and a screen reader reads the line whole as the label's name.
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setFocusPolicy(Qt::StrongFocus);
     // The line, its buttons and the room around them grow with the game, as every window over it
     // does: at twice the size, buttons at the first size's letters sat under a line twice as big,

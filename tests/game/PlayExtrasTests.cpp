@@ -10,6 +10,7 @@
 #include "PlayExtras.h"
 #include "ProgramWindows.h"
 #include "QuestionBox.h"
+#include "ScaledMessageBox.h"
 #include "ScriptText.h"
 #include "SoundCues.h"
 #include "SpeedButton.h"
@@ -324,6 +325,32 @@ TEST_F(Extras, NaslovDanaIsOneTitleOnceADayWithAShareLineToCopy) {
     Form1->NaslovDana1Click();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_FALSE(Form1->State().GameActive);
+}
+
+// The share line is read whole by a screen reader where Tab brings it, and selected by the
+// pointer, with no caret blinking after its squares: the keys that would move one are not taken.
+TEST_F(Extras, NaslovDanaShareLineHasNoCaret) {
+    Start();
+    Form1->NaslovDana1Click();
+    QString read;
+    bool keyboardSelects = true;
+    bool mouseSelects = false;
+    bool tabReaches = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* label = modal->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        keyboardSelects = label->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard);
+        mouseSelects = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        tabReaches = (label->focusPolicy() & Qt::TabFocus) != 0;
+        read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Click("D");
+    Click("A");
+    EXPECT_FALSE(keyboardSelects);
+    EXPECT_TRUE(mouseSelects);
+    EXPECT_TRUE(tabReaches);
+    EXPECT_TRUE(read.endsWith(QStringLiteral("🟩🟩"))) << read.toStdString();
 }
 
 // In Cyrillic the share line is shown and copied in Cyrillic, its day and squares as they are.
