@@ -4,8 +4,8 @@
 # tenth miss, the name typed into the score table, Tab to "Zatvori", Escape. Prints one line per
 # step: what was done, then what Orca said (from tools/orca-speech's file of utterances).
 # PAUSED=1 plays fifteen letters instead, each after a pause of 2 s (the reader has long been
-# silent), and counts the letters whose result was heard: it is the first letter after a pause
-# whose result a reader is likeliest to drop.
+# silent), and counts the letters whose result was heard before the next key (which cuts what
+# the reader says): it is the first letter after a pause whose result a reader is likeliest to lose.
 # Usage: bench/orca-game.sh [x11|weston|kwin] [PROGRAM_FOLDER (default build/Trivel)]
 #   SCRIPT=latinica|cirilica plays in that script (default: as the locale decides).
 #   x11     Xvfb with openbox; weston / kwin: that compositor nested in Xvfb, the game on Wayland.
@@ -32,9 +32,9 @@ if [ -n "${PAUSED:-}" ]; then
         bench_step "after a pause: ${key^^}" "$key" >"$work/step"
         cat "$work/step"
         typed=$((typed + 1))
-        ! grep -q "^    ${key^^}: \(pogodak\|promašaj\)" "$work/step" || heard=$((heard + 1))
+        ! grep -Eq "(^    |\. )${key^^}: (pogodak|promašaj)" "$work/step" || heard=$((heard + 1))
     done
-    echo "results heard: $heard of $typed"
+    echo "results heard before the next key: $heard of $typed"
     exit 0
 fi
 

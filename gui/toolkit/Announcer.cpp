@@ -128,6 +128,30 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     paceTimer_ = new QTimer(this);
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Announcer::SpeakWhenDue);
+    // The keys go to whichever widget of the window has the focus, or to the window itself.
+    qApp->installEventFilter(this);
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        KeyPressed();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Announcer::KeyPressed() {
+    const Clock clock = PaceClock();
+    if (!clock) {
+        return;
+    }
+    const qint64 now = clock();
+    // Within a run of typing, the results still wait to be said together once it ends: each key
+    // would cut the one said before it.
+    if (lastKeyAt_ < 0 || now - lastKeyAt_ >= TypingGap) {
+        busyUntil_ = std::min(busyUntil_, std::max(now, renamesUntil_));
+    }
+    lastKeyAt_ = now;
 }
 
 void Announcer::SetClock(Clock clock) {
@@ -177,7 +201,8 @@ void Announcer::SayAtOnce(const QString& text) {
 
 void Announcer::SayAfterRenames(const QString& text) {
     if (const Clock clock = PaceClock()) {
-        busyUntil_ = std::max(busyUntil_, clock() + RenamesTime);
+        renamesUntil_ = clock() + RenamesTime;
+        busyUntil_ = std::max(busyUntil_, renamesUntil_);
     }
     Say(text);
 }

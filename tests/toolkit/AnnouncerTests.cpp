@@ -107,6 +107,49 @@ TEST_F(PacedAnnouncer, FiveQuickLettersAreAllHeardInOrderOnce) {
     }
 }
 
+// A reader cuts what it says at every key to echo the key. The first letter after a pause waited
+// for the text the key had cut, came out just as the next key cut it in turn, and was never
+// heard: now it is said at once. Within a run of typing the results still wait, to be said
+// together; and a change that renamed many objects still holds them, whatever the key.
+TEST_F(PacedAnnouncer, AKeyAfterAPauseHasItsResultSaidAtOnce) {
+    const QString title = "Novi naslov: _ _ _ _ _  _ _ _ _";
+    const QString result = "A: pogodak. _ _ A _ _  _ _ A _";
+    const struct Case {
+        const char* name;
+        qint64 sinceLastKey; // from the key whose text the reader is saying
+        bool renamed;        // the text before is the confirmation of a change of script
+        bool atOnce;
+    } cases[] = {
+        {"a key after a pause", 1600, false, true},
+        {"a key after a pause as long as the run's gap", Announcer::TypingGap, false, true},
+        {"a key in a run of typing", 150, false, false},
+        {"a key soon after a change of script", 1000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now_ += 60000;
+        test::SentToReaders sent;
+        QTest::keyClick(&window_, Qt::Key_N);
+        if (c.renamed) {
+            announcer_->SayAfterRenames("Latinica");
+        } else {
+            announcer_->Say(title);
+        }
+        now_ += c.sinceLastKey;
+        QTest::keyClick(&window_, Qt::Key_A);
+        announcer_->Say(result);
+        announcer_->SpeakWhenDue();
+        EXPECT_EQ(sent.Spoken().contains(result), c.atOnce)
+            << sent.Spoken().join(" | ").toStdString();
+        EXPECT_EQ(announcer_->Waiting(), !c.atOnce);
+        // Held, it is still said once the reader is done, with what it waited behind.
+        now_ += 60000;
+        announcer_->SpeakWhenDue();
+        EXPECT_FALSE(announcer_->Waiting());
+        EXPECT_TRUE(sent.Spoken().last().endsWith(result));
+    }
+}
+
 // What waits for the reader is said when it is due, not before, and a text that comes while it
 // waits joins it.
 TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
