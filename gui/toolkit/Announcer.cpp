@@ -146,8 +146,18 @@ void Announcer::KeyPressed() {
         return;
     }
     const qint64 now = clock();
-    // Within a run of typing, the results still wait to be said together once it ends: each key
-    // would cut the one said before it.
+    // The text said since the key before, cut by this one before it could be heard (the first
+    // letter of a run, or a run's results said together just as the typing went on), is said
+    // again with what follows.
+    if (!lastSpoken_.isEmpty() && spokenAt_ >= lastKeyAt_ && now < busyUntil_ &&
+        now - spokenAt_ < TypingGap) {
+        waiting_.prepend(lastSpoken_);
+        lastSpoken_.clear();
+        if (!paceTimer_->isActive()) {
+            paceTimer_->start(static_cast<int>(TypingGap));
+        }
+    }
+    // Within a run of typing the results wait to be said together once it ends.
     if (lastKeyAt_ < 0 || now - lastKeyAt_ >= TypingGap) {
         busyUntil_ = std::min(busyUntil_, std::max(now, renamesUntil_));
     }
@@ -226,6 +236,8 @@ void Announcer::Speak(bool atOnce) {
     const QString text = waiting_.join(QStringLiteral(". "));
     waiting_.clear();
     busyUntil_ = now + SpeakingTime(text);
+    lastSpoken_ = text;
+    spokenAt_ = now;
     paceTimer_->stop();
     Announcement* notification = notifications_[next_];
     next_ = (next_ + 1) % notifications_.size();

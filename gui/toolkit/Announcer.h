@@ -50,6 +50,8 @@ public:
     // for: its result is said at once. Held back for the cut text's time, it came just as the
     // player pressed the next key, which cut it in turn, and was never heard.
     static constexpr qint64 TypingGap = 1000;
+    // A key that cuts, within this time, the text said since the key before has that text said
+    // again with what follows: the first letter of a run was lost to the second key.
     // The last text said, or waiting to be.
     const QString& Said() const { return said_; }
     bool Waiting() const { return !waiting_.isEmpty(); }
@@ -104,6 +106,9 @@ private:
     qint64 renamesUntil_ = 0;
     // When the last key was pressed in the window, by the pacing clock; none yet below 0.
     qint64 lastKeyAt_ = -1;
+    // The last text spoken and when, to be said again when a key cuts it at once.
+    QString lastSpoken_;
+    qint64 spokenAt_ = 0;
     QTimer* paceTimer_ = nullptr;
 };
 

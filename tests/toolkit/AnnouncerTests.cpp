@@ -150,6 +150,45 @@ TEST_F(PacedAnnouncer, AKeyAfterAPauseHasItsResultSaidAtOnce) {
     }
 }
 
+// Within a run of typing each key cuts what the reader says: the first letter's result, said at
+// once, and the results said together when the run seemed to have ended, are said again with
+// those that follow, so that once the typing stops the reader says every result cut, in order.
+// Texts said before the run (the new title) are not.
+TEST_F(PacedAnnouncer, AResultCutByTheNextKeyIsSaidWithTheRunsResults) {
+    const QString title = "Novi naslov: _ _ _ _ _  _ _ _ _";
+    const QStringList results = {
+        "A: pogodak. _ _ A _ _  _ _ A _",
+        QString::fromUtf8("B: promašaj. Promašaji: 1 od 10"),
+        "S: pogodak. S _ A _ _  _ _ A _",
+        QString::fromUtf8("C: promašaj. Promašaji: 2 od 10"),
+    };
+    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_B, Qt::Key_S, Qt::Key_C};
+    test::SentToReaders sent;
+    announcer_->Say(title);
+    now_ += 2000;
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        QTest::keyClick(&window_, keys[i]);
+        announcer_->Say(results[i]);
+        announcer_->SpeakWhenDue();
+        now_ += 150;
+    }
+    now_ += 60000;
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken(), (QStringList{title, results[0], results.join(". ")}));
+
+    // The run goes on just after its results were said together: they are cut, and said again
+    // with the next one.
+    const QString more = "T: pogodak. S T A _ _  _ _ A _";
+    QTest::keyClick(&window_, Qt::Key_D);
+    now_ += 150;
+    QTest::keyClick(&window_, Qt::Key_T);
+    announcer_->Say(more);
+    now_ += 60000;
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken().last(), results.join(". ") + ". " + more);
+    EXPECT_FALSE(announcer_->Waiting());
+}
+
 // What waits for the reader is said when it is due, not before, and a text that comes while it
 // waits joins it.
 TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
