@@ -3,6 +3,9 @@
 # game, a hit, a miss, a letter tried again, the solved title and its notice, the next title, the
 # tenth miss, the name typed into the score table, Tab to "Zatvori", Escape. Prints one line per
 # step: what was done, then what Orca said (from tools/orca-speech's file of utterances).
+# PAUSED=1 plays fifteen letters instead, each after a pause of 2 s (the reader has long been
+# silent), and counts the letters whose result was heard before the next key (which cuts what
+# the reader says): it is the first letter after a pause whose result a reader is likeliest to lose.
 # Usage: bench/orca-game.sh [x11|weston|kwin] [PROGRAM_FOLDER (default build/Trivel)]
 #   SCRIPT=latinica|cirilica plays in that script (default: as the locale decides).
 #   x11     Xvfb with openbox; weston / kwin: that compositor nested in Xvfb, the game on Wayland.
@@ -18,8 +21,22 @@ program=$(cd "${2:-$here/../build/Trivel}" && pwd)
 orca_speech=${ORCA_SPEECH:-$here/../../shared/tools/orca-speech}
 # A copy of the program with a one-title film list, no music and an empty score table, so every
 # run plays the same game: STARI GRAD, solved, then lost with ten misses.
-bench_orca_game orca-game "$session" "${SCRIPT:-}"
+bench_orca_game orca-game "$session" "${SCRIPT:-${PAUSED:+latinica}}"
 echo "Orca $(orca --version | cut -d' ' -f2), $session"
+
+if [ -n "${PAUSED:-}" ]; then
+    bench_step "Igra > Nova (Alt+I, N)" alt+i n
+    typed=0 heard=0
+    # Hits and misses of STARI GRAD, neither solving it nor ending the game.
+    for key in a b s c t e r f i h g j k l m; do
+        bench_step "after a pause: ${key^^}" "$key" >"$work/step"
+        cat "$work/step"
+        typed=$((typed + 1))
+        ! grep -Eq "(^    |\. )${key^^}: (pogodak|promašaj)" "$work/step" || heard=$((heard + 1))
+    done
+    echo "results heard before the next key: $heard of $typed"
+    exit 0
+fi
 
 bench_step "the game starts (what Orca said so far)"
 bench_step "Igra > Nova (Alt+I, N)" alt+i n

@@ -128,6 +128,40 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     paceTimer_ = new QTimer(this);
     paceTimer_->setSingleShot(true);
     connect(paceTimer_, &QTimer::timeout, this, &Announcer::SpeakWhenDue);
+    // The keys go to whichever widget of the window has the focus, or to the window itself.
+    qApp->installEventFilter(this);
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        KeyPressed();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Announcer::KeyPressed() {
+    const Clock clock = PaceClock();
+    if (!clock) {
+        return;
+    }
+    const qint64 now = clock();
+    // The text said since the key before, cut by this one before it could be heard (the first
+    // letter of a run, or a run's results said together just as the typing went on), is said
+    // again with what follows.
+    if (!lastSpoken_.isEmpty() && spokenAt_ >= lastKeyAt_ && now < busyUntil_ &&
+        now - spokenAt_ < TypingGap) {
+        waiting_.prepend(lastSpoken_);
+        lastSpoken_.clear();
+        if (!paceTimer_->isActive()) {
+            paceTimer_->start(static_cast<int>(TypingGap));
+        }
+    }
+    // Within a run of typing the results wait to be said together once it ends.
+    if (lastKeyAt_ < 0 || now - lastKeyAt_ >= TypingGap) {
+        busyUntil_ = std::min(busyUntil_, std::max(now, renamesUntil_));
+    }
+    lastKeyAt_ = now;
 }
 
 void Announcer::SetClock(Clock clock) {
@@ -177,7 +211,8 @@ void Announcer::SayAtOnce(const QString& text) {
 
 void Announcer::SayAfterRenames(const QString& text) {
     if (const Clock clock = PaceClock()) {
-        busyUntil_ = std::max(busyUntil_, clock() + RenamesTime);
+        renamesUntil_ = clock() + RenamesTime;
+        busyUntil_ = std::max(busyUntil_, renamesUntil_);
     }
     Say(text);
 }
@@ -201,6 +236,8 @@ void Announcer::Speak(bool atOnce) {
     const QString text = waiting_.join(QStringLiteral(". "));
     waiting_.clear();
     busyUntil_ = now + SpeakingTime(text);
+    lastSpoken_ = text;
+    spokenAt_ = now;
     paceTimer_->stop();
     Announcement* notification = notifications_[next_];
     next_ = (next_ + 1) % notifications_.size();

@@ -45,6 +45,13 @@ public:
     void SayAfterRenames(const QString& text);
     // How long a reader is given for the events of such a change, in milliseconds.
     static constexpr qint64 RenamesTime = 1500;
+    // Keys pressed closer together than this, in milliseconds, are typed in one go. A reader cuts
+    // what it says at every key to echo it, so a key after a longer pause leaves nothing to wait
+    // for: its result is said at once. Held back for the cut text's time, it came just as the
+    // player pressed the next key, which cut it in turn, and was never heard.
+    static constexpr qint64 TypingGap = 1000;
+    // A key that cuts, within this time, the text said since the key before has that text said
+    // again with what follows: the first letter of a run was lost to the second key.
     // The last text said, or waiting to be.
     const QString& Said() const { return said_; }
     bool Waiting() const { return !waiting_.isEmpty(); }
@@ -52,6 +59,9 @@ public:
     // Says what waits for the reader to be done with the text before, once the clock says it is
     // (a timer calls it then).
     void SpeakWhenDue();
+    // A key pressed in the window (seen by a filter on the application): the reader stops
+    // speaking to echo it.
+    void KeyPressed();
 
     // The clock that paces the texts, in milliseconds. Unset, the texts are paced by a monotonic
     // clock while an assistive tool listens, and not at all otherwise. Set, they are always paced
@@ -77,6 +87,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool WindowIsPlayers() const;
@@ -91,6 +102,13 @@ private:
     QString focusHint_;
     // When the reader is done with the last text spoken, by the pacing clock.
     qint64 busyUntil_ = 0;
+    // Until when a change that renamed many objects holds what is said, whatever key comes.
+    qint64 renamesUntil_ = 0;
+    // When the last key was pressed in the window, by the pacing clock; none yet below 0.
+    qint64 lastKeyAt_ = -1;
+    // The last text spoken and when, to be said again when a key cuts it at once.
+    QString lastSpoken_;
+    qint64 spokenAt_ = 0;
     QTimer* paceTimer_ = nullptr;
 };
 

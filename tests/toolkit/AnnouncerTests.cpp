@@ -107,6 +107,88 @@ TEST_F(PacedAnnouncer, FiveQuickLettersAreAllHeardInOrderOnce) {
     }
 }
 
+// A reader cuts what it says at every key to echo the key. The first letter after a pause waited
+// for the text the key had cut, came out just as the next key cut it in turn, and was never
+// heard: now it is said at once. Within a run of typing the results still wait, to be said
+// together; and a change that renamed many objects still holds them, whatever the key.
+TEST_F(PacedAnnouncer, AKeyAfterAPauseHasItsResultSaidAtOnce) {
+    const QString title = "Novi naslov: _ _ _ _ _  _ _ _ _";
+    const QString result = "A: pogodak. _ _ A _ _  _ _ A _";
+    const struct Case {
+        const char* name;
+        qint64 sinceLastKey; // from the key whose text the reader is saying
+        bool renamed;        // the text before is the confirmation of a change of script
+        bool atOnce;
+    } cases[] = {
+        {"a key after a pause", 1600, false, true},
+        {"a key after a pause as long as the run's gap", Announcer::TypingGap, false, true},
+        {"a key in a run of typing", 150, false, false},
+        {"a key soon after a change of script", 1000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now_ += 60000;
+        test::SentToReaders sent;
+        QTest::keyClick(&window_, Qt::Key_N);
+        if (c.renamed) {
+            announcer_->SayAfterRenames("Latinica");
+        } else {
+            announcer_->Say(title);
+        }
+        now_ += c.sinceLastKey;
+        QTest::keyClick(&window_, Qt::Key_A);
+        announcer_->Say(result);
+        announcer_->SpeakWhenDue();
+        EXPECT_EQ(sent.Spoken().contains(result), c.atOnce)
+            << sent.Spoken().join(" | ").toStdString();
+        EXPECT_EQ(announcer_->Waiting(), !c.atOnce);
+        // Held, it is still said once the reader is done, with what it waited behind.
+        now_ += 60000;
+        announcer_->SpeakWhenDue();
+        EXPECT_FALSE(announcer_->Waiting());
+        EXPECT_TRUE(sent.Spoken().last().endsWith(result));
+    }
+}
+
+// Within a run of typing each key cuts what the reader says: the first letter's result, said at
+// once, and the results said together when the run seemed to have ended, are said again with
+// those that follow, so that once the typing stops the reader says every result cut, in order.
+// Texts said before the run (the new title) are not.
+TEST_F(PacedAnnouncer, AResultCutByTheNextKeyIsSaidWithTheRunsResults) {
+    const QString title = "Novi naslov: _ _ _ _ _  _ _ _ _";
+    const QStringList results = {
+        "A: pogodak. _ _ A _ _  _ _ A _",
+        QString::fromUtf8("B: promašaj. Promašaji: 1 od 10"),
+        "S: pogodak. S _ A _ _  _ _ A _",
+        QString::fromUtf8("C: promašaj. Promašaji: 2 od 10"),
+    };
+    const Qt::Key keys[] = {Qt::Key_A, Qt::Key_B, Qt::Key_S, Qt::Key_C};
+    test::SentToReaders sent;
+    announcer_->Say(title);
+    now_ += 2000;
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        QTest::keyClick(&window_, keys[i]);
+        announcer_->Say(results[i]);
+        announcer_->SpeakWhenDue();
+        now_ += 150;
+    }
+    now_ += 60000;
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken(), (QStringList{title, results[0], results.join(". ")}));
+
+    // The run goes on just after its results were said together: they are cut, and said again
+    // with the next one.
+    const QString more = "T: pogodak. S T A _ _  _ _ A _";
+    QTest::keyClick(&window_, Qt::Key_D);
+    now_ += 150;
+    QTest::keyClick(&window_, Qt::Key_T);
+    announcer_->Say(more);
+    now_ += 60000;
+    announcer_->SpeakWhenDue();
+    EXPECT_EQ(sent.Spoken().last(), results.join(". ") + ". " + more);
+    EXPECT_FALSE(announcer_->Waiting());
+}
+
 // What waits for the reader is said when it is due, not before, and a text that comes while it
 // waits joins it.
 TEST_F(PacedAnnouncer, AWaitingTextIsSaidWhenTheReaderIsDone) {
