@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one fuzz target with ASan and UBSan for a given time: fuzz/run.sh TARGET SECONDS
-# Targets: title_record film_list score_table music_setting text_list settings. Builds with clang into
+# Targets: title_record film_list score_table music_setting text_list settings state_files. Builds with clang into
 # build-fuzz/; new inputs go to build-fuzz/corpus/TARGET, findings to build-fuzz/findings/TARGET.
 set -eu
 if [ $# -ne 2 ]; then
