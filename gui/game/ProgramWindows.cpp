@@ -90,24 +90,23 @@ void ProgramWindows::KeepGameAtExit() {
 bool ProgramWindows::OpenSession(const DataFolders& folders) {
     const SessionStart start = session_.Open(folders);
     startupExitCode_ = start.ExitCode();
-    // Each message is as large as the game the window opens at.
-    const double factor = OpeningScale(*form1_, remembered_);
+    // Each message is as large as the game the window opens at; worked out only when one is shown.
+    const auto tell = [this](MessageKind kind, const QString& text) {
+        ShowMessageBox(nullptr, kind, text, OpeningScale(*form1_, remembered_));
+    };
     if (!start.Ready()) {
-        ShowMessageBox(nullptr, start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
-                       QString::fromStdString(start.Message), factor);
+        tell(start.IsWarning() ? MessageKind::Warning : MessageKind::Error,
+             QString::fromStdString(start.Message));
         return false;
     }
     if (start.MusicFolderMissing) {
-        ShowMessageBox(nullptr, MessageKind::Error, QString::fromUtf8(MusicFolderMissingText),
-                       factor);
+        tell(MessageKind::Error, QString::fromUtf8(MusicFolderMissingText));
     }
     if (!start.MusicWarning.empty()) {
-        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.MusicWarning),
-                       factor);
+        tell(MessageKind::Warning, QString::fromStdString(start.MusicWarning));
     }
     if (!start.KeptGameMessage.empty()) {
-        ShowMessageBox(nullptr, MessageKind::Warning, QString::fromStdString(start.KeptGameMessage),
-                       factor);
+        tell(MessageKind::Warning, QString::fromStdString(start.KeptGameMessage));
     }
     return true;
 }
